@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cmath>
+#include <concepts>
+#include <limits>
+#include <numbers>
+#include <type_traits>
+
+namespace stage {
+
+inline constexpr float PI = std::numbers::pi_v<float>;
+inline constexpr float DEG_TO_RAD = PI / 180;
+inline constexpr float RAD_TO_DEG = 180 / PI;
+
+/// The one way from floating point to integer: truncates, saturates at the ends of Int, and gives 0 for NaN.
+template <std::integral Int = int>
+constexpr Int ToInt(std::floating_point auto value) {
+    using Limits = std::numeric_limits<Int>;
+    if (value != value) return 0;
+    if (value >= static_cast<decltype(value)>(Limits::max())) return Limits::max();
+    if (value <= static_cast<decltype(value)>(Limits::min())) return Limits::min();
+    return static_cast<Int>(value);
+}
+
+inline int FloorToInt(float value) {
+    return ToInt(std::floor(value));
+}
+inline int CeilToInt(float value) {
+    return ToInt(std::ceil(value));
+}
+/// Halves go to the even neighbour.
+inline int RoundToInt(float value) {
+    return ToInt(std::nearbyint(value));
+}
+
+/// Integer arithmetic that wraps round instead of overflowing.
+template <std::signed_integral Int>
+constexpr Int WrapAdd(Int a, std::type_identity_t<Int> b) {
+    return static_cast<Int>(static_cast<std::make_unsigned_t<Int>>(a) + static_cast<std::make_unsigned_t<Int>>(b));
+}
+template <std::signed_integral Int>
+constexpr Int WrapSub(Int a, std::type_identity_t<Int> b) {
+    return static_cast<Int>(static_cast<std::make_unsigned_t<Int>>(a) - static_cast<std::make_unsigned_t<Int>>(b));
+}
+template <std::signed_integral Int>
+constexpr Int WrapMul(Int a, std::type_identity_t<Int> b) {
+    return static_cast<Int>(static_cast<std::make_unsigned_t<Int>>(a) * static_cast<std::make_unsigned_t<Int>>(b));
+}
+
+/// Unlike std::clamp it accepts crossed bounds (the lower is tested first) and turns NaN into the lower bound.
+template <class T>
+constexpr T Clamp(T value, std::type_identity_t<T> low, std::type_identity_t<T> high) {
+    return !(value >= low) ? low : value > high ? high : value;
+}
+constexpr float Clamp01(float value) {
+    return Clamp(value, 0, 1);
+}
+
+/// For numbers, vectors and colours. `t` is not clamped.
+template <class T>
+constexpr T Lerp(const T& from, const T& to, float t) {
+    return from + (to - from) * t;
+}
+/// Where `value` lies between the two, clamped to 0..1; 0 when they are equal.
+constexpr float InverseLerp(float from, float to, float value) {
+    return from == to ? 0 : Clamp01((value - from) / (to - from));
+}
+/// `value` wrapped into 0..length; 0 when the length is not positive.
+inline float Repeat(float value, float length) {
+    return length > 0 ? Clamp(value - std::floor(value / length) * length, 0, length) : 0;
+}
+/// `value` bounced between 0 and length.
+inline float PingPong(float value, float length) {
+    return length - std::abs(Repeat(value, 2 * length) - length);
+}
+
+/// Equal but for rounding.
+inline bool Approximately(float a, float b) {
+    return std::abs(a - b) <= std::fmax(1e-6f * std::fmax(std::abs(a), std::abs(b)), std::numeric_limits<float>::min());
+}
+
+}  // namespace stage
