@@ -25,7 +25,8 @@ struct RoutineState;
 ///
 /// A routine may wait on `nullptr` or NextFrame (resumed in the routines stage of the next frame), EndOfFrame (after
 /// drawing), FixedStep (after the next fixed step), WaitSeconds (scaled time, at least one frame later), an
-/// AsyncOperation (in the routines stage once it is done; at once when it already is) and another Routine, which runs
+/// AsyncOperation (in the routines stage once it is done; at once when it already is; one awaited by reference must
+/// outlive the wait, one awaited as a shared_ptr is kept by the routine) and another Routine, which runs
 /// nested: its first step at once, and the caller goes on as soon as it ends. An exception from a nested routine
 /// reaches its caller; one that leaves the outermost routine is logged and ends it.
 ///
@@ -117,10 +118,10 @@ struct Routine::promise_type {
         return {operation.get(), std::move(operation)};
     }
     template <class Awaitable>
-    Awaitable&& await_transform(Awaitable&& awaitable) requires(
-        !std::derived_from<std::remove_cvref_t<Awaitable>, AsyncOperation>) {
-        return std::forward<Awaitable>(awaitable);
+    Awaitable&& await_transform(Awaitable&& awaitable) requires requires {
+        awaitable.await_ready();
     }
+    { return std::forward<Awaitable>(awaitable); }
 };
 
 /// The scheduler behind Component::StartRoutine. Main thread only.

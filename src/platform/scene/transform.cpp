@@ -85,6 +85,15 @@ void Transform::Translate(const Vec3& offset, bool inWorld) {
     SetPosition(position() + (inWorld ? offset : rotation() * offset));
 }
 
+void Transform::Rotate(const Vec3& axis, float degrees, bool inWorld) {
+    const Quat turn = AboutAxis(axis, degrees);
+    if (inWorld) {
+        SetRotation(turn * rotation());
+    } else {
+        SetLocalRotation(_localRotation * turn);
+    }
+}
+
 Transform* Transform::parent() const {
     const Node* above = node()->parent();
     return above ? above->transform() : nullptr;

@@ -44,6 +44,8 @@ public:
     Vec3 forward() const { return rotation() * AXIS_FORWARD; }
     /// Moves by `offset`, given along this transform's own axes or the world's.
     void Translate(const Vec3& offset, bool inWorld = false);
+    /// Turns about an axis given in this transform's own space or the world's.
+    void Rotate(const Vec3& axis, float degrees, bool inWorld = false);
 
     // The hierarchy, as Node has it.
     Transform* parent() const;

@@ -73,6 +73,21 @@ TEST_F(RoutineTest, EachWaitResumesAtItsStage) {
     EXPECT_THAT(TakeSteps(), ElementsAre("operation at 8", "drawing", "next frame 9", "drawing"));
 }
 
+TEST_F(RoutineTest, ARoutineKeepsAnOperationThatItWasGivenToShare) {
+    auto operation = std::make_shared<AsyncOperation>();
+    host->StartRoutine([](std::shared_ptr<AsyncOperation> shared) -> Routine {
+        co_await shared;
+        steps.push_back("done at " + std::to_string(Clock::frameCount()));
+    }(operation));
+    std::weak_ptr<AsyncOperation> watched = operation;
+    operation->Finish();
+    operation.reset();
+    EXPECT_FALSE(watched.expired());
+    Advance();
+    EXPECT_THAT(TakeSteps(), ElementsAre("done at 1"));
+    EXPECT_TRUE(watched.expired());
+}
+
 TEST_F(RoutineTest, ScaledSecondsFollowTheTimeScale) {
     Clock::SetTimeScale(0.5f);
     host->StartRoutine([]() -> Routine {

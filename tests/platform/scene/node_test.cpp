@@ -82,6 +82,22 @@ TEST_F(NodeTest, FindsComponentsByBaseKindInOrderOfAdding) {
     EXPECT_EQ(derived->GetComponent<Base>(), derived);
 }
 
+TEST_F(NodeTest, FindsComponentsBelowANodeAndAddsThemByClass) {
+    Node* root = Node::Create("Root");
+    Node* hidden = Node::Create("Hidden", root);
+    hidden->SetActive(false);
+    auto* deep = Node::Create("Deep", hidden)->AddComponent<Quiet>();
+    auto* near = Node::Create("Near", root)->AddComponent<Quiet>();
+    EXPECT_THAT(root->GetComponentsInChildren<Quiet>(), ElementsAre(near));
+    EXPECT_THAT(root->GetComponentsInChildren<Quiet>(true), ElementsAre(deep, near));
+    EXPECT_EQ(root->GetComponentInChildren<Quiet>(true), deep);
+
+    Component* added = root->AddComponent(ClassOf<Probe>());
+    EXPECT_NE(dynamic_cast<Probe*>(added), nullptr);
+    EXPECT_THAT(TakeProbeLog(), ElementsAre("Root.Awake", "Root.OnEnable"));
+    EXPECT_THROW(root->AddComponent(ClassOf<Transform>()), Error);
+}
+
 TEST_F(NodeTest, CallbacksRunInTheirOrderAcrossFrames) {
     Node* node = Node::Create("N");
     node->AddComponent<Probe>();

@@ -49,6 +49,11 @@ TEST_F(TransformTest, WorldSettersWorkThroughTheParent) {
     EXPECT_THAT(child->transform()->localEulerAngles(), IsNear(Vec3(0, 180, 0)));
     child->transform()->Translate({0, 0, 1});
     EXPECT_THAT(child->transform()->position(), IsNear(Vec3(1, 10, 1)));
+    child->transform()->Rotate(AXIS_UP, 90);
+    EXPECT_THAT(child->transform()->forward(), IsNear(Vec3(1, 0, 0)));
+    child->transform()->Rotate(AXIS_RIGHT, 90, true);
+    EXPECT_THAT(child->transform()->forward(), IsNear(Vec3(1, 0, 0)));
+    EXPECT_THAT(child->transform()->up(), IsNear(Vec3(0, 0, 1)));
 }
 
 class RectTransformTest : public EngineTest {
