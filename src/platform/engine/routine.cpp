@@ -195,7 +195,8 @@ void Routines::ResumeFrame() {
             case RoutineWait::NextFrame:
                 return state.frame < frame;
             case RoutineWait::Seconds:
-                return state.frame < frame && state.until <= now;
+                // Within a nanosecond, the clock's own grain, so that 0.05 s + 0.1 s is due at 0.15 s.
+                return state.frame < frame && state.until <= now + 1e-9;
             case RoutineWait::Operation:
                 return state.operation->isDone();
             default:

@@ -11,6 +11,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using namespace std::chrono_literals;
 
 std::vector<std::string> steps;
 
@@ -62,7 +63,7 @@ TEST_F(RoutineTest, EachWaitResumesAtItsStage) {
     AsyncOperation operation;
     host->StartRoutine(Waits(operation));
     Engine::AddHook(FrameStage::Drawing, [] { steps.push_back("drawing"); });
-    Advance(5);  // 0.1 s of 20 ms frames
+    Advance(100ms);  // 5 frames of 20 ms
     EXPECT_THAT(TakeSteps(), ElementsAre("drawing", "drawing", "drawing", "drawing", "seconds at 5", "drawing"));
     Advance();
     EXPECT_THAT(TakeSteps(), ElementsAre("fixed step at 6", "drawing", "end of frame 6"));
@@ -88,14 +89,20 @@ TEST_F(RoutineTest, ARoutineKeepsAnOperationThatItWasGivenToShare) {
     EXPECT_TRUE(watched.expired());
 }
 
-TEST_F(RoutineTest, ScaledSecondsFollowTheTimeScale) {
+TEST_F(RoutineTest, ScaledSecondsFollowTheTimeScaleAndOneWaitServesMany) {
+    static const WaitSeconds tenthOfASecond{0.1};
     Clock::SetTimeScale(0.5f);
-    host->StartRoutine([]() -> Routine {
-        co_await WaitSeconds{0.1};
-        steps.push_back("at " + std::to_string(Clock::frameCount()));
-    }());
-    Advance(10);
-    EXPECT_THAT(TakeSteps(), ElementsAre("at 10"));
+    const auto twice = [](std::string name) -> Routine {
+        for (int time = 0; time < 2; ++time) {
+            co_await tenthOfASecond;
+            steps.push_back(name + " at " + std::to_string(Clock::frameCount()));
+        }
+    };
+    host->StartRoutine(twice("a"));
+    Advance(5);
+    host->StartRoutine(twice("b"));
+    Advance(15);
+    EXPECT_THAT(TakeSteps(), ElementsAre("a at 10", "b at 15", "a at 20"));
 }
 
 Routine Inner(bool fail) {
