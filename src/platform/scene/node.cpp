@@ -179,7 +179,8 @@ void Node::_Move(Node* parent, Scene* scene, int index) {
 }
 
 void Node::SetParent(Node* parent, bool worldPositionStays) {
-    if (parent == _parent) return;
+    // A node that is being destroyed goes with its parent: it cannot be rescued from an OnDestroy.
+    if (parent == _parent || _isDying) return;
     if (parent && parent->IsChildOf(this)) {
         throw Error(Format("\"{0}\" cannot go below itself or its own descendant \"{1}\"", _name, parent->_name));
     }

@@ -205,8 +205,11 @@ TEST_F(TemplateAssetTest, ScenesLoadAdditivelyAndUnload) {
     ASSERT_EQ(added->roots().size(), 2u);
     EXPECT_EQ(added->Find("Sky/Sun")->GetComponent<Gauge>()->target.Get(), added->Find("Ground"));
     EXPECT_THAT(TakeProbeLog(), ElementsAre("Ground.Awake", "Ground.OnEnable"));
+    Scenes::SetActive(added);
+    EXPECT_EQ(Node::Create("New")->scene(), added);
 
     Scenes::Unload(added);
+    EXPECT_EQ(Scenes::active(), first);
     EXPECT_THAT(TakeProbeLog(), ElementsAre("Ground.OnDisable", "Ground.OnDestroy"));
     EXPECT_EQ(Scenes::loaded(), std::vector<Scene*>{first});
 
