@@ -17,6 +17,8 @@ public:
     ~TemplateAsset() override;
 
     const Node* root() const { return _root; }
+    /// The prototype itself: what is changed on it (such as switching it inactive) reaches every later clone.
+    Node* root() { return _root; }
 
     /// Throws an AssetError that names the file and the JSON pointer of the fault.
     static std::shared_ptr<TemplateAsset> Load(const AssetSource& source);

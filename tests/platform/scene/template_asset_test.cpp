@@ -129,6 +129,10 @@ TEST_F(TemplateAssetTest, InstantiatingParsesNothingAndResolvesNoAssetAgain) {
     parent->transform()->SetPosition({10, 0, 0});
     for (int copy = 0; copy < 3; ++copy) Instantiate(*hero, parent);
     EXPECT_EQ(resolved, afterLoad);
+    hero->root()->SetActive(false);
+    EXPECT_FALSE(Instantiate(*hero, parent)->activeSelf());
+    EXPECT_EQ(parent->childCount(), 4);
+    DestroyImmediate(parent->GetChild(3));
     EXPECT_EQ(parent->childCount(), 3);
     EXPECT_THAT(parent->GetChild(2)->transform()->position(), IsNear(Vec3(11, 2, 3)));
 }
