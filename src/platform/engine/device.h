@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/math/vector.h"
+
+namespace stage {
+
+/// What the game may know of the machine that it runs on. Main thread only.
+class Device {
+public:
+    /// The machine's model name as the system gives it, or "Stage Player".
+    static const std::string& model();
+    static int64_t memoryMegabytes();
+    /// The game is built for phones: the engine always reports this platform.
+    static std::string_view platform() { return "Android"; }
+    static bool isHeadless();
+    static void SetHeadless(bool headless);
+
+    /// In pixels: from the window, or from --size.
+    static Vec2i screenSize();
+    static float dpi();
+    static void SetScreen(Vec2i size, float dpi);
+
+    /// The persistent and cache folders lie below this one: by default the user's data folder, else --data.
+    static const std::filesystem::path& dataFolder();
+    static void SetDataFolder(std::filesystem::path folder);
+    /// Made when first asked for.
+    static std::filesystem::path persistentFolder();
+    static std::filesystem::path cacheFolder();
+};
+
+}  // namespace stage

@@ -1,0 +1,97 @@
+#include "platform/scene/rect_transform.h"
+
+#include "platform/scene/node.h"
+
+namespace stage {
+
+Rect RectTransform::_ParentRect() const {
+    const Node* above = node()->parent();
+    const RectTransform* rect = above ? above->rectTransform() : nullptr;
+    return rect ? rect->rect() : Rect{};
+}
+
+Rect RectTransform::rect() const {
+    const Vec2 size = _sizeDelta + (_anchorMax - _anchorMin) * _ParentRect().size();
+    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+}
+
+Vec2 RectTransform::_AnchorReference() const {
+    const Rect area = _ParentRect();
+    return area.min() + area.size() * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
+}
+
+void RectTransform::_Layout() {
+    _SetLocalPositionQuietly({_AnchorReference() + _anchoredPosition, localPosition().z});
+    for (const Node* child : node()->children()) {
+        if (RectTransform* rect = child->rectTransform()) rect->_Layout();
+    }
+}
+
+void RectTransform::_OnLocalPositionSet() {
+    _anchoredPosition = Vec2(localPosition()) - _AnchorReference();
+}
+
+void RectTransform::_OnParentChanged() {
+    _OnLocalPositionSet();
+    _Layout();  // the size may follow the new parent
+}
+
+void RectTransform::SetAnchorMin(const Vec2& anchor) {
+    _anchorMin = anchor;
+    _Layout();
+}
+
+void RectTransform::SetAnchorMax(const Vec2& anchor) {
+    _anchorMax = anchor;
+    _Layout();
+}
+
+void RectTransform::SetPivot(const Vec2& pivot) {
+    _pivot = pivot;
+    _Layout();
+}
+
+void RectTransform::SetSizeDelta(const Vec2& sizeDelta) {
+    _sizeDelta = sizeDelta;
+    _Layout();
+}
+
+void RectTransform::SetAnchoredPosition(const Vec2& position) {
+    _anchoredPosition = position;
+    // Only this node moves: the children keep their places relative to it.
+    _SetLocalPositionQuietly({_AnchorReference() + _anchoredPosition, localPosition().z});
+}
+
+void RectTransform::SetAnchoredPosition3D(const Vec3& position) {
+    _anchoredPosition = position;
+    _SetLocalPositionQuietly({_AnchorReference() + _anchoredPosition, position.z});
+}
+
+void RectTransform::SetOffsetMin(const Vec2& offset) {
+    const Vec2 change = offset - offsetMin();
+    _sizeDelta -= change;
+    _anchoredPosition += change * (Vec2(1) - _pivot);
+    _Layout();
+}
+
+void RectTransform::SetOffsetMax(const Vec2& offset) {
+    const Vec2 change = offset - offsetMax();
+    _sizeDelta += change;
+    _anchoredPosition += change * _pivot;
+    _Layout();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const int index = axis == Axis::Horizontal ? 0 : 1;
+    _sizeDelta[index] = size - _ParentRect().size()[index] * (_anchorMax[index] - _anchorMin[index]);
+    _Layout();
+}
+
+std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
+    const Rect area = rect();
+    return {TransformPoint({area.x, area.y, 0}), TransformPoint({area.x, area.y + area.height, 0}),
+            TransformPoint({area.x + area.width, area.y + area.height, 0}),
+            TransformPoint({area.x + area.width, area.y, 0})};
+}
+
+}  // namespace stage

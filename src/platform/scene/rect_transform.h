@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+
+#include "platform/math/rect.h"
+#include "platform/scene/transform.h"
+
+namespace stage {
+
+/// The transform of a UI node: a rectangle placed by anchors within its parent's rectangle.
+///
+/// The anchors (0 to 1 of the parent's rectangle) give the reference area; `sizeDelta` is how much larger than that
+/// area the rectangle is; `anchoredPosition` is the pivot's offset from the point of the reference area that the pivot
+/// names. A parent that has no RectTransform counts as a rectangle of size zero. When the parent's rectangle changes,
+/// anchors and offsets stay and the local position follows.
+class RectTransform : public Transform {
+public:
+    enum class Axis { Horizontal, Vertical };
+
+    const Vec2& anchorMin() const { return _anchorMin; }
+    void SetAnchorMin(const Vec2& anchor);
+    const Vec2& anchorMax() const { return _anchorMax; }
+    void SetAnchorMax(const Vec2& anchor);
+    /// Keeps the anchored position: the rectangle moves about the pivot.
+    const Vec2& pivot() const { return _pivot; }
+    void SetPivot(const Vec2& pivot);
+    const Vec2& sizeDelta() const { return _sizeDelta; }
+    void SetSizeDelta(const Vec2& sizeDelta);
+    const Vec2& anchoredPosition() const { return _anchoredPosition; }
+    void SetAnchoredPosition(const Vec2& position);
+    Vec3 anchoredPosition3D() const { return {_anchoredPosition, localPosition().z}; }
+    void SetAnchoredPosition3D(const Vec3& position);
+    /// The lower left corner relative to the lower left anchor.
+    Vec2 offsetMin() const { return _anchoredPosition - _sizeDelta * _pivot; }
+    void SetOffsetMin(const Vec2& offset);
+    /// The upper right corner relative to the upper right anchor.
+    Vec2 offsetMax() const { return _anchoredPosition + _sizeDelta * (Vec2(1) - _pivot); }
+    void SetOffsetMax(const Vec2& offset);
+
+    /// The rectangle in local space, around the pivot.
+    Rect rect() const;
+    /// Makes the size along one axis `size`, anchors unchanged.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    /// Lower left, upper left, upper right, lower right, in world space.
+    std::array<Vec3, 4> GetWorldCorners() const;
+
+protected:
+    void _OnLocalPositionSet() override;
+    void _OnParentChanged() override;
+
+private:
+    friend class Node;
+    friend struct Cloner;
+
+    Rect _ParentRect() const;
+    /// The point of the parent's rectangle that the anchored position counts from.
+    Vec2 _AnchorReference() const;
+    /// Places the node from its anchored position, then does the same for the child rectangles.
+    void _Layout();
+
+    Vec2 _anchorMin{0.5f}, _anchorMax{0.5f}, _pivot{0.5f}, _sizeDelta{100}, _anchoredPosition{0};
+};
+
+}  // namespace stage
