@@ -1,7 +1,10 @@
 #include "config/new_byte_converter.h"
 
+#include <cstring>
+#include <functional>
+#include <memory>
+
 #include "platform/util/immortal.h"
-#include "platform/util/string_map.h"
 
 namespace stage {
 namespace {
@@ -50,6 +53,62 @@ CellBytes TakePart(CellBytes& rest, const char* error) {
     return part;
 }
 
+/// Every distinct text once, for the run: an open-addressed table of views into large blocks that are never freed.
+/// The tables hold tens of thousands of texts, so one probe into a flat array beats a node-based set.
+class InternTable {
+public:
+    std::string_view Intern(std::string_view text) {
+        if ((_count + 1) * 2 > _slots.size()) _Grow();
+        const size_t hash = std::hash<std::string_view>()(text);
+        for (size_t at = hash & (_slots.size() - 1);; at = (at + 1) & (_slots.size() - 1)) {
+            Slot& slot = _slots[at];
+            if (!slot.text.data()) {
+                slot = {hash, _Store(text)};
+                ++_count;
+                return slot.text;
+            }
+            if (slot.hash == hash && slot.text == text) return slot.text;
+        }
+    }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        std::string_view text;
+    };
+
+    void _Grow() {
+        std::vector<Slot> old = std::move(_slots);
+        _slots.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+        for (const Slot& slot : old) {
+            if (!slot.text.data()) continue;
+            size_t at = slot.hash & (_slots.size() - 1);
+            while (_slots[at].text.data()) at = (at + 1) & (_slots.size() - 1);
+            _slots[at] = slot;
+        }
+    }
+
+    std::string_view _Store(std::string_view text) {
+        if (_left < text.size()) {
+            const size_t block = std::max<size_t>(64 * 1024, text.size());
+            _blocks.push_back(std::make_unique<char[]>(block));
+            _free = _blocks.back().get();
+            _left = block;
+        }
+        std::memcpy(_free, text.data(), text.size());
+        const std::string_view stored(_free, text.size());
+        _free += text.size();
+        _left -= text.size();
+        return stored;
+    }
+
+    std::vector<Slot> _slots;
+    size_t _count = 0;
+    std::vector<std::unique_ptr<char[]>> _blocks;
+    char* _free = nullptr;
+    size_t _left = 0;
+};
+
 float ToFloat(CellBytes part) {
     return static_cast<float>(NewByteConverter::_GetDoubleByBytes(part));
 }
@@ -92,10 +151,7 @@ bool NewByteConverter::ToBoolean(CellBytes cell) {
 
 CfgText NewByteConverter::ToString(CellBytes cell) {
     if (cell.empty()) return {};
-    StringSet& interned = Immortal<StringSet>();
-    const std::string_view text = _Text(cell);
-    if (const auto found = interned.find(text); found != interned.end()) return *found;
-    return *interned.emplace(text).first;
+    return Immortal<InternTable>().Intern(_Text(cell));
 }
 
 Vec2 NewByteConverter::ToVector2(CellBytes cell) {

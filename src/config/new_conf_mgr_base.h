@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -83,12 +86,16 @@ public:
     /// Adds the rows of a table file's bytes, undoing their escapes in place. A bad cell or a repeated key throws an
     /// error that names `path` and the line; the rows before it stay.
     void Read(std::span<uint8_t> bytes, std::string_view path) {
+        _index.reserve(_index.size() + static_cast<size_t>(std::count(bytes.begin(), bytes.end(), uint8_t{'\n'})));
         NewTabConfReader::ReadBytes(bytes, [&](const TableRow& cells) { _Add(cells, path); });
     }
 
     /// The same, through the table source.
     int ReadFile(std::string_view path) {
-        return NewTabConfReader::ReadConf(path, [&](const TableRow& cells) { _Add(cells, path); });
+        std::optional<std::vector<uint8_t>> bytes = NewTabConfReader::Load(path);
+        if (!bytes) return 0;
+        Read(*bytes, path);
+        return static_cast<int>(std::min<size_t>(bytes->size(), std::numeric_limits<int>::max()));
     }
 
 private:

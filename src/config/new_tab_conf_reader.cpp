@@ -37,9 +37,13 @@ void NewTabConfReader::SetSource(Source source) {
     Immortal<Source>() = std::move(source);
 }
 
-int NewTabConfReader::ReadConf(std::string_view varFileFullName, const ReaderDelegate& varCfgReader) {
+std::optional<std::vector<uint8_t>> NewTabConfReader::Load(std::string_view varFileFullName) {
     const Source& source = Immortal<Source>();
-    std::optional<std::vector<uint8_t>> bytes = source ? source(varFileFullName) : std::nullopt;
+    return source ? source(varFileFullName) : std::nullopt;
+}
+
+int NewTabConfReader::ReadConf(std::string_view varFileFullName, const ReaderDelegate& varCfgReader) {
+    std::optional<std::vector<uint8_t>> bytes = Load(varFileFullName);
     if (!bytes) return 0;
     ReadBytes(*bytes, varCfgReader);
     return static_cast<int>(std::min<size_t>(bytes->size(), std::numeric_limits<int>::max()));

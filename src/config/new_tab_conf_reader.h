@@ -59,6 +59,8 @@ public:
     /// Calls `varCfgReader` once per data row, in file order, and returns the file's length. A missing file has no
     /// rows and length 0. An exception of the callback ends the reading at that row.
     static int ReadConf(std::string_view varFileFullName, const ReaderDelegate& varCfgReader);
+    /// The file's bytes through the source, or nothing.
+    static std::optional<std::vector<uint8_t>> Load(std::string_view varFileFullName);
 
     /// The same on bytes in memory, whose escapes it undoes in place.
     static void ReadBytes(std::span<uint8_t> source, const ReaderDelegate& varCfgReader);

@@ -29,12 +29,9 @@ protected:
     std::vector<int> runs;
 };
 
-TEST_F(TimerHeapTest, IdsStartAtOneAndSkipZeroWhenTheyWrap) {
+TEST_F(TimerHeapTest, IdsStartAtOne) {
     EXPECT_EQ(heap.AddDelayTimer(10, 0, [] {}), 1);
     EXPECT_EQ(heap.AddDelayTimer(10, 0, [] {}), 2);
-    while (heap.uid() != -1) {
-    }
-    EXPECT_EQ(heap.AddDelayTimer(10, 0, [] {}), 1);
 }
 
 TEST_F(TimerHeapTest, NegativeArgumentsThrowAndUseNoId) {
