@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +25,6 @@ struct CfgTableInfo {
     int cfgId = 0;
     std::string_view failureLine;
 };
-
-enum class ConfLoadMode { None, Awayls, Dynamic, Weight };
 
 /// A row class: plain fields, `TABLE`, and `COLUMNS`, its fields in cell order. The first column is the key.
 template <class Row>
@@ -95,7 +92,7 @@ public:
         std::optional<std::vector<uint8_t>> bytes = NewTabConfReader::Load(path);
         if (!bytes) return 0;
         Read(*bytes, path);
-        return static_cast<int>(std::min<size_t>(bytes->size(), std::numeric_limits<int>::max()));
+        return static_cast<int>(bytes->size());
     }
 
 private:
@@ -149,7 +146,6 @@ private:
     struct State {
         CfgTable<Row> table;
         bool tried = false;
-        ConfLoadMode confLoadMode = ConfLoadMode::None;
     };
     static State& _State() { return Immortal<State>(); }
 

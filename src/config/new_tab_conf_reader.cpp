@@ -27,10 +27,15 @@ void DecodeEscape(std::span<uint8_t> bytes, uint8_t flag, size_t start, size_t e
 }  // namespace
 
 void TableRow::GetFieldByteRange(int index, int& startIndex, int& len) const {
-    const CellBytes cell = Cell(index);
-    startIndex = cell.empty() ? (index < 0 ? 0 : static_cast<int>(_bytes.size()))
-                              : static_cast<int>(cell.data() - _bytes.data());
-    len = static_cast<int>(cell.size());
+    if (index < 0) {
+        startIndex = len = 0;
+    } else if (index >= _cells) {
+        startIndex = static_cast<int>(_bytes.size());
+        len = 0;
+    } else {
+        startIndex = _indexs[static_cast<size_t>(index)];
+        len = _indexs[static_cast<size_t>(index) + 1] - startIndex - 1;
+    }
 }
 
 void NewTabConfReader::SetSource(Source source) {
@@ -46,12 +51,12 @@ int NewTabConfReader::ReadConf(std::string_view varFileFullName, const ReaderDel
     std::optional<std::vector<uint8_t>> bytes = Load(varFileFullName);
     if (!bytes) return 0;
     ReadBytes(*bytes, varCfgReader);
-    return static_cast<int>(std::min<size_t>(bytes->size(), std::numeric_limits<int>::max()));
+    return static_cast<int>(bytes->size());
 }
 
 void NewTabConfReader::ReadBytes(std::span<uint8_t> source, const ReaderDelegate& varCfgReader) {
     const size_t size = source.size();
-    // Cell offsets are ints.
+    // Cell offsets and lengths are ints.
     if (size > static_cast<size_t>(std::numeric_limits<int>::max())) throw Error("a table file of 2 GiB or more");
     const auto headerEnd = std::find(source.begin(), source.end(), LF);
     if (headerEnd == source.end()) return;

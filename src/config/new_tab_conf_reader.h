@@ -25,7 +25,7 @@ public:
         return _bytes.subspan(static_cast<size_t>(start),
                               static_cast<size_t>(_indexs[static_cast<size_t>(index) + 1] - start - 1));
     }
-    /// The same as offsets into `bytes()`.
+    /// The same as offsets into `bytes()`; a cell the row lacks starts at its end.
     void GetFieldByteRange(int index, int& startIndex, int& len) const;
 
     /// The row's cells and separators, without its flag byte and its LF.
@@ -62,7 +62,7 @@ public:
     /// The file's bytes through the source, or nothing.
     static std::optional<std::vector<uint8_t>> Load(std::string_view varFileFullName);
 
-    /// The same on bytes in memory, whose escapes it undoes in place.
+    /// The same on bytes in memory, whose escapes it undoes in place. 2 GiB or more throws.
     static void ReadBytes(std::span<uint8_t> source, const ReaderDelegate& varCfgReader);
 
     /// True for a byte that is a whole character; for a lead byte of 2, 3 or 4 bytes adds 1, 2 or 3 to `postion`.

@@ -62,14 +62,25 @@ TEST(NewTabConfReaderTest, MissingCellsAreEmptyAndCellsPastNinetyNineAreIgnored)
         counts.push_back(row.cellCount());
         last = std::string(row.Cell(row.cellCount() - 1).begin(), row.Cell(row.cellCount() - 1).end());
         beyond = std::string(row.Cell(5).begin(), row.Cell(5).end());
-        int start = -1, len = -1;
-        row.GetFieldByteRange(-1, start, len);
-        EXPECT_EQ(start, 0);
-        EXPECT_EQ(len, 0);
     });
     EXPECT_THAT(counts, ElementsAre(99, 2));
     EXPECT_EQ(last, "b");
     EXPECT_EQ(beyond, "");
+}
+
+TEST(NewTabConfReaderTest, RangesOfEmptyAndMissingCells) {
+    std::string text = "h\n0ab\t\tc\n";
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    std::vector<std::pair<int, int>> ranges;
+    NewTabConfReader::ReadBytes(bytes, [&](const TableRow& row) {
+        for (int cell : {-1, 0, 1, 2, 3}) {
+            int start = -1, len = -1;
+            row.GetFieldByteRange(cell, start, len);
+            ranges.emplace_back(start, len);
+        }
+    });
+    EXPECT_THAT(ranges,
+                ElementsAre(std::pair(0, 0), std::pair(0, 2), std::pair(3, 0), std::pair(4, 1), std::pair(5, 0)));
 }
 
 TEST(NewTabConfReaderTest, ReadsFilesThroughTheSourceAndCountsLines) {

@@ -31,6 +31,8 @@ void TimerHeap::_CheckArguments(int delayMillisecond, int intervalMillisecond) {
     }
 }
 
+TimerHeap::TimerHeap(TimerType type) : _type(type), _timeTicker(&UtcTimeTicker::Instance()) {}
+
 int TimerHeap::uid() {
     if (++_uid == 0) ++_uid;
     return static_cast<int>(_uid);
@@ -76,11 +78,7 @@ void TimerHeap::Update() {
 }
 
 TimerHeap& StaticTimerHeap::_Heap() {
-    static TimerHeap& heap = []() -> TimerHeap& {
-        auto* made = new TimerHeap(TimerHeap::TimerType::Business);
-        made->timeTicker(&UtcTimeTicker::Instance());
-        return *made;
-    }();
+    static TimerHeap& heap = *new TimerHeap(TimerHeap::TimerType::Business);
     return heap;
 }
 

@@ -70,19 +70,18 @@ public:
 
     void Execute() override {
         if (!_handler) return;
-        _executing = true;
+        ++_executing;
         struct Finish {
             TimerData& record;
             ~Finish() {
-                record._executing = false;
-                if (record._clearWhenDone) record.ClearData();
+                if (--record._executing == 0 && record._clearWhenDone) record.ClearData();
             }
         } finish{*this};
         std::apply(_handler, _args);
     }
 
     void ClearData() override {
-        if (_executing) {
+        if (_executing > 0) {
             // The callback that is running may be the one that cancels it: it must outlive its own call.
             _clearWhenDone = true;
             return;
@@ -95,7 +94,7 @@ public:
 private:
     TimerHeapHandler<Args...> _handler;
     std::tuple<Args...> _args;
-    bool _executing = false;
+    int _executing = 0;
     bool _clearWhenDone = false;
 };
 
@@ -104,7 +103,8 @@ class TimerHeap {
 public:
     enum class TimerType { Server, Logic, Business };
 
-    explicit TimerHeap(TimerType type) : _type(type) {}
+    /// On the UTC ticker until another is set.
+    explicit TimerHeap(TimerType type);
 
     void timeTicker(const ITimeTicker* ticker) { _timeTicker = ticker; }
 
