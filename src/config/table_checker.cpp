@@ -52,10 +52,10 @@ std::vector<SourceRow> SplitSource(std::string_view source, std::string& header,
         row.line = line;
         for (;;) {
             std::string& cell = row.cells.emplace_back();
-            if (source[at] == '"') {
+            if (at < source.size() && source[at] == '"') {
                 bool closed = false;
                 for (++at; at < source.size(); ++at) {
-                    if (source[at] == '"') {
+                    if (at < source.size() && source[at] == '"') {
                         if (at + 1 < source.size() && source[at + 1] == '"') {
                             cell += '"';
                             ++at;

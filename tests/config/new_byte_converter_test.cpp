@@ -92,5 +92,31 @@ TEST(NewByteConverterTest, TextsAreInternedAndKeptAsTheyStand) {
     EXPECT_EQ(NewByteConverter::ToStringNoIntern(Bytes("x")), "x");
 }
 
+TEST(NewByteConverterTest, ArbitraryCellsConvertOrThrowWithoutFault) {
+    uint32_t state = 11;
+    for (int round = 0; round < 300; ++round) {
+        std::string cell(static_cast<size_t>(round % 40), ' ');
+        for (char& byte : cell) {
+            state = state * 1664525 + 1013904223;
+            byte = "-._,:[]{}9\xC3\xE4\xF0\x80"[(state >> 24) % 14];
+        }
+        const CellBytes bytes = Bytes(cell);
+        NewByteConverter::ToInt64(bytes);
+        NewByteConverter::ToSingle(bytes);
+        std::vector<float> floats;
+        ReadCell(bytes, floats);
+        try {
+            std::vector<Vec3> vectors;
+            ReadCell(bytes, vectors);
+        } catch (const Error&) {
+        }
+        try {
+            std::unordered_map<CfgText, int> dict;
+            ReadCell(bytes, dict);
+        } catch (const Error&) {
+        }
+    }
+}
+
 }  // namespace
 }  // namespace stage

@@ -75,5 +75,17 @@ TEST(TableCheckerTest, UnknownTablesAndBadQuotingAreReported) {
                             "Text.tsv:3: 2 cells where the table Text has 3"));
 }
 
+TEST(TableCheckerTest, ArbitrarySourcesAreCheckedWithoutFault) {
+    uint32_t state = 5;
+    for (int round = 0; round < 200; ++round) {
+        std::string source(static_cast<size_t>(round), ' ');
+        for (char& byte : source) {
+            state = state * 1664525 + 1013904223;
+            byte = "\t\n\r\"_,:[1.\xE4\x07"[(state >> 24) % 12];
+        }
+        for (const char* file : {"Model.tsv", "UIFx.tsv", "Text.tsv"}) CheckTableSource(file, source);
+    }
+}
+
 }  // namespace
 }  // namespace stage
