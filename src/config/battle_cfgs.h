@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -277,7 +278,10 @@ struct HeroLevelCfg {
     std::vector<int> lvUpItem;
     int worth = 0;
 
-    static constexpr int LevelId(int configId, int level) { return configId * 100 + level; }
+    /// Wraps like every counter here.
+    static constexpr int LevelId(int configId, int level) {
+        return static_cast<int>(static_cast<uint32_t>(configId) * 100u + static_cast<uint32_t>(level));
+    }
 
     static constexpr CfgTableInfo TABLE{"HeroLevel", 19914984};
     static constexpr auto COLUMNS = std::tuple{
