@@ -1,0 +1,99 @@
+#include "config/new_tab_conf_reader.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/util/error.h"
+#include "platform/util/immortal.h"
+
+namespace stage {
+namespace {
+
+constexpr uint8_t TAB = 0x09, LF = 0x0A;
+
+void DecodeEscape(std::span<uint8_t> bytes, uint8_t flag, size_t start, size_t end) {
+    for (size_t at = start; at < end; ++at) {
+        const uint8_t byte = bytes[at];
+        if (const int following = NewTabConfReader::_Following(byte)) {
+            at += static_cast<size_t>(following);
+        } else if ((flag & 1) && byte == 0x07) {
+            bytes[at] = TAB;
+        } else if ((flag & 2) && byte == 0x08) {
+            bytes[at] = LF;
+        }
+    }
+}
+
+}  // namespace
+
+void TableRow::GetFieldByteRange(int index, int& startIndex, int& len) const {
+    if (index < 0) {
+        startIndex = len = 0;
+    } else if (index >= _cells) {
+        startIndex = static_cast<int>(_bytes.size());
+        len = 0;
+    } else {
+        startIndex = _indexs[static_cast<size_t>(index)];
+        len = _indexs[static_cast<size_t>(index) + 1] - startIndex - 1;
+    }
+}
+
+void NewTabConfReader::SetSource(Source source) {
+    Immortal<Source>() = std::move(source);
+}
+
+std::optional<std::vector<uint8_t>> NewTabConfReader::Load(std::string_view varFileFullName) {
+    const Source& source = Immortal<Source>();
+    return source ? source(varFileFullName) : std::nullopt;
+}
+
+int NewTabConfReader::ReadConf(std::string_view varFileFullName, const ReaderDelegate& varCfgReader) {
+    std::optional<std::vector<uint8_t>> bytes = Load(varFileFullName);
+    if (!bytes) return 0;
+    ReadBytes(*bytes, varCfgReader);
+    return static_cast<int>(bytes->size());
+}
+
+void NewTabConfReader::ReadBytes(std::span<uint8_t> source, const ReaderDelegate& varCfgReader) {
+    const size_t size = source.size();
+    // Cell offsets and lengths are ints.
+    if (size > static_cast<size_t>(std::numeric_limits<int>::max())) throw Error("a table file of 2 GiB or more");
+    const auto headerEnd = std::find(source.begin(), source.end(), LF);
+    if (headerEnd == source.end()) return;
+    size_t s = static_cast<size_t>(headerEnd - source.begin()) + 1;
+    if (s >= size) return;
+
+    TableRow row;
+    row._line = 2;
+    uint8_t flag = source[s];
+    size_t rowStart = s + 1, cellStart = rowStart;
+    int k = 0;  // cells ended so far in this row
+    for (size_t p = rowStart; p < size; ++p) {
+        const uint8_t byte = source[p];
+        if (const int following = _Following(byte)) {
+            p += static_cast<size_t>(following);
+            continue;
+        }
+        if (byte != TAB && byte != LF) continue;
+        if (k < TableRow::MaxCells) {
+            if (flag != 0) DecodeEscape(source, flag, cellStart, p);
+            row._indexs[static_cast<size_t>(k) + 1] = static_cast<int>(p + 1 - rowStart);
+            ++k;
+        }
+        cellStart = p + 1;
+        if (byte == TAB) continue;
+
+        row._bytes = CellBytes(source.data() + rowStart, p - rowStart);
+        row._cells = k;
+        if (varCfgReader) varCfgReader(row);
+        ++row._line;
+        if (p + 1 >= size) return;
+        flag = source[p + 1];
+        rowStart = p + 2;
+        cellStart = rowStart;
+        k = 0;
+        p = p + 1;  // the loop steps on to the row's first cell byte
+    }
+}
+
+}  // namespace stage

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stage {
+
+struct TableProblem {
+    std::string file;
+    /// 1-based, in the source.
+    int line = 0;
+    std::string message;
+
+    /// "file:line: message"
+    std::string ToString() const;
+};
+
+struct CheckedTable {
+    /// Empty when the source is sound.
+    std::vector<TableProblem> problems;
+    /// The table file as the client reads it: the header, then each row behind its flag byte, TAB and LF escaped,
+    /// every row ending in LF.
+    std::string packed;
+};
+
+/// Checks an author's table source against the declaration of its table, which the file's name gives
+/// ("Hero.tsv" or "Cfg/Hero.tsv" is the Hero table), and packs it.
+///
+/// The source is UTF-8 text: a header line, then one row a line, cells split by TAB. A cell that starts with a
+/// double quote runs to the next lone one and may hold TABs and line ends; "" in it is a quote. A CR before an LF
+/// and empty lines are dropped. Every problem is reported, by line: a row whose count of cells is not the table's,
+/// a repeated key, a bad vector, number, boolean or dictionary, unclosed brackets, bad UTF-8 and control bytes
+/// that the escapes would change.
+CheckedTable CheckTableSource(std::string_view fileName, std::string_view source);
+
+}  // namespace stage

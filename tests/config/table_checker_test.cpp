@@ -1,0 +1,91 @@
+#include "config/table_checker.h"
+
+#include <gmock/gmock.h>
+
+#include "config/cfg_tables.h"
+
+namespace stage {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+std::vector<std::string> ProblemsOf(std::string_view file, std::string_view source) {
+    std::vector<std::string> lines;
+    for (const TableProblem& problem : CheckTableSource(file, source).problems) lines.push_back(problem.ToString());
+    return lines;
+}
+
+TEST(TableCheckerTest, ASoundSourcePacksWithFlagBytesAndEscapes) {
+    const CheckedTable checked = CheckTableSource(
+        "Cfg/Text.tsv", "id\tcn\ten\r\nhello\t\"你\t好\"\t\"two\nlines \"\"quoted\"\"\"\r\n\r\nbye\tb\tc");
+    EXPECT_THAT(checked.problems, IsEmpty());
+    EXPECT_EQ(checked.packed, "id\tcn\ten\n3hello\t你\x07好\ttwo\x08lines \"quoted\"\n0bye\tb\tc\n");
+
+    std::vector<uint8_t> bytes(checked.packed.begin(), checked.packed.end());
+    CfgTable<TextCfg> table;
+    table.Read(bytes, "Cfg/Text.txt");
+    ASSERT_NE(table.Find("hello"), nullptr);
+    EXPECT_EQ(table.Find("hello")->desc_cn, "你\t好");
+    EXPECT_EQ(table.Find("hello")->desc_en, "two\nlines \"quoted\"");
+    EXPECT_EQ(table.Find("bye")->desc_en, "c");
+}
+
+TEST(TableCheckerTest, ReportsEveryProblemWithFileAndLine) {
+    const std::string source =
+        "id\theroId\tliveTime\tliveNum\tisSetGround\n"
+        "1\t2\t3\t4\t5\n"
+        "1\t2\t3\t4\t5\n"
+        "2\t2\t3\n"
+        "3\t12 \t1.5\t-\t99999999999\n";
+    EXPECT_THAT(
+        ProblemsOf("Trap.tsv", source),
+        ElementsAre("Trap.tsv:3: the key 1 is repeated", "Trap.tsv:4: 3 cells where the table Trap has 5",
+                    "Trap.tsv:5: cell 2: \"12 \" is no integer", "Trap.tsv:5: cell 3: \"1.5\" is no integer",
+                    "Trap.tsv:5: cell 4: \"-\" is no integer", "Trap.tsv:5: cell 5: \"99999999999\" is no integer"));
+}
+
+TEST(TableCheckerTest, ChecksVectorsListsDictionariesBooleansAndBytes) {
+    // Model: id, assetPath, assetName, scale, hpOffset, hangNodes
+    EXPECT_THAT(
+        ProblemsOf("Model.tsv",
+                   "h\n1\tp\tn\t1_2\t1_2_3\t1:a,2:b\n"
+                   "2\tp\tn\t1_2_3\t1_x_3\t1:a,1:b\n"
+                   "3\tp\tn\t\t\tx:a\n"
+                   "4\t\xE4\tn\t\t\t[1:a\n"),
+        ElementsAre("Model.tsv:2: cell 4: \"1_2\" is no vector: write x_y_z",
+                    "Model.tsv:3: cell 5: \"1_x_3\" is no vector: write x_y_z",
+                    "Model.tsv:3: cell 6: the key 1 is repeated", "Model.tsv:4: cell 6: \"x\" is no integer",
+                    "Model.tsv:5: cell 2: bad UTF-8", "Model.tsv:5: cell 6: \"[1:a\" has brackets that do not close"));
+    // Sound: id, assetPath, assetName, isLoop, isMusic, priority
+    EXPECT_THAT(ProblemsOf("Sound.tsv", "h\n1\tp\tn\ttrue\tTRUE\t0\n2\tp\t\x07\t1\t0\t0\n"),
+                ElementsAre("Sound.tsv:2: cell 4: \"true\" is no boolean: write 1, 0, TRUE or FALSE",
+                            "Sound.tsv:3: cell 3: the control byte 07 is not allowed"));
+    // AmmoGroup: id, ammoIds, offsetSet, rotateSet, rotateSetY, rotateAdd, delayedTime, bornSound
+    EXPECT_THAT(ProblemsOf("AmmoGroup.tsv", "h\n1\t1,2\t0_0_0,1_1\t1.5,x\t\t-0.5\t10,\t0\n"),
+                ElementsAre("AmmoGroup.tsv:2: cell 3: \"1_1\" is no vector: write x_y_z",
+                            "AmmoGroup.tsv:2: cell 4: \"x\" is no decimal number"));
+}
+
+TEST(TableCheckerTest, UnknownTablesAndBadQuotingAreReported) {
+    EXPECT_THAT(ProblemsOf("Nothing.tsv", "h\n"), ElementsAre("Nothing.tsv:1: there is no table named Nothing"));
+    EXPECT_THAT(ProblemsOf("Text.tsv", "h\na\t\"b\"c\td\ne\t\"never"),
+                ElementsAre("Text.tsv:2: text after the closing quote of a cell",
+                            "Text.tsv:3: a quoted cell that is never closed",
+                            "Text.tsv:3: 2 cells where the table Text has 3"));
+}
+
+TEST(TableCheckerTest, ArbitrarySourcesAreCheckedWithoutFault) {
+    uint32_t state = 5;
+    for (int round = 0; round < 200; ++round) {
+        std::string source(static_cast<size_t>(round), ' ');
+        for (char& byte : source) {
+            state = state * 1664525 + 1013904223;
+            byte = "\t\n\r\"_,:[1.\xE4\x07"[(state >> 24) % 12];
+        }
+        for (const char* file : {"Model.tsv", "UIFx.tsv", "Text.tsv"}) CheckTableSource(file, source);
+    }
+}
+
+}  // namespace
+}  // namespace stage
