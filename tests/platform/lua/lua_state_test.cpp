@@ -96,6 +96,7 @@ TEST_F(LuaStateTest, NativeModulesAnswerToRequireButTheFfiIsHidden) {
         assert(lpeg.match(lpeg.C(lpeg.R('az')^1), 'abc1') == 'abc')
         assert(require('bit').band(6, 3) == 2)
         assert(type(require('socket.core').gettime()) == 'number')
+        assert(type(require('pb').encode) == 'function')
         assert(not pcall(require, 'ffi'))
     )");
 }
