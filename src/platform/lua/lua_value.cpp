@@ -11,11 +11,6 @@ void LuaValueSupport::Refuse(lua_State* L, int index, const std::string& expecte
     throw LuaConversionError(expected, LuaDescribe(L, index));
 }
 
-double LuaValueSupport::GetNumber(lua_State* L, int index, const char* expected) {
-    if (lua_type(L, index) != LUA_TNUMBER) Refuse(L, index, expected);
-    return lua_tonumber(L, index);
-}
-
 int LuaValueSupport::Int64Kind(lua_State* L, int index) {
     if (lua_type(L, index) != 10) return 0;  // LuaJIT's cdata
     LuaVm& vm = LuaVm::Of(L);

@@ -50,7 +50,10 @@ struct LuaValueSupport {
     static constexpr float REQUIRED = std::numeric_limits<float>::quiet_NaN();
     [[noreturn]] static void Refuse(lua_State* L, int index, const std::string& expected);
     static bool IsNumber(lua_State* L, int index) { return lua_type(L, index) == LUA_TNUMBER; }
-    static double GetNumber(lua_State* L, int index, const char* expected);
+    static double GetNumber(lua_State* L, int index, const char* expected) {
+        if (lua_type(L, index) != LUA_TNUMBER) Refuse(L, index, expected);
+        return lua_tonumber(L, index);
+    }
     /// 1 for an int64_t cdata, 2 for a uint64_t cdata, 0 otherwise.
     static int Int64Kind(lua_State* L, int index);
     static uint64_t Int64Bits(lua_State* L, int index);
