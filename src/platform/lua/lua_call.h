@@ -37,20 +37,8 @@ void CallPushed(lua_State* L, int handler, int results, const Args&... args) {
 
 }  // namespace lua_detail
 
-template <class... Args>
-void LuaFunction::Call(const Args&... args) const {
-    if (!valid()) return;
-    lua_State* L = _vm->L;
-    const int top = lua_gettop(L);
-    ScopeExit restore([&] { lua_settop(L, top); });
-    lua_checkstack(L, 2);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, _vm->messageHandler);
-    Push(L);
-    lua_detail::CallPushed(L, top + 1, 0, args...);
-}
-
 template <class R, class... Args>
-R LuaFunction::Invoke(const Args&... args) const {
+R LuaFunction::_Call(const Args&... args) const {
     if (!valid()) return R();
     lua_State* L = _vm->L;
     const int top = lua_gettop(L);
@@ -58,8 +46,22 @@ R LuaFunction::Invoke(const Args&... args) const {
     lua_checkstack(L, 2);
     lua_rawgeti(L, LUA_REGISTRYINDEX, _vm->messageHandler);
     Push(L);
-    lua_detail::CallPushed(L, top + 1, 1, args...);
-    return LuaResult<R>(L, top + 2, "a Lua function");
+    if constexpr (std::is_void_v<R>) {
+        lua_detail::CallPushed(L, top + 1, 0, args...);
+    } else {
+        lua_detail::CallPushed(L, top + 1, 1, args...);
+        return LuaResult<R>(L, top + 2, "a Lua function");
+    }
+}
+
+template <class... Args>
+void LuaFunction::Call(const Args&... args) const {
+    _Call<void>(args...);
+}
+
+template <class R, class... Args>
+R LuaFunction::Invoke(const Args&... args) const {
+    return _Call<R>(args...);
 }
 
 template <class V>

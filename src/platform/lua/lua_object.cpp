@@ -1,5 +1,7 @@
 #include "platform/lua/lua_object.h"
 
+#include "platform/lua/lua_value.h"
+
 namespace stage {
 namespace {
 
@@ -61,13 +63,8 @@ ObjectHandle LuaHandleOf(lua_State* L, int index) {
 
 std::string LuaDescribe(lua_State* L, int index) {
     if (const LuaClassInfo* info = LuaClassOf(L, index)) return info->name;
-    if (lua_type(L, index) == 10) {
-        LuaVm& vm = LuaVm::Of(L);
-        lua_rawgeti(L, LUA_REGISTRYINDEX, vm.int64Kind);
-        lua_pushvalue(L, index);
-        lua_call(L, 1, 1);
-        const int kind = static_cast<int>(lua_tointeger(L, -1));
-        lua_pop(L, 1);
+    if (lua_type(L, index) == 10) {  // LuaJIT's cdata
+        const int kind = LuaValueSupport::Int64Kind(L, index);
         return kind == 1 ? "int64" : kind == 2 ? "uint64" : "cdata";
     }
     return luaL_typename(L, index);

@@ -53,6 +53,10 @@ public:
     /// As Call, and converts the first result; R's default when not valid.
     template <class R, class... Args>
     R Invoke(const Args&... args) const;
+
+private:
+    template <class R, class... Args>
+    R _Call(const Args&... args) const;
 };
 
 /// A Lua table kept from C++. Reads and writes are raw: no metamethod runs.

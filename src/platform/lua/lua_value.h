@@ -175,32 +175,23 @@ struct LuaValue<char[N]> {
     static std::string Name() { return "string"; }
 };
 
-template <>
-struct LuaValue<std::vector<uint8_t>> {
-    static void Push(lua_State* L, const std::vector<uint8_t>& value) {
-        LuaStringSupport::Push(L, value.data(), value.size());
-    }
+// Byte buffers; a span views the Lua string on the stack, valid for the call that it is an argument of.
+template <class Buffer>
+struct LuaByteBufferValue {
+    static void Push(lua_State* L, const Buffer& value) { LuaStringSupport::Push(L, value.data(), value.size()); }
     static bool Is(lua_State* L, int index) { return LuaStringSupport::Is(L, index); }
-    static std::vector<uint8_t> Get(lua_State* L, int index) {
+    static Buffer Get(lua_State* L, int index) {
         const auto bytes = LuaStringSupport::Get(L, index, "string");
-        return {bytes.begin(), bytes.end()};
+        const auto* first = reinterpret_cast<const uint8_t*>(bytes.data());
+        return Buffer(first, first + bytes.size());
     }
     static std::string Name() { return "string"; }
 };
 
-/// Views the Lua string on the stack: valid for the call that it is an argument of.
 template <>
-struct LuaValue<std::span<const uint8_t>> {
-    static void Push(lua_State* L, std::span<const uint8_t> value) {
-        LuaStringSupport::Push(L, value.data(), value.size());
-    }
-    static bool Is(lua_State* L, int index) { return LuaStringSupport::Is(L, index); }
-    static std::span<const uint8_t> Get(lua_State* L, int index) {
-        const auto bytes = LuaStringSupport::Get(L, index, "string");
-        return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
-    }
-    static std::string Name() { return "string"; }
-};
+struct LuaValue<std::vector<uint8_t>> : LuaByteBufferValue<std::vector<uint8_t>> {};
+template <>
+struct LuaValue<std::span<const uint8_t>> : LuaByteBufferValue<std::span<const uint8_t>> {};
 
 template <>
 struct LuaValue<Vec2> {
@@ -252,27 +243,22 @@ struct LuaValue<LuaRef> {
     static std::string Name() { return "any"; }
 };
 
-template <>
-struct LuaValue<LuaFunction> {
-    static void Push(lua_State* L, const LuaFunction& value) { value.Push(L); }
-    static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TFUNCTION; }
-    static LuaFunction Get(lua_State* L, int index) {
+// A reference to a value of one Lua type; nil gives an empty one.
+template <class Ref, int TYPE>
+struct LuaTypedRefValue {
+    static void Push(lua_State* L, const Ref& value) { value.Push(L); }
+    static bool Is(lua_State* L, int index) { return lua_type(L, index) == TYPE; }
+    static Ref Get(lua_State* L, int index) {
         if (!Is(L, index) && !lua_isnil(L, index)) LuaValueSupport::Refuse(L, index, Name());
-        return LuaFunction(L, index);
+        return Ref(L, index);
     }
-    static std::string Name() { return "function"; }
+    static std::string Name() { return TYPE == LUA_TFUNCTION ? "function" : "table"; }
 };
 
 template <>
-struct LuaValue<LuaTable> {
-    static void Push(lua_State* L, const LuaTable& value) { value.Push(L); }
-    static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TTABLE; }
-    static LuaTable Get(lua_State* L, int index) {
-        if (!Is(L, index) && !lua_isnil(L, index)) LuaValueSupport::Refuse(L, index, Name());
-        return LuaTable(L, index);
-    }
-    static std::string Name() { return "table"; }
-};
+struct LuaValue<LuaFunction> : LuaTypedRefValue<LuaFunction, LUA_TFUNCTION> {};
+template <>
+struct LuaValue<LuaTable> : LuaTypedRefValue<LuaTable, LUA_TTABLE> {};
 
 /// A Lua function as a callback. A Lua error in it throws LuaError where it is called.
 template <class R, class... Args>
