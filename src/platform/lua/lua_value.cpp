@@ -63,6 +63,34 @@ void LuaValueSupport::PushVector(lua_State* L, const float* components, int coun
     }
 }
 
+void LuaHostFunctionSupport::SetMetatable(lua_State* L, const void* key, lua_CFunction call, lua_CFunction collect) {
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        lua_createtable(L, 0, 3);
+        lua_pushcfunction(L, call);
+        lua_setfield(L, -2, "__call");
+        lua_pushcfunction(L, collect);
+        lua_setfield(L, -2, "__gc");
+        lua_pushliteral(L, "function");
+        lua_setfield(L, -2, "__metatable");
+        lua_pushlightuserdata(L, const_cast<void*>(key));
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    lua_setmetatable(L, -2);
+}
+
+bool LuaHostFunctionSupport::Is(lua_State* L, int index, const void* key) {
+    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return false;
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const bool same = lua_rawequal(L, -1, -2);
+    lua_pop(L, 2);
+    return same;
+}
+
 void LuaValue<Color>::Push(lua_State* L, const Color& value) {
     lua_createtable(L, 0, 4);
     for (const auto& [name, component] : {std::pair{"r", value.r}, {"g", value.g}, {"b", value.b}, {"a", value.a}}) {

@@ -260,11 +260,32 @@ struct LuaValue<LuaFunction> : LuaTypedRefValue<LuaFunction, LUA_TFUNCTION> {};
 template <>
 struct LuaValue<LuaTable> : LuaTypedRefValue<LuaTable, LUA_TTABLE> {};
 
-/// A Lua function as a callback. A Lua error in it throws LuaError where it is called.
+// The userdata that carries a C++ callback into Lua, one metatable a signature (told apart by `key`).
+struct LuaHostFunctionSupport {
+    /// Sets the metatable of the userdata on the top of the stack, made on first use.
+    static void SetMetatable(lua_State* L, const void* key, lua_CFunction call, lua_CFunction collect);
+    static bool Is(lua_State* L, int index, const void* key);
+};
+
+/// A callback. From Lua, a Lua function, whose errors throw LuaError where it is called, or a C++ callback that
+/// C++ handed to Lua before. To Lua, a value that Lua calls like a function; a refused argument is a Lua error.
 template <class R, class... Args>
 struct LuaValue<std::function<R(Args...)>> {
-    static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TFUNCTION; }
-    static std::function<R(Args...)> Get(lua_State* L, int index) {
+    using Function = std::function<R(Args...)>;
+
+    static void Push(lua_State* L, const Function& value) {
+        if (!value) {
+            lua_pushnil(L);
+            return;
+        }
+        new (lua_newuserdata(L, sizeof(Function))) Function(value);
+        LuaHostFunctionSupport::SetMetatable(L, &KEY, _Call, _Collect);
+    }
+    static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TFUNCTION || IsHost(L, index); }
+    /// A C++ callback from Lua, and not a Lua function.
+    static bool IsHost(lua_State* L, int index) { return LuaHostFunctionSupport::Is(L, index, &KEY); }
+    static Function Get(lua_State* L, int index) {
+        if (IsHost(L, index)) return *static_cast<const Function*>(lua_touserdata(L, index));
         LuaFunction function = LuaValue<LuaFunction>::Get(L, index);
         if (!function) return {};
         return [function = std::move(function)](Args... args) -> R {
@@ -274,6 +295,59 @@ struct LuaValue<std::function<R(Args...)>> {
                 return function.template Invoke<R>(args...);
             }
         };
+    }
+    static std::string Name() { return "function"; }
+
+private:
+    static inline const char KEY = 0;
+
+    static int _Call(lua_State* L) {
+        return LuaGuard(L, [L] {
+            // A copy, so that the callback may drop itself.
+            const Function function = *static_cast<const Function*>(lua_touserdata(L, 1));
+            return _Apply(L, function, std::index_sequence_for<Args...>{});
+        });
+    }
+    template <size_t I>
+    static auto _Read(lua_State* L) {
+        using A = std::remove_cvref_t<std::tuple_element_t<I, std::tuple<Args...>>>;
+        try {
+            return LuaValue<A>::Get(L, static_cast<int>(I) + 2);
+        } catch (const LuaConversionError& error) {
+            throw Error("bad argument #" + std::to_string(I + 1) + " to a C++ callback (" + error.what() + ")");
+        }
+    }
+    template <size_t... I>
+    static int _Apply(lua_State* L, const Function& function, std::index_sequence<I...>) {
+        [[maybe_unused]] std::tuple<std::remove_cvref_t<Args>...> args{_Read<I>(L)...};
+        if constexpr (std::is_void_v<R>) {
+            std::apply(function, args);
+            return 0;
+        } else {
+            LuaValue<std::remove_cvref_t<R>>::Push(L, std::apply(function, args));
+            return 1;
+        }
+    }
+    static int _Collect(lua_State* L) {
+        static_cast<Function*>(lua_touserdata(L, 1))->~Function();
+        return 0;
+    }
+};
+
+/// A C++ callback that C++ handed to Lua before, as an overload may want it apart from Lua functions.
+template <class Signature>
+struct LuaHostCallback {
+    std::function<Signature> function;
+};
+
+template <class Signature>
+struct LuaValue<LuaHostCallback<Signature>> {
+    using Functions = LuaValue<std::function<Signature>>;
+    static void Push(lua_State* L, const LuaHostCallback<Signature>& value) { Functions::Push(L, value.function); }
+    static bool Is(lua_State* L, int index) { return Functions::IsHost(L, index); }
+    static LuaHostCallback<Signature> Get(lua_State* L, int index) {
+        if (!Is(L, index)) LuaValueSupport::Refuse(L, index, Name());
+        return {Functions::Get(L, index)};
     }
     static std::string Name() { return "function"; }
 };

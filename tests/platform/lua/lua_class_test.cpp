@@ -79,7 +79,14 @@ protected:
             .Static("Notify", {"id", "value"},
                     [this](int id, const std::string&) { _log.push_back("int string " + std::to_string(id)); })
             .Static("Notify", {"id", "value"},
-                    [this](int id, LuaRef) { _log.push_back("int any " + std::to_string(id)); });
+                    [this](int id, LuaRef) { _log.push_back("int any " + std::to_string(id)); })
+            .Static("Register", {"id", "handler"},
+                    [this](int, LuaHostCallback<void()> handler) {
+                        _log.push_back("host");
+                        handler.function();
+                    })
+            .Static("Register", {"id", "handler"}, [this](int, LuaFunction) { _log.push_back("lua"); });
+        SetGlobal("hostHandler", std::function<void()>([this] { _log.push_back("called"); }));
         SetGlobal("button", static_cast<Button*>(&_button));
         SetGlobal("image", &_image);
     }
@@ -162,6 +169,9 @@ TEST_F(LuaClassTest, OverloadsAreTriedInOrderByCountThenType) {
     Run("Calc.Notify(1) Calc.Notify(2, 5) Calc.Notify(3, true) Calc.Notify(4, 'x') Calc.Notify(5, {}) Calc.Notify(6, "
         "nil)");
     EXPECT_THAT(_log, ElementsAre("int 1", "int int 2", "int bool 3", "int string 4", "int any 5", "int any 6"));
+    _log.clear();
+    Run("Calc.Register(1, hostHandler) Calc.Register(1, print)");
+    EXPECT_THAT(_log, ElementsAre("host", "called", "lua"));
     EXPECT_THAT(ErrorOf("Calc.Notify()"), HasSubstr("invalid arguments to method: Calc.Notify"));
     EXPECT_THAT(ErrorOf("Calc.Notify('a', 1)"), HasSubstr("bad argument #1 'id' to 'Calc.Notify' (integer expected"));
 }

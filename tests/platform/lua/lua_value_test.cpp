@@ -110,5 +110,24 @@ TEST_F(LuaValueTest, FunctionsBecomeCallbacks) {
     EXPECT_THAT(Refusal<LuaFunction>("1"), HasSubstr("function expected, got number"));
 }
 
+TEST_F(LuaValueTest, CppCallbacksCanBeCalledFromLuaAndComeBackAsThemselves) {
+    int calls = 0;
+    SetGlobal("Host", std::function<int(int, const std::string&)>([&](int n, const std::string& text) {
+                  calls += n;
+                  return static_cast<int>(text.size());
+              }));
+    EXPECT_EQ(Eval<int>("Host(2, 'abc')"), 3);
+    EXPECT_EQ(calls, 2);
+    EXPECT_THAT(ErrorOf("Host('x', 'y')"), HasSubstr("bad argument #1 to a C++ callback (integer expected"));
+    EXPECT_EQ(Eval<std::string>("getmetatable(Host)"), "function");
+    auto back = Eval<std::function<int(int, const std::string&)>>("Host");
+    EXPECT_EQ(back(5, ""), 0);
+    EXPECT_EQ(calls, 7);
+    EXPECT_TRUE(Eval<LuaHostCallback<int(int, const std::string&)>>("Host").function);
+    EXPECT_THAT(Refusal<LuaHostCallback<void()>>("Host"), HasSubstr("function expected, got userdata"));
+    EXPECT_THAT(Refusal<LuaHostCallback<void()>>("print"), HasSubstr("function expected, got function"));
+    Run("Host = nil collectgarbage()");
+}
+
 }  // namespace
 }  // namespace stage
