@@ -399,10 +399,10 @@ void LuaMakeEnum(lua_State* L, const std::string& name, std::span<const std::pai
 template <class T, class Base>
 LuaClass<T, Base> LuaState::Class(const std::string& name) {
     if constexpr (std::is_void_v<Base>) {
-        return LuaClass<T, Base>(*this, LuaMakeClass(_vm->L, name, typeid(T), nullptr));
+        return LuaClass<T, Base>(*this, LuaMakeClass(_Open(), name, typeid(T), nullptr));
     } else {
         static_assert(std::is_base_of_v<Base, T>, "the base of a bound class must be its base in C++");
-        return LuaClass<T, Base>(*this, LuaMakeClass(_vm->L, name, typeid(T), &typeid(Base)));
+        return LuaClass<T, Base>(*this, LuaMakeClass(_Open(), name, typeid(T), &typeid(Base)));
     }
 }
 
@@ -410,7 +410,7 @@ template <class E>
 void LuaState::Enum(const std::string& name, std::initializer_list<std::pair<const char*, E>> values) {
     std::vector<std::pair<const char*, int64_t>> numbers;
     for (const auto& [key, value] : values) numbers.emplace_back(key, static_cast<int64_t>(value));
-    LuaMakeEnum(_vm->L, name, numbers);
+    LuaMakeEnum(_Open(), name, numbers);
 }
 
 }  // namespace stage

@@ -210,6 +210,11 @@ LuaState::LuaState() : _vm(std::make_shared<LuaVm>()) {
     Console::Info(Format("Lua VM made in {0:0.000} s", took.count()));
 }
 
+lua_State* LuaState::_Open() const {
+    if (!_vm->L) throw LuaError("the Lua VM has closed", "");
+    return _vm->L;
+}
+
 LuaState::~LuaState() {
     Close();
 }
@@ -220,7 +225,7 @@ void LuaState::Close() {
 }
 
 void LuaState::Preload(const char* name, lua_CFunction open) {
-    lua_State* L = _vm->L;
+    lua_State* L = _Open();
     lua_getglobal(L, "package");
     lua_getfield(L, -1, "preload");
     lua_pushcfunction(L, open);
@@ -229,7 +234,7 @@ void LuaState::Preload(const char* name, lua_CFunction open) {
 }
 
 void LuaState::SetScriptReader(LuaScriptReader reader) {
-    lua_State* L = _vm->L;
+    lua_State* L = _Open();
     _vm->reader = std::move(reader);
     // Only the preloaded native modules and the reader's scripts: nothing is read from disk behind its back.
     lua_getglobal(L, "package");
@@ -249,7 +254,7 @@ void LuaState::SetScriptReader(LuaScriptReader reader) {
 void LuaState::Start() {
     Console::Info("Lua VM starting");
     DoFile("fwk/base/bridge.lua");
-    lua_State* L = _vm->L;
+    lua_State* L = _Open();
     for (auto [name, ref] : {std::pair{"Vector2", &_vm->vector2Meta}, {"Vector3", &_vm->vector3Meta}}) {
         lua_getglobal(L, name);
         if (lua_istable(L, -1)) {
@@ -261,11 +266,11 @@ void LuaState::Start() {
 }
 
 void LuaState::Load(std::string_view bytes, const std::string& chunkName) {
-    LoadChunk(_vm->L, bytes, chunkName);
+    LoadChunk(_Open(), bytes, chunkName);
 }
 
 void LuaState::Run(std::string_view bytes, const std::string& chunkName) {
-    lua_State* L = _vm->L;
+    lua_State* L = _Open();
     const int top = lua_gettop(L);
     ScopeExit restore([&] { lua_settop(L, top); });
     lua_rawgeti(L, LUA_REGISTRYINDEX, _vm->messageHandler);
@@ -274,7 +279,7 @@ void LuaState::Run(std::string_view bytes, const std::string& chunkName) {
 }
 
 void LuaState::DoFile(const std::string& name) {
-    const auto bytes = ReadScript(_vm->L, name);
+    const auto bytes = ReadScript(_Open(), name);
     if (!bytes) throw LuaError(std::string(MISSING_SCRIPT) + name, "");
     Run(*bytes, "@" + name);
 }
@@ -284,7 +289,7 @@ void LuaState::CollectGarbage() {
 }
 
 LuaFunction LuaState::GetFunction(std::string_view dottedName) {
-    lua_State* L = _vm->L;
+    lua_State* L = _Open();
     const int top = lua_gettop(L);
     LuaFunction function;
     if (LuaPushFunction(L, dottedName)) {
@@ -297,7 +302,7 @@ LuaFunction LuaState::GetFunction(std::string_view dottedName) {
 }
 
 LuaTable LuaState::GetTable(std::string_view dottedName) {
-    lua_State* L = _vm->L;
+    lua_State* L = _Open();
     const int top = lua_gettop(L);
     LuaTable table;
     if (PushPath(L, dottedName) && lua_istable(L, -1)) {

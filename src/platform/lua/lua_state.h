@@ -99,7 +99,9 @@ int LuaGuard(lua_State* L, Body&& body) {
 }
 
 /// The Lua VM: LuaJIT with the standard libraries, and `lpeg`, `socket.core`, `bit` and `pb` ready for `require`.
-/// Main thread only. Closing it (or destroying it) leaves every reference into it harmless.
+/// The FFI is kept from the scripts, as it reaches raw memory; LuaJIT's int64_t and uint64_t cdata still work.
+/// Main thread only. Closing it (or destroying it) leaves every reference into it harmless; calls by name then do
+/// nothing, and the rest throws LuaError. Its templates live in lua_call.h and lua_class.h: include lua.h.
 class LuaState {
 public:
     LuaState();
@@ -154,6 +156,8 @@ public:
     const LuaBindingDocs& docs() const { return _vm->docs; }
 
 private:
+    /// The main state; throws LuaError once closed.
+    lua_State* _Open() const;
     template <class R, class... Args>
     R _CallByName(std::string_view dottedName, const Args&... args);
 

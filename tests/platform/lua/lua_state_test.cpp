@@ -115,6 +115,7 @@ TEST_F(LuaStateTest, ReferencesAreHarmlessOnceTheVmHasClosed) {
     LuaFunction late = copy;
     EXPECT_FALSE(late);
     lua.Call("F");
+    EXPECT_THAT([&] { Run("x = 1"); }, testing::ThrowsMessage<LuaError>("the Lua VM has closed"));
 }
 
 }  // namespace
