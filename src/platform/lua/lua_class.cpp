@@ -56,7 +56,7 @@ int ObjectNewIndex(lua_State* L) {
 
 int ObjectToString(lua_State* L) {
     const LuaClassInfo& info = InfoOf(L);
-    const Object* object = LuaHandleOf(L, 1).Resolve();
+    const Object* object = LuaClassOf(L, 1) ? LuaHandleOf(L, 1).Resolve() : nullptr;
     if (object) {
         lua_pushfstring(L, "%s: %d", info.name.c_str(), object->instanceId());
     } else {

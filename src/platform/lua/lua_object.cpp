@@ -8,7 +8,12 @@ namespace {
 // The key under which an object metatable holds its LuaClassInfo, as a light userdata.
 char classKey;
 
+// The userdata of an object. The mark tells it from a foreign userdata that a script has given an object metatable
+// through the debug library.
+constexpr uint64_t OBJECT_MARK = 0x5354414745424f58;
+
 struct ObjectBox {
+    uint64_t mark = OBJECT_MARK;
     ObjectHandle handle;
 };
 
@@ -40,7 +45,7 @@ void LuaPushObject(lua_State* L, Object* object, const std::type_info& staticTyp
         lua_pop(L, 1);
         throw Error("the class " + std::string(staticType.name()) + " is not bound to Lua");
     }
-    new (lua_newuserdata(L, sizeof(ObjectBox))) ObjectBox{handle};
+    new (lua_newuserdata(L, sizeof(ObjectBox))) ObjectBox{OBJECT_MARK, handle};
     lua_rawgeti(L, LUA_REGISTRYINDEX, info->instanceMeta);
     lua_setmetatable(L, -2);
     lua_pushvalue(L, -1);
@@ -54,7 +59,8 @@ const LuaClassInfo* LuaClassOf(lua_State* L, int index) {
     lua_rawget(L, -2);
     const auto* info = static_cast<const LuaClassInfo*>(lua_touserdata(L, -1));
     lua_pop(L, 2);
-    return info;
+    if (!info || lua_objlen(L, index) != sizeof(ObjectBox)) return nullptr;
+    return static_cast<const ObjectBox*>(lua_touserdata(L, index))->mark == OBJECT_MARK ? info : nullptr;
 }
 
 ObjectHandle LuaHandleOf(lua_State* L, int index) {

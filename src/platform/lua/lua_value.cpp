@@ -82,15 +82,6 @@ void LuaHostFunctionSupport::SetMetatable(lua_State* L, const void* key, lua_CFu
     lua_setmetatable(L, -2);
 }
 
-bool LuaHostFunctionSupport::Is(lua_State* L, int index, const void* key) {
-    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return false;
-    lua_pushlightuserdata(L, const_cast<void*>(key));
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    const bool same = lua_rawequal(L, -1, -2);
-    lua_pop(L, 2);
-    return same;
-}
-
 void LuaValue<Color>::Push(lua_State* L, const Color& value) {
     lua_createtable(L, 0, 4);
     for (const auto& [name, component] : {std::pair{"r", value.r}, {"g", value.g}, {"b", value.b}, {"a", value.a}}) {

@@ -260,11 +260,27 @@ struct LuaValue<LuaFunction> : LuaTypedRefValue<LuaFunction, LUA_TFUNCTION> {};
 template <>
 struct LuaValue<LuaTable> : LuaTypedRefValue<LuaTable, LUA_TTABLE> {};
 
-// The userdata that carries a C++ callback into Lua, one metatable a signature (told apart by `key`).
+// The userdata that carries a C++ callback into Lua, one metatable a signature (told apart by `key`). Its mark and
+// key tell it from a foreign userdata that a script has given its metatable through the debug library.
 struct LuaHostFunctionSupport {
+    static constexpr uint64_t MARK = 0x53544147454641ULL;
+
+    template <class Function>
+    struct Box {
+        uint64_t mark;
+        const void* key;
+        Function function;
+    };
+
     /// Sets the metatable of the userdata on the top of the stack, made on first use.
     static void SetMetatable(lua_State* L, const void* key, lua_CFunction call, lua_CFunction collect);
-    static bool Is(lua_State* L, int index, const void* key);
+    /// The box at `index`, or null when it is not one of `key`.
+    template <class Function>
+    static Box<Function>* Find(lua_State* L, int index, const void* key) {
+        if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(Box<Function>)) return nullptr;
+        auto* box = static_cast<Box<Function>*>(lua_touserdata(L, index));
+        return box->mark == MARK && box->key == key ? box : nullptr;
+    }
 };
 
 /// A callback. From Lua, a Lua function, whose errors throw LuaError where it is called, or a C++ callback that
@@ -278,14 +294,14 @@ struct LuaValue<std::function<R(Args...)>> {
             lua_pushnil(L);
             return;
         }
-        new (lua_newuserdata(L, sizeof(Function))) Function(value);
+        new (lua_newuserdata(L, sizeof(Box))) Box{LuaHostFunctionSupport::MARK, &KEY, value};
         LuaHostFunctionSupport::SetMetatable(L, &KEY, _Call, _Collect);
     }
     static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TFUNCTION || IsHost(L, index); }
     /// A C++ callback from Lua, and not a Lua function.
-    static bool IsHost(lua_State* L, int index) { return LuaHostFunctionSupport::Is(L, index, &KEY); }
+    static bool IsHost(lua_State* L, int index) { return _Find(L, index) != nullptr; }
     static Function Get(lua_State* L, int index) {
-        if (IsHost(L, index)) return *static_cast<const Function*>(lua_touserdata(L, index));
+        if (const Box* box = _Find(L, index)) return box->function;
         LuaFunction function = LuaValue<LuaFunction>::Get(L, index);
         if (!function) return {};
         return [function = std::move(function)](Args... args) -> R {
@@ -299,12 +315,16 @@ struct LuaValue<std::function<R(Args...)>> {
     static std::string Name() { return "function"; }
 
 private:
+    using Box = LuaHostFunctionSupport::Box<Function>;
     static inline const char KEY = 0;
 
+    static Box* _Find(lua_State* L, int index) { return LuaHostFunctionSupport::Find<Function>(L, index, &KEY); }
     static int _Call(lua_State* L) {
         return LuaGuard(L, [L] {
+            const Box* box = _Find(L, 1);
+            if (!box) throw Error("a C++ callback was forged");
             // A copy, so that the callback may drop itself.
-            const Function function = *static_cast<const Function*>(lua_touserdata(L, 1));
+            const Function function = box->function;
             return _Apply(L, function, std::index_sequence_for<Args...>{});
         });
     }
@@ -329,7 +349,10 @@ private:
         }
     }
     static int _Collect(lua_State* L) {
-        static_cast<Function*>(lua_touserdata(L, 1))->~Function();
+        if (Box* box = _Find(L, 1)) {
+            box->function.~Function();
+            box->mark = 0;
+        }
         return 0;
     }
 };

@@ -165,6 +165,22 @@ TEST_F(LuaClassTest, HostileArgumentsGiveArgumentErrors) {
     EXPECT_EQ(_button.alpha, 3);
 }
 
+TEST_F(LuaClassTest, AForgedObjectIsNoObject) {
+    SetGlobal("host", std::function<void()>([] {}));
+    Run(R"(
+        local objectMeta, hostMeta = debug.getmetatable(button), debug.getmetatable(host)
+        for _, meta in ipairs({objectMeta, hostMeta}) do
+            for _, victim in ipairs({io.stdout, newproxy(false)}) do
+                debug.setmetatable(victim, meta)
+                assert(not pcall(Widget.SetText, victim, 'x'))
+                assert(not pcall(victim))
+                tostring(victim)
+            end
+        end
+        debug.setmetatable(io.stdout, nil)
+    )");
+}
+
 TEST_F(LuaClassTest, OverloadsAreTriedInOrderByCountThenType) {
     Run("Calc.Notify(1) Calc.Notify(2, 5) Calc.Notify(3, true) Calc.Notify(4, 'x') Calc.Notify(5, {}) Calc.Notify(6, "
         "nil)");
