@@ -28,14 +28,18 @@ public:
 
 /// A Lua function made by the bindings: a family of overloads under one name, tried in the order they were bound.
 ///
-/// The choice: only the forms whose argument count (defaults counted) admits the call take part. A family of one is
-/// called at once, and its conversions report any bad argument. Of more, the first whose every argument passes its
-/// type test is called. When none passes, and all stumble on the same argument where they all expect the same type,
-/// that argument's error is given; otherwise "invalid arguments to method: Class.Name".
+/// The choice: self is checked first. Only the forms whose argument count (defaults counted) admits the call take
+/// part. A family of one is called at once, and its conversions report any bad argument. Of more, the first in the
+/// order of binding whose every argument passes its type test is called. The tests are strict where conversions are
+/// lenient: a string takes only a string (converted, a number serves too), a number or an integer only a number, a
+/// boolean only a boolean; nil passes an absent default, an optional, an object and any value. When no form passes,
+/// and all stumble on the same argument where they all expect the same type, the first is called and reports it;
+/// otherwise "invalid arguments to method: Class.Name".
 ///
 /// The errors: "bad argument #2 'text' to 'UIBehaviour.Text_SetText' (string expected, got nil)",
 /// "bad self to 'UIBehaviour.Text_SetText' (UIBehaviour expected, got table)", "wrong number of arguments to
-/// 'Rid.NewRid' (0 expected, got 1)", and MissingObjectError's for a destroyed self.
+/// 'Rid.NewRid' (0 expected, got 1)", "the UIText is missing or has been destroyed" for a destroyed self. Arguments
+/// are counted from 1 after self; the names are those of the class that bound the function.
 class LuaCallable {
 public:
     std::string name;                          // "Class.Name"
