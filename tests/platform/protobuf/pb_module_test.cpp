@@ -159,5 +159,20 @@ TEST_F(PbModuleTest, BadInputIsALuaError) {
     for (const auto& [code, message] : cases) EXPECT_THAT(ErrorOf(code), HasSubstr(message)) << code;
 }
 
+TEST_F(PbModuleTest, DamagedBytesDecodeOrFailButNeverCrash) {
+    SetGlobal("BYTES", Player()->SerializeAsString());
+    Run(R"(
+        local failed = 0
+        for round = 1, 3000 do
+            local bytes = {BYTES:byte(1, -1)}
+            for _ = 1, 1 + round % 4 do bytes[math.random(#bytes)] = math.random(0, 255) end
+            local cut = round % 7 == 0 and math.random(#bytes) or #bytes
+            local ok = pcall(pb.decode, 'game.Player', string.char(unpack(bytes, 1, cut)))
+            if not ok then failed = failed + 1 end
+        end
+        assert(failed > 0)
+    )");
+}
+
 }  // namespace
 }  // namespace stage
