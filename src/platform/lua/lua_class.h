@@ -20,11 +20,13 @@
 //         .Method("Text_SetText", {"uiName", "text"}, &UIBehaviour::Text_SetText)
 //         .Method("Image_SetImage", {"uiName", "sprite"}, &UIBehaviour::Image_SetImageByName)
 //         .Method("Image_SetImage", {"uiName", "resId"}, &UIBehaviour::Image_SetImageById)
-//         .Method("UIToggleGroup_SetCallback", {"uiName", "callback", "isOrgName"}, &UIBehaviour::SetGroupCallback,
-//         true) .Static("Find", {"name"}, &UIBehaviour::Find) .Property("uiName", &UIBehaviour::uiName);
+//         .Method("UIToggleGroup_SetCallback", {"uiName", "callback", "isOrgName"}, &UIBehaviour::SetCb, true)
+//         .Static("Find", {"name"}, &UIBehaviour::Find)
+//         .Property("uiName", &UIBehaviour::uiName);
 //
 // Binding a name again adds an overload (see LuaCallable for the order of choice). Values after the function are the
 // defaults of its last parameters. Every name of a parameter is given, and recorded with its type for the reference.
+// A method is a member function of the class or of a base, or a function or lambda that takes the object first.
 
 namespace stage {
 
