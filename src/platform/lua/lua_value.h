@@ -193,30 +193,23 @@ struct LuaValue<std::vector<uint8_t>> : LuaByteBufferValue<std::vector<uint8_t>>
 template <>
 struct LuaValue<std::span<const uint8_t>> : LuaByteBufferValue<std::span<const uint8_t>> {};
 
-template <>
-struct LuaValue<Vec2> {
-    static void Push(lua_State* L, const Vec2& value) { LuaValueSupport::PushVector(L, &value.x, 2); }
+/// Vector2 and Vector3. A table without z is read with z = 0, so a Vector2 serves for a Vector3.
+template <glm::length_t N>
+struct LuaValue<glm::vec<N, float>, std::enable_if_t<N == 2 || N == 3>> {
+    using Vector = glm::vec<N, float>;
+    static void Push(lua_State* L, const Vector& value) { LuaValueSupport::PushVector(L, &value.x, N); }
     static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TTABLE; }
-    static Vec2 Get(lua_State* L, int index) {
+    static Vector Get(lua_State* L, int index) {
         if (!Is(L, index)) LuaValueSupport::Refuse(L, index, Name());
-        return {LuaValueSupport::Field(L, index, "x", LuaValueSupport::REQUIRED, "Vector2"),
-                LuaValueSupport::Field(L, index, "y", LuaValueSupport::REQUIRED, "Vector2")};
+        static constexpr const char* AXES[] = {"x", "y", "z"};
+        Vector vector;
+        for (glm::length_t axis = 0; axis < N; ++axis) {
+            const float absent = axis < 2 ? LuaValueSupport::REQUIRED : 0;
+            vector[axis] = LuaValueSupport::Field(L, index, AXES[axis], absent, N == 2 ? "Vector2" : "Vector3");
+        }
+        return vector;
     }
-    static std::string Name() { return "Vector2"; }
-};
-
-/// A table without z is read with z = 0, so a Vector2 serves.
-template <>
-struct LuaValue<Vec3> {
-    static void Push(lua_State* L, const Vec3& value) { LuaValueSupport::PushVector(L, &value.x, 3); }
-    static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TTABLE; }
-    static Vec3 Get(lua_State* L, int index) {
-        if (!Is(L, index)) LuaValueSupport::Refuse(L, index, Name());
-        return {LuaValueSupport::Field(L, index, "x", LuaValueSupport::REQUIRED, "Vector3"),
-                LuaValueSupport::Field(L, index, "y", LuaValueSupport::REQUIRED, "Vector3"),
-                LuaValueSupport::Field(L, index, "z", 0, "Vector3")};
-    }
-    static std::string Name() { return "Vector3"; }
+    static std::string Name() { return N == 2 ? "Vector2" : "Vector3"; }
 };
 
 /// A table without a is opaque.

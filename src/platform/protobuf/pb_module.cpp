@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/lua/lua_value.h"
+#include "platform/lua/lua_call.h"
 #include "platform/util/format.h"
 
 namespace stage {
@@ -73,67 +73,49 @@ int EnumNumber(lua_State* L, int index, const Field& field) {
     throw Error(Format("pb: the field {0}: {1} is no {2}", field.full_name(), number, field.enum_type()->full_name()));
 }
 
+// Sets a field, or adds to a repeated one.
+template <class T, class Set, class Add>
+void Store(pb::Message& message, const Field& field, T value, Set set, Add add) {
+    const pb::Reflection& r = *message.GetReflection();
+    field.is_repeated() ? (r.*add)(&message, &field, std::move(value)) : (r.*set)(&message, &field, std::move(value));
+}
+
 // Sets (or, for a repeated field, adds) the value at `index`.
 void Put(lua_State* L, int index, pb::Message& message, const Field& field, int depth) {
-    const pb::Reflection& r = *message.GetReflection();
-    const bool many = field.is_repeated();
+    using R = pb::Reflection;
     switch (field.cpp_type()) {
-        case Field::CPPTYPE_INT32: {
-            const auto value = Read<int32_t>(L, index, field);
-            many ? r.AddInt32(&message, &field, value) : r.SetInt32(&message, &field, value);
-            break;
-        }
-        case Field::CPPTYPE_UINT32: {
-            const auto value = Read<uint32_t>(L, index, field);
-            many ? r.AddUInt32(&message, &field, value) : r.SetUInt32(&message, &field, value);
-            break;
-        }
-        case Field::CPPTYPE_INT64: {
-            const auto value = Read<int64_t>(L, index, field);
-            many ? r.AddInt64(&message, &field, value) : r.SetInt64(&message, &field, value);
-            break;
-        }
+        case Field::CPPTYPE_INT32:
+            return Store(message, field, Read<int32_t>(L, index, field), &R::SetInt32, &R::AddInt32);
+        case Field::CPPTYPE_UINT32:
+            return Store(message, field, Read<uint32_t>(L, index, field), &R::SetUInt32, &R::AddUInt32);
+        case Field::CPPTYPE_INT64:
+            return Store(message, field, Read<int64_t>(L, index, field), &R::SetInt64, &R::AddInt64);
         case Field::CPPTYPE_UINT64: {
             // A signed cdata serves as well: its bits are taken as they are.
             const auto value = LuaValueSupport::Int64Kind(L, index) == 1
                                    ? static_cast<uint64_t>(Read<int64_t>(L, index, field))
                                    : Read<uint64_t>(L, index, field);
-            many ? r.AddUInt64(&message, &field, value) : r.SetUInt64(&message, &field, value);
-            break;
+            return Store(message, field, value, &R::SetUInt64, &R::AddUInt64);
         }
-        case Field::CPPTYPE_DOUBLE: {
-            const auto value = Read<double>(L, index, field);
-            many ? r.AddDouble(&message, &field, value) : r.SetDouble(&message, &field, value);
-            break;
-        }
-        case Field::CPPTYPE_FLOAT: {
-            const auto value = Read<float>(L, index, field);
-            many ? r.AddFloat(&message, &field, value) : r.SetFloat(&message, &field, value);
-            break;
-        }
-        case Field::CPPTYPE_BOOL: {
-            const auto value = Read<bool>(L, index, field);
-            many ? r.AddBool(&message, &field, value) : r.SetBool(&message, &field, value);
-            break;
-        }
-        case Field::CPPTYPE_STRING: {
-            auto value = Read<std::string>(L, index, field);
-            many ? r.AddString(&message, &field, std::move(value)) : r.SetString(&message, &field, std::move(value));
-            break;
-        }
-        case Field::CPPTYPE_ENUM: {
-            const int value = EnumNumber(L, index, field);
-            many ? r.AddEnumValue(&message, &field, value) : r.SetEnumValue(&message, &field, value);
-            break;
-        }
+        case Field::CPPTYPE_DOUBLE:
+            return Store(message, field, Read<double>(L, index, field), &R::SetDouble, &R::AddDouble);
+        case Field::CPPTYPE_FLOAT:
+            return Store(message, field, Read<float>(L, index, field), &R::SetFloat, &R::AddFloat);
+        case Field::CPPTYPE_BOOL:
+            return Store(message, field, Read<bool>(L, index, field), &R::SetBool, &R::AddBool);
+        case Field::CPPTYPE_STRING:
+            return Store(message, field, Read<std::string>(L, index, field), &R::SetString, &R::AddString);
+        case Field::CPPTYPE_ENUM:
+            return Store(message, field, EnumNumber(L, index, field), &R::SetEnumValue, &R::AddEnumValue);
         case Field::CPPTYPE_MESSAGE: {
             if (lua_type(L, index) != LUA_TTABLE) {
                 throw Error(
                     Format("pb: the field {0}: table expected, got {1}", field.full_name(), LuaDescribe(L, index)));
             }
-            pb::Message* child = many ? r.AddMessage(&message, &field) : r.MutableMessage(&message, &field);
-            Fill(L, index, *child, depth + 1);
-            break;
+            const R& r = *message.GetReflection();
+            pb::Message* child =
+                field.is_repeated() ? r.AddMessage(&message, &field) : r.MutableMessage(&message, &field);
+            return Fill(L, index, *child, depth + 1);
         }
     }
 }
@@ -188,45 +170,45 @@ void Fill(lua_State* L, int table, pb::Message& message, int depth) {
 
 void PushMessage(lua_State* L, const pb::Message& message);
 
+// A field's value, or the `i`th of a repeated one.
+template <class Get, class GetRepeated>
+auto Fetch(const pb::Message& message, const Field& field, int i, Get get, GetRepeated getRepeated) {
+    const pb::Reflection& r = *message.GetReflection();
+    return field.is_repeated() ? (r.*getRepeated)(message, &field, i) : (r.*get)(message, &field);
+}
+
 // Pushes one value of the field: the `i`th of a repeated one, or the only one.
 void PushValue(lua_State* L, const pb::Message& message, const Field& field, int i) {
-    const pb::Reflection& r = *message.GetReflection();
-    const bool many = field.is_repeated();
+    using R = pb::Reflection;
     switch (field.cpp_type()) {
         case Field::CPPTYPE_INT32:
-            LuaValue<int32_t>::Push(L, many ? r.GetRepeatedInt32(message, &field, i) : r.GetInt32(message, &field));
-            break;
+            return LuaPush(L, Fetch(message, field, i, &R::GetInt32, &R::GetRepeatedInt32));
         case Field::CPPTYPE_UINT32:
-            LuaValue<uint32_t>::Push(L, many ? r.GetRepeatedUInt32(message, &field, i) : r.GetUInt32(message, &field));
-            break;
+            return LuaPush(L, Fetch(message, field, i, &R::GetUInt32, &R::GetRepeatedUInt32));
         case Field::CPPTYPE_INT64:
-            LuaValue<int64_t>::Push(L, many ? r.GetRepeatedInt64(message, &field, i) : r.GetInt64(message, &field));
-            break;
+            return LuaPush(L, Fetch(message, field, i, &R::GetInt64, &R::GetRepeatedInt64));
         case Field::CPPTYPE_UINT64:
-            LuaValue<uint64_t>::Push(L, many ? r.GetRepeatedUInt64(message, &field, i) : r.GetUInt64(message, &field));
-            break;
+            return LuaPush(L, Fetch(message, field, i, &R::GetUInt64, &R::GetRepeatedUInt64));
         case Field::CPPTYPE_DOUBLE:
-            lua_pushnumber(L, many ? r.GetRepeatedDouble(message, &field, i) : r.GetDouble(message, &field));
-            break;
+            return LuaPush(L, Fetch(message, field, i, &R::GetDouble, &R::GetRepeatedDouble));
         case Field::CPPTYPE_FLOAT:
-            lua_pushnumber(L, many ? r.GetRepeatedFloat(message, &field, i) : r.GetFloat(message, &field));
-            break;
+            return LuaPush(L, Fetch(message, field, i, &R::GetFloat, &R::GetRepeatedFloat));
         case Field::CPPTYPE_BOOL:
-            lua_pushboolean(L, many ? r.GetRepeatedBool(message, &field, i) : r.GetBool(message, &field));
-            break;
+            return LuaPush(L, Fetch(message, field, i, &R::GetBool, &R::GetRepeatedBool));
+        case Field::CPPTYPE_ENUM:
+            return LuaPush(L, Fetch(message, field, i, &R::GetEnumValue, &R::GetRepeatedEnumValue));
         case Field::CPPTYPE_STRING: {
             std::string scratch;
-            const std::string& text = many ? r.GetRepeatedStringReference(message, &field, i, &scratch)
-                                           : r.GetStringReference(message, &field, &scratch);
-            lua_pushlstring(L, text.data(), text.size());
-            break;
+            const R& r = *message.GetReflection();
+            const std::string& text = field.is_repeated() ? r.GetRepeatedStringReference(message, &field, i, &scratch)
+                                                          : r.GetStringReference(message, &field, &scratch);
+            return LuaPush(L, std::string_view(text));
         }
-        case Field::CPPTYPE_ENUM:
-            lua_pushnumber(L, many ? r.GetRepeatedEnumValue(message, &field, i) : r.GetEnumValue(message, &field));
-            break;
-        case Field::CPPTYPE_MESSAGE:
-            PushMessage(L, many ? r.GetRepeatedMessage(message, &field, i) : r.GetMessage(message, &field));
-            break;
+        case Field::CPPTYPE_MESSAGE: {
+            const R& r = *message.GetReflection();
+            return PushMessage(
+                L, field.is_repeated() ? r.GetRepeatedMessage(message, &field, i) : r.GetMessage(message, &field));
+        }
     }
 }
 
