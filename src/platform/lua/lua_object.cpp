@@ -1,6 +1,7 @@
 #include "platform/lua/lua_object.h"
 
 #include "platform/lua/lua_value.h"
+#include "platform/util/type_name.h"
 
 namespace stage {
 namespace {
@@ -43,7 +44,7 @@ void LuaPushObject(lua_State* L, Object* object, const std::type_info& staticTyp
     if (!info) info = LuaFindClass(L, staticType);
     if (!info) {
         lua_pop(L, 1);
-        throw Error("the class " + std::string(staticType.name()) + " is not bound to Lua");
+        throw Error("the class " + ShortTypeName(staticType) + " is not bound to Lua");
     }
     new (lua_newuserdata(L, sizeof(ObjectBox))) ObjectBox{OBJECT_MARK, handle};
     lua_rawgeti(L, LUA_REGISTRYINDEX, info->instanceMeta);

@@ -197,9 +197,12 @@ TEST_F(LuaClassTest, CallbacksGetTheirObjectAndTheirErrorsComeBack) {
         Seen = {}
         button:SetCallback(function(self, i) Seen[#Seen + 1] = (self == button) and i end)
         assert(button:Click(2) == 2 and Seen[1] == 0 and Seen[2] == 1)
+        -- From inside a coroutine, and yielding between.
+        local co = coroutine.create(function() button:Click(1) coroutine.yield() button:Click(1) end)
+        assert(coroutine.resume(co) and #Seen == 3 and coroutine.resume(co) and #Seen == 4)
         button:SetCallback(function() error('inside') end)
     )");
-    EXPECT_THAT(ErrorOf("button:Click(1)"), HasSubstr("test:5: inside"));
+    EXPECT_THAT(ErrorOf("button:Click(1)"), HasSubstr("test:8: inside"));
     try {
         _button.Click(1);
         FAIL();
