@@ -1,0 +1,71 @@
+#include "platform/lua/lua_callable.h"
+
+#include "platform/lua/lua_object.h"
+#include "platform/util/format.h"
+
+namespace stage {
+
+void LuaCallable::Push(lua_State* L) {
+    lua_pushlightuserdata(L, this);
+    lua_pushcclosure(L, _Dispatch, 1);
+}
+
+int LuaCallable::_Dispatch(lua_State* L) {
+    const auto* callable = static_cast<const LuaCallable*>(lua_touserdata(L, lua_upvalueindex(1)));
+    return LuaGuard(L, [callable, L] { return callable->_Invoke(L); });
+}
+
+int LuaCallable::_Invoke(lua_State* L) const {
+    int first = 1;
+    int count = lua_gettop(L);
+    if (selfType) {
+        const LuaClassInfo* info = LuaClassOf(L, 1);
+        if (!info || !info->IsA(*selfType)) {
+            throw Error(Format("bad self to '{0}' ({1} expected, got {2})", name, selfName, LuaDescribe(L, 1)));
+        }
+        if (!LuaHandleOf(L, 1).Resolve()) throw Error(Format("the {0} is missing or has been destroyed", info->name));
+        first = 2;
+        count = std::max(count - 1, 0);
+    }
+    if (overloads.size() == 1) {
+        const LuaOverload& only = *overloads.front();
+        if (count < only.minArguments || count > only.maxArguments) {
+            const std::string expected = only.minArguments == only.maxArguments
+                                             ? Format("{0}", only.minArguments)
+                                             : Format("{0} to {1}", only.minArguments, only.maxArguments);
+            throw Error(Format("wrong number of arguments to '{0}' ({1} expected, got {2})", name, expected, count));
+        }
+        return _CallReporting(only, L, first, count);
+    }
+    const LuaOverload* stumbled = nullptr;
+    int stumbledAt = 0;
+    bool shared = true;
+    for (const auto& overload : overloads) {
+        if (count < overload->minArguments || count > overload->maxArguments) continue;
+        const int mismatch = overload->FirstMismatch(L, first, count);
+        if (mismatch == 0) return _CallReporting(*overload, L, first, count);
+        if (!stumbled) {
+            stumbled = overload.get();
+            stumbledAt = mismatch;
+        } else if (mismatch != stumbledAt ||
+                   overload->doc.params[mismatch - 1].type != stumbled->doc.params[mismatch - 1].type) {
+            shared = false;
+        }
+    }
+    if (stumbled && shared) return _CallReporting(*stumbled, L, first, count);
+    throw Error("invalid arguments to method: " + name);
+}
+
+int LuaCallable::_CallReporting(const LuaOverload& overload, lua_State* L, int first, int count) const {
+    try {
+        return overload.Call(L, first, count);
+    } catch (const LuaConversionError& error) {
+        const auto& params = overload.doc.params;
+        const std::string param = error.argument > 0 && error.argument <= static_cast<int>(params.size())
+                                      ? params[error.argument - 1].name
+                                      : "";
+        throw Error(Format("bad argument #{0} '{1}' to '{2}' ({3})", error.argument, param, name, error.what()));
+    }
+}
+
+}  // namespace stage

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/lua/lua_docs.h"
+#include "platform/lua/lua_state.h"
+
+namespace stage {
+
+/// One form of a bound function.
+class LuaOverload {
+public:
+    virtual ~LuaOverload() = default;
+
+    /// 0 when each argument passes its type test (an absent or nil defaulted one passes), else the first that fails,
+    /// counted from 1 after self. `first` is the stack index of the first argument after self.
+    virtual int FirstMismatch(lua_State* L, int first, int count) const = 0;
+    /// Converts the arguments (a refused one throws LuaConversionError), calls, pushes the results and counts them.
+    virtual int Call(lua_State* L, int first, int count) const = 0;
+
+    int minArguments = 0;
+    int maxArguments = 0;
+    LuaSignatureDoc doc;
+};
+
+/// A Lua function made by the bindings: a family of overloads under one name, tried in the order they were bound.
+///
+/// The choice: self is checked first. Only the forms whose argument count (defaults counted) admits the call take
+/// part. A family of one is called at once, and its conversions report any bad argument. Of more, the first in the
+/// order of binding whose every argument passes its type test is called. The tests are strict where conversions are
+/// lenient: a string takes only a string (converted, a number serves too), a number or an integer only a number, a
+/// boolean only a boolean; nil passes an absent default, an optional, an object and any value. When no form passes,
+/// and all stumble on the same argument where they all expect the same type, the first is called and reports it;
+/// otherwise "invalid arguments to method: Class.Name".
+///
+/// The errors: "bad argument #2 'text' to 'UIBehaviour.Text_SetText' (string expected, got nil)",
+/// "bad self to 'UIBehaviour.Text_SetText' (UIBehaviour expected, got table)", "wrong number of arguments to
+/// 'Rid.NewRid' (0 expected, got 1)", "the UIText is missing or has been destroyed" for a destroyed self. Arguments
+/// are counted from 1 after self; the names are those of the class that bound the function.
+class LuaCallable {
+public:
+    std::string name;                          // "Class.Name"
+    const std::type_info* selfType = nullptr;  // for methods: what self must be
+    std::string selfName;
+    std::vector<std::unique_ptr<LuaOverload>> overloads;
+
+    /// Pushes the Lua function, which holds this callable.
+    void Push(lua_State* L);
+
+private:
+    static int _Dispatch(lua_State* L);
+    int _Invoke(lua_State* L) const;
+    int _CallReporting(const LuaOverload& overload, lua_State* L, int first, int count) const;
+};
+
+}  // namespace stage

@@ -1,0 +1,228 @@
+#include "platform/lua/lua_class.h"
+
+#include "platform/util/format.h"
+
+namespace stage {
+namespace {
+
+const LuaClassInfo& InfoOf(lua_State* L) {
+    return *static_cast<const LuaClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+// Pushes the value under the key at `key` in the first of the class's own tables (by `table`) that has it, walking
+// up the bases. Returns false, pushing nothing, when none has.
+bool FindUp(lua_State* L, const LuaClassInfo* info, int LuaClassInfo::*table, int key) {
+    for (; info; info = info->base) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, info->*table);
+        lua_pushvalue(L, key);
+        lua_rawget(L, -2);
+        lua_remove(L, -2);
+        if (!lua_isnil(L, -1)) return true;
+        lua_pop(L, 1);
+    }
+    return false;
+}
+
+std::string KeyText(lua_State* L, int key) {
+    return lua_type(L, key) == LUA_TSTRING ? lua_tostring(L, key) : luaL_typename(L, key);
+}
+
+// object[key]: a method, else a property.
+int ObjectIndex(lua_State* L) {
+    const LuaClassInfo& info = InfoOf(L);
+    if (FindUp(L, &info, &LuaClassInfo::classTable, 2)) return 1;
+    if (!FindUp(L, &info, &LuaClassInfo::getters, 2)) return 0;
+    lua_pushvalue(L, 1);
+    lua_call(L, 1, 1);
+    return 1;
+}
+
+// object[key] = value: only a property with a setter.
+int ObjectNewIndex(lua_State* L) {
+    const LuaClassInfo& info = InfoOf(L);
+    if (FindUp(L, &info, &LuaClassInfo::setters, 2)) {
+        lua_pushvalue(L, 1);
+        lua_pushvalue(L, 3);
+        lua_call(L, 2, 0);
+        return 0;
+    }
+    return LuaGuard(L, [&]() -> int {
+        if (FindUp(L, &info, &LuaClassInfo::getters, 2)) {
+            throw Error(Format("the property '{0}' of {1} is read-only", KeyText(L, 2), info.name));
+        }
+        throw Error(Format("{0} has no property '{1}'", info.name, KeyText(L, 2)));
+    });
+}
+
+int ObjectToString(lua_State* L) {
+    const LuaClassInfo& info = InfoOf(L);
+    const Object* object = LuaClassOf(L, 1) ? LuaHandleOf(L, 1).Resolve() : nullptr;
+    if (object) {
+        lua_pushfstring(L, "%s: %d", info.name.c_str(), object->instanceId());
+    } else {
+        lua_pushfstring(L, "%s (destroyed)", info.name.c_str());
+    }
+    return 1;
+}
+
+// Class[key]: a static property, else what a base class has.
+int ClassIndex(lua_State* L) {
+    const LuaClassInfo& info = InfoOf(L);
+    if (FindUp(L, &info, &LuaClassInfo::staticGetters, 2)) {
+        lua_call(L, 0, 1);
+        return 1;
+    }
+    return FindUp(L, info.base, &LuaClassInfo::classTable, 2) ? 1 : 0;
+}
+
+// Class[key] = value: a static property's setter; other keys are the script's own.
+int ClassNewIndex(lua_State* L) {
+    const LuaClassInfo& info = InfoOf(L);
+    if (FindUp(L, &info, &LuaClassInfo::staticSetters, 2)) {
+        lua_pushvalue(L, 3);
+        lua_call(L, 1, 0);
+        return 0;
+    }
+    if (FindUp(L, &info, &LuaClassInfo::staticGetters, 2)) {
+        return LuaGuard(L, [&]() -> int {
+            throw Error(Format("the property '{0}' of {1} is read-only", KeyText(L, 2), info.name));
+        });
+    }
+    lua_settop(L, 3);
+    lua_rawset(L, 1);
+    return 0;
+}
+
+int NewTable(lua_State* L) {
+    lua_newtable(L);
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+void SetClosure(lua_State* L, const char* name, lua_CFunction function, LuaClassInfo* info) {
+    lua_pushlightuserdata(L, info);
+    lua_pushcclosure(L, function, 1);
+    lua_setfield(L, -2, name);
+}
+
+LuaMemberDoc::Kind KindOf(int slot, bool isMethod) {
+    switch (slot) {
+        case 0:
+            return isMethod ? LuaMemberDoc::Kind::Method : LuaMemberDoc::Kind::Function;
+        case 1:
+        case 2:
+            return LuaMemberDoc::Kind::Property;
+        default:
+            return LuaMemberDoc::Kind::StaticProperty;
+    }
+}
+
+}  // namespace
+
+LuaClassInfo* LuaMakeClass(lua_State* L, const std::string& name, const std::type_info& type,
+                           const std::type_info* base) {
+    LuaVm& vm = LuaVm::Of(L);
+    if (const auto found = vm.classes.find(type); found != vm.classes.end()) return found->second;
+    const LuaClassInfo* baseInfo = nullptr;
+    if (base) {
+        baseInfo = LuaFindClass(L, *base);
+        if (!baseInfo) throw Error(Format("bind the base of {0} before it", name));
+    }
+    auto& info = *vm.classStore.emplace_back(new LuaClassInfo{name, type, baseInfo});
+    vm.classes.emplace(type, &info);
+    vm.docs.Class(name, baseInfo ? baseInfo->name : "");
+
+    info.getters = NewTable(L);
+    info.setters = NewTable(L);
+    info.staticGetters = NewTable(L);
+    info.staticSetters = NewTable(L);
+
+    lua_newtable(L);
+    lua_createtable(L, 0, 2);
+    SetClosure(L, "__index", ClassIndex, &info);
+    SetClosure(L, "__newindex", ClassNewIndex, &info);
+    lua_setmetatable(L, -2);
+    lua_pushvalue(L, -1);
+    info.classTable = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_pushlstring(L, name.data(), name.size());
+    lua_insert(L, -2);
+    lua_rawset(L, LUA_GLOBALSINDEX);
+
+    lua_createtable(L, 0, 5);
+    SetClosure(L, "__index", ObjectIndex, &info);
+    SetClosure(L, "__newindex", ObjectNewIndex, &info);
+    SetClosure(L, "__tostring", ObjectToString, &info);
+    // Scripts see the class's name in place of the metatable, and cannot change it.
+    lua_pushlstring(L, name.data(), name.size());
+    lua_setfield(L, -2, "__metatable");
+    LuaMarkObjectMetatable(L, &info);
+    info.instanceMeta = luaL_ref(L, LUA_REGISTRYINDEX);
+    return &info;
+}
+
+void LuaMakeEnum(lua_State* L, const std::string& name, std::span<const std::pair<const char*, int64_t>> values) {
+    lua_pushlstring(L, name.data(), name.size());
+    lua_createtable(L, 0, static_cast<int>(values.size()));
+    for (const auto& [key, number] : values) {
+        lua_pushnumber(L, static_cast<double>(number));
+        lua_setfield(L, -2, key);
+    }
+    lua_rawset(L, LUA_GLOBALSINDEX);
+    auto& member = LuaVm::Of(L).docs.Member(name, LuaMemberDoc::Kind::Enum, name);
+    member.values.assign(values.begin(), values.end());
+}
+
+void LuaClassBase::_Add(Slot slot, const std::string& name, const std::type_info* selfType,
+                        std::unique_ptr<LuaOverload> overload) {
+    static constexpr const char* PREFIXES[] = {"", "get:", "set:", "static get:", "static set:"};
+    static constexpr int LuaClassInfo::*TABLES[] = {&LuaClassInfo::classTable, &LuaClassInfo::getters,
+                                                    &LuaClassInfo::setters, &LuaClassInfo::staticGetters,
+                                                    &LuaClassInfo::staticSetters};
+    const int index = static_cast<int>(slot);
+    lua_State* L = _lua->state();
+    LuaVm& vm = LuaVm::Of(L);
+
+    auto& member = vm.docs.Member(_info->name, KindOf(index, selfType != nullptr), name);
+    if (slot == Slot::Member) {
+        member.overloads.push_back(overload->doc);
+    } else if (slot == Slot::Getter || slot == Slot::StaticGetter) {
+        member.type = overload->doc.result;
+    } else {
+        member.writable = true;
+    }
+
+    LuaCallable*& callable = _info->callables[PREFIXES[index] + name];
+    if (callable) {
+        if (callable->selfType != selfType) {
+            throw Error(Format("{0}.{1} is bound both as a method and as a function", _info->name, name));
+        }
+        callable->overloads.push_back(std::move(overload));
+        return;
+    }
+    callable = vm.callables.emplace_back(std::make_unique<LuaCallable>()).get();
+    callable->name = _info->name + "." + name;
+    callable->selfType = selfType;
+    callable->selfName = _info->name;
+    callable->overloads.push_back(std::move(overload));
+    lua_rawgeti(L, LUA_REGISTRYINDEX, _info->*TABLES[index]);
+    lua_pushlstring(L, name.data(), name.size());
+    callable->Push(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+void LuaClassBase::_AddEnum(const std::string& name, std::span<const std::pair<const char*, int64_t>> values) {
+    lua_State* L = _lua->state();
+    lua_rawgeti(L, LUA_REGISTRYINDEX, _info->classTable);
+    lua_pushlstring(L, name.data(), name.size());
+    lua_createtable(L, 0, static_cast<int>(values.size()));
+    for (const auto& [key, number] : values) {
+        lua_pushnumber(L, static_cast<double>(number));
+        lua_setfield(L, -2, key);
+    }
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    auto& member = LuaVm::Of(L).docs.Member(_info->name, LuaMemberDoc::Kind::Enum, name);
+    member.values.assign(values.begin(), values.end());
+}
+
+}  // namespace stage

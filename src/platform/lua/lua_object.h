@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "platform/lua/lua_state.h"
+#include "platform/scene/object.h"
+
+namespace stage {
+
+/// A bound class of one VM. Its Lua face: the global class table (functions, enums, and through its metatable the
+/// static properties and the base's members), and the metatable of its objects' userdata (methods and properties,
+/// the base's included).
+struct LuaClassInfo {
+    std::string name;
+    std::type_index type;
+    const LuaClassInfo* base = nullptr;
+    int classTable = LUA_NOREF;
+    int instanceMeta = LUA_NOREF;
+    int getters = LUA_NOREF;  // name to getter, for objects; each table holds the class's own
+    int setters = LUA_NOREF;
+    int staticGetters = LUA_NOREF;
+    int staticSetters = LUA_NOREF;
+    std::unordered_map<std::string, LuaCallable*> callables;  // by the name in its table, "get:x" for getters ...
+
+    bool IsA(const std::type_info& other) const {
+        for (const LuaClassInfo* c = this; c; c = c->base) {
+            if (c->type == other) return true;
+        }
+        return false;
+    }
+};
+
+/// Pushes the one userdata of the object (nil for null): the same Lua value for as long as Lua keeps it, of the
+/// object's most derived bound class. `staticType` is used when the object's own class is not bound.
+void LuaPushObject(lua_State* L, Object* object, const std::type_info& staticType);
+/// The bound class of an object's userdata at `index`; null for any other value.
+const LuaClassInfo* LuaClassOf(lua_State* L, int index);
+/// The handle in an object's userdata at `index`, which LuaClassOf must have accepted.
+ObjectHandle LuaHandleOf(lua_State* L, int index);
+/// The class bound for `type` in this VM, or null.
+const LuaClassInfo* LuaFindClass(lua_State* L, const std::type_info& type);
+/// Marks the table on the top of the stack as the metatable of the objects of `info`.
+void LuaMarkObjectMetatable(lua_State* L, const LuaClassInfo* info);
+/// What a value is, for error messages: a bound class's name, "int64", or Lua's type name.
+std::string LuaDescribe(lua_State* L, int index);
+
+}  // namespace stage

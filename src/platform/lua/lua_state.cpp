@@ -1,0 +1,317 @@
+#include "platform/lua/lua_state.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/lua/lua_call.h"
+#include "platform/lua/lua_callable.h"
+#include "platform/lua/lua_object.h"
+#include "platform/protobuf/pb_module.h"
+#include "platform/util/console.h"
+#include "platform/util/format.h"
+
+extern "C" {
+int luaopen_lpeg(lua_State* L);
+int luaopen_socket_core(lua_State* L);
+}
+
+namespace stage {
+namespace {
+
+constexpr int MAX_CALL_DEPTH = 100;
+constexpr std::string_view MISSING_SCRIPT = "load lua file failed：";
+
+void* Allocate(void* vm, void* block, size_t, size_t size) {
+    if (size == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    ++static_cast<LuaVm*>(vm)->allocations;
+    return std::realloc(block, size);
+}
+
+// An error outside every protected call would end the process; it becomes an exception instead.
+int Panic(lua_State* L) {
+    const char* message = lua_tostring(L, -1);
+    throw LuaError(message ? message : "unprotected Lua error", "");
+}
+
+// Keeps the traceback of the error beside the message, for the protected call to take.
+int MessageHandler(lua_State* L) {
+    if (lua_type(L, 1) != LUA_TSTRING && lua_type(L, 1) != LUA_TNUMBER) {
+        if (!luaL_callmeta(L, 1, "__tostring") || !lua_isstring(L, -1)) {
+            lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+        }
+        lua_replace(L, 1);
+    }
+    luaL_traceback(L, L, nullptr, 1);
+    size_t length = 0;
+    const char* traceback = lua_tolstring(L, -1, &length);
+    LuaVm::Of(L).traceback.assign(traceback, length);
+    lua_settop(L, 1);
+    return 1;
+}
+
+int Store(lua_State* L) {
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+std::optional<std::string> ReadScript(lua_State* L, std::string_view name) {
+    const LuaVm& vm = LuaVm::Of(L);
+    return vm.reader ? vm.reader(name) : std::nullopt;
+}
+
+void LoadChunk(lua_State* L, std::string_view bytes, const std::string& chunkName) {
+    if (luaL_loadbuffer(L, bytes.data(), bytes.size(), chunkName.c_str()) == 0) return;
+    std::string message = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    throw LuaError(message, "");
+}
+
+// The searcher of `require`: "a.b" is the script "a/b".
+int SearchScript(lua_State* L) {
+    return LuaGuard(L, [L] {
+        std::string name = luaL_checkstring(L, 1);
+        for (char& letter : name) {
+            if (letter == '.') letter = '/';
+        }
+        const auto bytes = ReadScript(L, name);
+        if (!bytes) {
+            const std::string message = Format("\n\t{0}{1}", MISSING_SCRIPT, name);
+            lua_pushlstring(L, message.data(), message.size());
+            return 1;
+        }
+        LoadChunk(L, *bytes, "@" + name);
+        return 1;
+    });
+}
+
+// loadfile(name): the chunk, read through the reader.
+int LoadFile(lua_State* L) {
+    return LuaGuard(L, [L] {
+        const std::string name = luaL_checkstring(L, 1);
+        const auto bytes = ReadScript(L, name);
+        if (!bytes) throw Error(std::string(MISSING_SCRIPT) + name);
+        LoadChunk(L, *bytes, "@" + name);
+        return 1;
+    });
+}
+
+// dofile(name): runs it, unprotected, and returns what it returns.
+int DoFileInLua(lua_State* L) {
+    LoadFile(L);
+    const int base = lua_gettop(L) - 1;
+    lua_call(L, 0, LUA_MULTRET);
+    return lua_gettop(L) - base;
+}
+
+constexpr const char* INT64_SUPPORT = R"(
+local ffi = require("ffi")
+local int64, uint64, istype = ffi.typeof("int64_t"), ffi.typeof("uint64_t"), ffi.istype
+return ffi, int64, uint64, function(v)
+    if istype(int64, v) then return 1 elseif istype(uint64, v) then return 2 end
+    return 0
+end
+)";
+
+}  // namespace
+
+LuaVm::~LuaVm() = default;
+
+void LuaLogMissing(const char* what, std::string_view name) {
+    Console::Info(Format("Lua {0} {1} not exists", what, name));
+}
+
+static bool PushPath(lua_State* L, std::string_view name) {
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    size_t start = 0;
+    while (true) {
+        const size_t dot = name.find('.', start);
+        const std::string_view part = name.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            return false;
+        }
+        lua_pushlstring(L, part.data(), part.size());
+        lua_rawget(L, -2);
+        lua_remove(L, -2);
+        if (dot == std::string_view::npos) return true;
+        start = dot + 1;
+    }
+}
+
+bool LuaPushFunction(lua_State* L, std::string_view dottedName) {
+    const int top = lua_gettop(L);
+    lua_checkstack(L, 3);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LuaVm::Of(L).messageHandler);
+    if (PushPath(L, dottedName) && lua_isfunction(L, -1)) return true;
+    lua_settop(L, top);
+    return false;
+}
+
+void LuaProtectedCall(lua_State* L, int handlerIndex, int argumentCount, int resultCount) {
+    LuaVm& vm = LuaVm::Of(L);
+    // Each nesting of C++ and Lua takes C stack; LuaJIT's own limit is too deep for instrumented builds.
+    if (vm.callDepth >= MAX_CALL_DEPTH) {
+        lua_settop(L, handlerIndex - 1);
+        throw LuaError("stack overflow (calls between Lua and C++ nested too deeply)", "");
+    }
+    vm.traceback.clear();
+    ++vm.callDepth;
+    const int status = lua_pcall(L, argumentCount, resultCount, handlerIndex);
+    --vm.callDepth;
+    if (status == 0) return;
+    std::string message = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1)
+                          : status == LUA_ERRMEM         ? "not enough memory"
+                                                         : "error in error handling";
+    lua_settop(L, handlerIndex - 1);
+    throw LuaError(message, std::exchange(vm.traceback, {}));
+}
+
+LuaState::LuaState() : _vm(std::make_shared<LuaVm>()) {
+    const auto start = std::chrono::steady_clock::now();
+    lua_State* L = lua_newstate(Allocate, _vm.get());
+    if (!L) throw Error("the Lua VM could not be made");
+    _vm->L = L;
+    lua_atpanic(L, Panic);
+    luaL_openlibs(L);
+
+    lua_pushcfunction(L, MessageHandler);
+    _vm->messageHandler = Store(L);
+    lua_newtable(L);
+    lua_createtable(L, 0, 1);
+    lua_pushliteral(L, "v");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    _vm->objectCache = Store(L);
+
+    Load(INT64_SUPPORT, "=int64");
+    lua_call(L, 0, 4);
+    _vm->int64Kind = Store(L);
+    _vm->uint64Type = Store(L);
+    _vm->int64Type = Store(L);
+    // The FFI reaches raw memory, which no script may: it stays for the 64-bit integers alone. Its module must stay
+    // reachable all the same, as the FFI's own state lives in it.
+    Store(L);
+    lua_getglobal(L, "package");
+    for (const char* list : {"loaded", "preload"}) {
+        lua_getfield(L, -1, list);
+        lua_pushnil(L);
+        lua_setfield(L, -2, "ffi");
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+
+    Preload("lpeg", luaopen_lpeg);
+    Preload("socket.core", luaopen_socket_core);
+    Preload("pb", luaopen_pb);
+    lua_settop(L, 0);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    Console::Info(Format("Lua VM made in {0:0.000} s", took.count()));
+}
+
+lua_State* LuaState::_Open() const {
+    if (!_vm->L) throw LuaError("the Lua VM has closed", "");
+    return _vm->L;
+}
+
+LuaState::~LuaState() {
+    Close();
+}
+
+void LuaState::Close() {
+    lua_State* L = std::exchange(_vm->L, nullptr);
+    if (L) lua_close(L);
+}
+
+void LuaState::Preload(const char* name, lua_CFunction open) {
+    lua_State* L = _Open();
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "preload");
+    lua_pushcfunction(L, open);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 2);
+}
+
+void LuaState::SetScriptReader(LuaScriptReader reader) {
+    lua_State* L = _Open();
+    _vm->reader = std::move(reader);
+    // Only the preloaded native modules and the reader's scripts: nothing is read from disk behind its back.
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "loaders");
+    lua_rawgeti(L, -1, 1);
+    lua_createtable(L, 2, 0);
+    lua_insert(L, -2);
+    lua_rawseti(L, -2, 1);
+    lua_pushcfunction(L, SearchScript);
+    lua_rawseti(L, -2, 2);
+    lua_setfield(L, -3, "loaders");
+    lua_pop(L, 2);
+    lua_register(L, "loadfile", LoadFile);
+    lua_register(L, "dofile", DoFileInLua);
+}
+
+void LuaState::Start() {
+    Console::Info("Lua VM starting");
+    DoFile("fwk/base/bridge.lua");
+    lua_State* L = _Open();
+    for (auto [name, ref] : {std::pair{"Vector2", &_vm->vector2Meta}, {"Vector3", &_vm->vector3Meta}}) {
+        lua_getglobal(L, name);
+        if (lua_istable(L, -1)) {
+            *ref = Store(L);
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+}
+
+void LuaState::Load(std::string_view bytes, const std::string& chunkName) {
+    LoadChunk(_Open(), bytes, chunkName);
+}
+
+void LuaState::Run(std::string_view bytes, const std::string& chunkName) {
+    lua_State* L = _Open();
+    const int top = lua_gettop(L);
+    ScopeExit restore([&] { lua_settop(L, top); });
+    lua_rawgeti(L, LUA_REGISTRYINDEX, _vm->messageHandler);
+    Load(bytes, chunkName);
+    LuaProtectedCall(L, top + 1, 0, 0);
+}
+
+void LuaState::DoFile(const std::string& name) {
+    const auto bytes = ReadScript(_Open(), name);
+    if (!bytes) throw LuaError(std::string(MISSING_SCRIPT) + name, "");
+    Run(*bytes, "@" + name);
+}
+
+void LuaState::CollectGarbage() {
+    if (_vm->L) lua_gc(_vm->L, LUA_GCCOLLECT, 0);
+}
+
+LuaFunction LuaState::GetFunction(std::string_view dottedName) {
+    lua_State* L = _Open();
+    const int top = lua_gettop(L);
+    LuaFunction function;
+    if (LuaPushFunction(L, dottedName)) {
+        function = LuaFunction(L, -1);
+    } else {
+        LuaLogMissing("function", dottedName);
+    }
+    lua_settop(L, top);
+    return function;
+}
+
+LuaTable LuaState::GetTable(std::string_view dottedName) {
+    lua_State* L = _Open();
+    const int top = lua_gettop(L);
+    LuaTable table;
+    if (PushPath(L, dottedName) && lua_istable(L, -1)) {
+        table = LuaTable(L, -1);
+    } else {
+        LuaLogMissing("table", dottedName);
+    }
+    lua_settop(L, top);
+    return table;
+}
+
+}  // namespace stage

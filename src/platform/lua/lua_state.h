@@ -1,0 +1,167 @@
+#pragma once
+
+#include <lua.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/lua/lua_docs.h"
+#include "platform/lua/lua_error.h"
+
+namespace stage {
+
+class LuaCallable;
+struct LuaClassInfo;
+class LuaFunction;
+class LuaTable;
+template <class T, class Base>
+class LuaClass;
+
+/// Reads a script by the name that `require`, `dofile` or `loadfile` gave; nothing when it does not exist.
+using LuaScriptReader = std::function<std::optional<std::string>(std::string_view name)>;
+
+/// What a VM shares with the references into it. It outlives the VM: `L` is null once the VM has closed, which is
+/// how a reference knows to do nothing.
+struct LuaVm : std::enable_shared_from_this<LuaVm> {
+    lua_State* L = nullptr;
+    uint64_t allocations = 0;  // blocks the VM has asked its allocator for
+    int messageHandler = LUA_NOREF;
+    int objectCache = LUA_NOREF;  // slot index to the userdata of the live object there, weak-valued
+    int int64Type = LUA_NOREF;
+    int uint64Type = LUA_NOREF;
+    int int64Kind = LUA_NOREF;  // function(v): 1 for an int64_t cdata, 2 for a uint64_t one, else nothing
+    int vector2Meta = LUA_NOREF;
+    int vector3Meta = LUA_NOREF;
+    int callDepth = 0;      // protected calls from C++ under way
+    std::string traceback;  // left by the message handler for the protected call that it served
+    LuaScriptReader reader;
+    std::unordered_map<std::type_index, LuaClassInfo*> classes;
+    std::vector<std::unique_ptr<LuaClassInfo>> classStore;
+    std::vector<std::unique_ptr<LuaCallable>> callables;
+    LuaBindingDocs docs;
+
+    ~LuaVm();
+    /// The VM that a state or any of its coroutines belongs to.
+    static LuaVm& Of(lua_State* L) {
+        void* vm = nullptr;
+        lua_getallocf(L, &vm);
+        return *static_cast<LuaVm*>(vm);
+    }
+};
+
+/// Pushes the traceback handler and the function `dottedName` names ("UI._OnUIEvent": fields reached from a global
+/// table, looked up raw so that nothing runs). Pushes nothing and returns false when there is no such function.
+/// Allocates nothing when the names already exist in the VM.
+bool LuaPushFunction(lua_State* L, std::string_view dottedName);
+
+/// Logs at information level that the Lua function or table `name` does not exist.
+void LuaLogMissing(const char* what, std::string_view name);
+
+/// The protected call of a function and its `argumentCount` arguments on the stack, with the VM's traceback handler
+/// pushed beneath it by the caller at `handlerIndex`. A Lua error becomes a LuaError, with the stack put back to below
+/// the handler; otherwise `resultCount` results are left above the handler.
+void LuaProtectedCall(lua_State* L, int handlerIndex, int argumentCount, int resultCount);
+
+/// Converts any C++ exception that `body` throws into a Lua error, raised after the catch block so that no C++
+/// frame is left half unwound. Lua errors pass through untouched. Every C function that the bindings make runs in it.
+template <class Body>
+int LuaGuard(lua_State* L, Body&& body) {
+    int results = 0;
+    bool failed = false;
+    {
+        std::string message;
+        bool positioned = false;
+        try {
+            results = body();
+        } catch (const LuaError& error) {
+            message = error.what();
+            positioned = true;
+            failed = true;
+        } catch (const std::exception& error) {
+            message = error.what();
+            failed = true;
+        }
+        if (failed) {
+            if (!positioned) luaL_where(L, 1);
+            lua_pushlstring(L, message.data(), message.size());
+            if (!positioned) lua_concat(L, 2);
+        }
+    }
+    if (failed) return lua_error(L);
+    return results;
+}
+
+/// The Lua VM: LuaJIT with the standard libraries, and `lpeg`, `socket.core`, `bit` and `pb` ready for `require`.
+/// The FFI is kept from the scripts, as it reaches raw memory; LuaJIT's int64_t and uint64_t cdata still work.
+/// Main thread only. Closing it (or destroying it) leaves every reference into it harmless; calls by name then do
+/// nothing, and the rest throws LuaError. Its templates live in lua_call.h and lua_class.h: include lua.h.
+class LuaState {
+public:
+    LuaState();
+    ~LuaState();
+    LuaState(const LuaState&) = delete;
+    LuaState& operator=(const LuaState&) = delete;
+
+    void Close();
+    bool isOpen() const { return _vm->L != nullptr; }
+    /// The main Lua state; null once closed.
+    lua_State* state() const { return _vm->L; }
+    const std::shared_ptr<LuaVm>& vm() const { return _vm; }
+    /// Blocks allocated by the VM since it was made.
+    uint64_t allocationCount() const { return _vm->allocations; }
+
+    /// Makes `require(name)` open the module with `open`.
+    void Preload(const char* name, lua_CFunction open);
+    /// Makes every script that `require`, `dofile` and `loadfile` ask for come from `reader`, and nowhere else.
+    /// `require("a.b")` reads "a/b" and names the chunk "@a/b"; a missing script is "load lua file failed：" and its
+    /// name.
+    void SetScriptReader(LuaScriptReader reader);
+    /// Runs the binding layer's own script "fwk/base/bridge.lua" through the reader and keeps its vector types.
+    void Start();
+
+    /// Compiles `bytes` and leaves the chunk on the stack. A syntax error throws LuaError.
+    void Load(std::string_view bytes, const std::string& chunkName);
+    /// Compiles and runs, under the traceback handler.
+    void Run(std::string_view bytes, const std::string& chunkName);
+    /// Reads a script through the reader and runs it.
+    void DoFile(const std::string& name);
+    void CollectGarbage();
+
+    /// Looks a global function or table up by dotted name; empty when there is none (logged).
+    LuaFunction GetFunction(std::string_view dottedName);
+    LuaTable GetTable(std::string_view dottedName);
+
+    /// Calls the Lua function `dottedName` with any number of arguments. A missing function is logged ("Lua function
+    /// {0} not exists") and does nothing; a Lua error throws LuaError with the stack put back.
+    template <class... Args>
+    void Call(std::string_view dottedName, const Args&... args);
+    /// As Call, and converts the first result; a missing function gives R's default.
+    template <class R, class... Args>
+    R Invoke(std::string_view dottedName, const Args&... args);
+
+    /// Starts the binding of class T (see lua_class.h), or goes on with it.
+    template <class T, class Base = void>
+    LuaClass<T, Base> Class(const std::string& name);
+    /// Binds an enumeration as a global table of numbers.
+    template <class E>
+    void Enum(const std::string& name, std::initializer_list<std::pair<const char*, E>> values);
+
+    const LuaBindingDocs& docs() const { return _vm->docs; }
+
+private:
+    /// The main state; throws LuaError once closed.
+    lua_State* _Open() const;
+    template <class R, class... Args>
+    R _CallByName(std::string_view dottedName, const Args&... args);
+
+    std::shared_ptr<LuaVm> _vm;
+};
+
+}  // namespace stage
