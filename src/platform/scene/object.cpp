@@ -24,8 +24,9 @@ struct ObjectTable {
 }  // namespace
 
 Object* ObjectHandle::Resolve() const {
-    const auto& slot = Immortal<ObjectTable>().slots[index];
-    return slot.generation == generation ? slot.object : nullptr;
+    const auto& slots = Immortal<ObjectTable>().slots;
+    if (index >= slots.size()) return nullptr;  // a handle that no object ever had
+    return slots[index].generation == generation ? slots[index].object : nullptr;
 }
 
 Object::Object() {

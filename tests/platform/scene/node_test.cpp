@@ -160,6 +160,8 @@ TEST_F(NodeTest, DeferredDestructionWaitsForTheDestructionStage) {
                                             "Child.OnDisable", "Child.OnDestroy"));
     EXPECT_THROW(ref->name(), MissingObjectError);
     EXPECT_THAT(Scenes::active()->roots(), IsEmpty());
+    // Nor does a handle that no object ever had name anything.
+    EXPECT_EQ((ObjectHandle{ref.handle().index + 1000000, 0}.Resolve()), nullptr);
 }
 
 TEST_F(NodeTest, ImmediateDestructionKeepsTheMemoryForTheCallerUntilTheStage) {
