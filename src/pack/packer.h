@@ -12,7 +12,7 @@ namespace stage::pack {
 /// What a package holds, by entry name, before it is written.
 struct PackedContent {
     std::map<std::string, Bytes> entries;
-    /// Every content error, each naming the file (relative to the content folder) and the place, in file order.
+    /// Every content error, each naming the file (relative to the content folder) and the place.
     std::vector<std::string> errors;
 };
 
