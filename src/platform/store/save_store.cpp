@@ -54,49 +54,43 @@ std::optional<Bytes> FromBase64(std::string_view text) {
     return bytes;
 }
 
-// The store's name is authenticated with its content, so an entry moved to another name does not open.
-Bytes Seal(std::string_view key, std::string_view name, std::string_view plain) {
-    const Bytes nonce = RandomBytes(NONCE_SIZE);
+// AES-256-GCM, one way or the other. The store's name is authenticated with its content, so an entry moved to
+// another name does not open. Decrypting checks `tag`; encrypting writes it. False when that fails.
+bool RunCipher(bool encrypt, std::string_view key, std::string_view nonce, std::string_view name, std::string_view in,
+               char* out, char* tag) {
+    const auto bytes = [](std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); };
+    auto* target = reinterpret_cast<unsigned char*>(out);
     CipherContext context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    Bytes sealed = nonce + Bytes(plain.size() + TAG_SIZE, '\0');
-    auto* out = reinterpret_cast<unsigned char*>(sealed.data() + NONCE_SIZE);
     int length = 0;
-    const bool sealedWell =
-        context && EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, NONCE_SIZE, nullptr) == 1 &&
-        EVP_EncryptInit_ex(context.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.data()),
-                           reinterpret_cast<const unsigned char*>(nonce.data())) == 1 &&
-        EVP_EncryptUpdate(context.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(name.data()),
-                          name.size()) == 1 &&
-        EVP_EncryptUpdate(context.get(), out, &length, reinterpret_cast<const unsigned char*>(plain.data()),
-                          plain.size()) == 1 &&
-        EVP_EncryptFinal_ex(context.get(), out + length, &length) == 1 &&
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, TAG_SIZE, out + plain.size()) == 1;
-    if (!sealedWell) throw StoreError(Format("{0}: cannot be encrypted", PlaceOf(name)));
+    return context && EVP_CipherInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr, encrypt) == 1 &&
+           EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, NONCE_SIZE, nullptr) == 1 &&
+           EVP_CipherInit_ex(context.get(), nullptr, nullptr, bytes(key), bytes(nonce), encrypt) == 1 &&
+           (encrypt || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, TAG_SIZE, tag) == 1) &&
+           EVP_CipherUpdate(context.get(), nullptr, &length, bytes(name), name.size()) == 1 &&
+           EVP_CipherUpdate(context.get(), target, &length, bytes(in), in.size()) == 1 &&
+           EVP_CipherFinal_ex(context.get(), target + length, &length) == 1 &&
+           (!encrypt || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, TAG_SIZE, tag) == 1);
+}
+
+// The nonce, the cipher text and the tag.
+Bytes Seal(std::string_view key, std::string_view name, std::string_view plain) {
+    Bytes sealed = RandomBytes(NONCE_SIZE) + Bytes(plain.size() + TAG_SIZE, '\0');
+    const std::string_view nonce(sealed.data(), NONCE_SIZE);
+    if (!RunCipher(true, key, nonce, name, plain, sealed.data() + NONCE_SIZE,
+                   sealed.data() + NONCE_SIZE + plain.size())) {
+        throw StoreError(Format("{0}: cannot be encrypted", PlaceOf(name)));
+    }
     return sealed;
 }
 
 std::optional<Bytes> Open(std::string_view key, std::string_view name, std::string_view sealed) {
     if (sealed.size() < NONCE_SIZE + TAG_SIZE) return std::nullopt;
-    const std::string_view nonce = sealed.substr(0, NONCE_SIZE);
     const std::string_view cipher = sealed.substr(NONCE_SIZE, sealed.size() - NONCE_SIZE - TAG_SIZE);
     Bytes tag(sealed.substr(sealed.size() - TAG_SIZE));
     Bytes plain(cipher.size(), '\0');
-    auto* out = reinterpret_cast<unsigned char*>(plain.data());
-    CipherContext context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    int length = 0;
-    const bool opened =
-        context && EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, NONCE_SIZE, nullptr) == 1 &&
-        EVP_DecryptInit_ex(context.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.data()),
-                           reinterpret_cast<const unsigned char*>(nonce.data())) == 1 &&
-        EVP_DecryptUpdate(context.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(name.data()),
-                          name.size()) == 1 &&
-        EVP_DecryptUpdate(context.get(), out, &length, reinterpret_cast<const unsigned char*>(cipher.data()),
-                          cipher.size()) == 1 &&
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, TAG_SIZE, tag.data()) == 1 &&
-        EVP_DecryptFinal_ex(context.get(), out + length, &length) == 1;
-    if (!opened) return std::nullopt;
+    if (!RunCipher(false, key, sealed.substr(0, NONCE_SIZE), name, cipher, plain.data(), tag.data())) {
+        return std::nullopt;
+    }
     return plain;
 }
 
