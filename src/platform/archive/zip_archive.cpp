@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+
 #include "platform/util/format.h"
 #include "platform/util/scope_exit.h"
 
@@ -28,8 +30,12 @@ ZipEncryption EncryptionOf(uint16_t method) {
             return ZipEncryption::Traditional;
         case ZIP_EM_AES_128:
             return ZipEncryption::Aes128;
+        case ZIP_EM_AES_192:
+            return ZipEncryption::Aes192;
+        case ZIP_EM_AES_256:
+            return ZipEncryption::Aes256;
         default:
-            return ZipEncryption::Aes256;  // any strong method: read() says whether it can be opened
+            return ZipEncryption::Unsupported;
     }
 }
 
@@ -41,7 +47,10 @@ uint16_t MethodOf(ZipEncryption encryption) {
             return ZIP_EM_TRAD_PKWARE;
         case ZipEncryption::Aes128:
             return ZIP_EM_AES_128;
+        case ZipEncryption::Aes192:
+            return ZIP_EM_AES_192;
         case ZipEncryption::Aes256:
+        case ZipEncryption::Unsupported:
             return ZIP_EM_AES_256;
     }
     return ZIP_EM_NONE;
@@ -75,8 +84,7 @@ ZipArchive::ZipArchive(std::unique_ptr<Handle> handle, std::string label)
         entry.name = stat.name;
         entry.size = stat.valid & ZIP_STAT_SIZE ? stat.size : 0;
         entry.compressedSize = stat.valid & ZIP_STAT_COMP_SIZE ? stat.comp_size : 0;
-        entry.encryption =
-            stat.valid & ZIP_STAT_ENCRYPTION_METHOD ? EncryptionOf(stat.encryption_method) : ZipEncryption::None;
+        entry.encryption = EncryptionOf(stat.encryption_method);  // 0 unless the entry says otherwise
         entry.isFolder = !entry.name.empty() && entry.name.back() == '/';
         _entries.push_back(std::move(entry));
     }
@@ -133,6 +141,10 @@ Bytes ZipArchive::Read(std::string_view name, std::string_view password) const {
 Bytes ZipArchive::Read(size_t index, std::string_view password) const {
     if (index >= _entries.size()) throw ArchiveError(Format("{0}: there is no entry {1}", _label, index));
     const ZipEntry& entry = _entries[index];
+    // The library loses memory when it refuses a method, so such entries are refused here.
+    if (entry.encryption == ZipEncryption::Unsupported) {
+        throw ArchiveError(Format("{0}: entry \"{1}\" is encrypted in a way that cannot be read", _label, entry.name));
+    }
     const std::string key(password);
     zip_file_t* file = zip_fopen_index_encrypted(_handle->archive, index, 0, key.empty() ? nullptr : key.c_str());
     if (!file) {
@@ -145,8 +157,10 @@ Bytes ZipArchive::Read(size_t index, std::string_view password) const {
         zip_fclose(file);
         throw ArchiveError(text);
     };
+    // The directory's size may lie: it is checked against what is read, and only trusted so far for memory.
+    constexpr uint64_t MOST_RESERVED = uint64_t{64} << 20;
     Bytes bytes;
-    bytes.reserve(entry.size);
+    bytes.reserve(std::min(entry.size, MOST_RESERVED));
     for (char chunk[65536];;) {
         const zip_int64_t count = zip_fread(file, chunk, sizeof chunk);
         if (count < 0) fail("is damaged");

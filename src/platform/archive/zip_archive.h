@@ -19,7 +19,8 @@ public:
     using Error::Error;
 };
 
-enum class ZipEncryption { None, Traditional, Aes128, Aes256 };
+/// `Unsupported` is any other method: such an entry cannot be read.
+enum class ZipEncryption { None, Traditional, Aes128, Aes192, Aes256, Unsupported };
 
 /// One entry of the central directory.
 struct ZipEntry {

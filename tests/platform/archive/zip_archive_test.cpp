@@ -87,5 +87,33 @@ TEST(ZipArchiveTest, DamagedArchivesGiveOneErrorNamingThem) {
     EXPECT_EQ(ZipArchive::OpenFile(folder / "good.zip").Read("a/stored.bin"), "payload");
 }
 
+TEST(ZipArchiveTest, NoDamageOfAnyByteGetsPastTheErrors) {
+    ZipWriter writer;
+    writer.Add("a.txt", "first entry", {.compress = false});
+    writer.Add("b/c.json", std::string(200, '{'));
+    writer.Add("d.bin", "secret", {.encryption = ZipEncryption::Aes256, .password = "pw"});
+    const Bytes good = writer.Finish();
+    const auto readAll = [](Bytes bytes) {
+        try {
+            const auto archive = ZipArchive::OpenBytes(std::move(bytes), "damaged.zip");
+            for (size_t index = 0; index < archive.entries().size(); ++index) {
+                try {
+                    archive.Read(index, "pw");
+                } catch (const ArchiveError&) {
+                }
+            }
+        } catch (const ArchiveError&) {
+        }
+    };
+    for (size_t at = 0; at < good.size(); ++at) {
+        for (const char mask : {'\x01', '\x80', '\xff'}) {
+            Bytes damaged = good;
+            damaged[at] = static_cast<char>(damaged[at] ^ mask);
+            EXPECT_NO_THROW(readAll(damaged)) << "byte " << at;
+        }
+        EXPECT_NO_THROW(readAll(good.substr(0, at))) << "cut at " << at;
+    }
+}
+
 }  // namespace
 }  // namespace stage
