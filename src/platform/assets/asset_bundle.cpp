@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/assets/package.h"
+#include "platform/engine/clock.h"
 #include "platform/engine/completions.h"
 #include "platform/util/format.h"
 #include "platform/util/immortal.h"
@@ -162,7 +163,17 @@ std::shared_ptr<AssetLoad> AssetBundle::LoadSceneAsync(std::string_view name) {
 
 std::shared_ptr<AssetLoad> AssetBundle::_LoadLater(std::string name, std::string kind) {
     auto load = std::make_shared<AssetLoad>();
-    Completions::Post([self = shared_from_this(), load, name = std::move(name), kind = std::move(kind)] {
+    _FinishLater(shared_from_this(), load, std::move(name), std::move(kind), Clock::frameCount());
+    return load;
+}
+
+void AssetBundle::_FinishLater(std::shared_ptr<AssetBundle> self, std::shared_ptr<AssetLoad> load, std::string name,
+                               std::string kind, int64_t startFrame) {
+    Completions::Post([self, load, name = std::move(name), kind = std::move(kind), startFrame]() mutable {
+        // One asked for before this frame's completions waits for the next frame.
+        if (Clock::frameCount() == startFrame) {
+            return _FinishLater(std::move(self), std::move(load), std::move(name), std::move(kind), startFrame);
+        }
         try {
             const auto entry = self->_FindEntry(name, kind);
             if (entry) load->_asset = self->_LoadEntry(*entry);
@@ -177,7 +188,6 @@ std::shared_ptr<AssetLoad> AssetBundle::_LoadLater(std::string name, std::string
         }
         load->Finish();
     });
-    return load;
 }
 
 void AssetBundle::Unload() {

@@ -13,8 +13,8 @@
 
 namespace stage {
 
-/// An asynchronous load. It finishes in the completions stage of a later frame; a stepped run finishes it before
-/// the next frame begins.
+/// An asynchronous load. It finishes in the completions stage of a later frame than the one that asked for it, on the
+/// main thread; a stepped run finishes it before the next frame begins.
 class AssetLoad : public AsyncOperation {
 public:
     /// Null until done, and when the load failed.
@@ -82,6 +82,8 @@ private:
     std::optional<size_t> _FindEntry(std::string_view name, std::string_view kind = {}) const;
     AssetPtr _LoadEntry(size_t entry);
     std::shared_ptr<AssetLoad> _LoadLater(std::string name, std::string kind);
+    static void _FinishLater(std::shared_ptr<AssetBundle> self, std::shared_ptr<AssetLoad> load, std::string name,
+                             std::string kind, int64_t startFrame);
 
     std::string _key, _location;
     std::optional<ZipArchive> _archive;

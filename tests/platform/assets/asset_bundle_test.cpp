@@ -4,6 +4,7 @@
 
 #include "platform/assets/package.h"
 #include "platform/assets/text_asset.h"
+#include "platform/engine/clock.h"
 #include "platform/engine/completions.h"
 #include "platform/util/json.h"
 #include "support/console_test.h"
@@ -38,6 +39,10 @@ const AssetKindRegistration probeKind("probe", LoadProbe);
 class AssetBundleTest : public ConsoleTest {
 protected:
     void Mount() { Package::Mount(maker.Pack(), maker.dataFolder()); }
+    static void NextFrame() {
+        Clock::BeginFrame();
+        Completions::Run();
+    }
     std::filesystem::path Downloaded(std::string_view key) {
         return std::filesystem::path(StorageFolders::persistentDataPath()) / "_Cache" / key;
     }
@@ -101,8 +106,9 @@ TEST_F(AssetBundleTest, AsynchronousLoadsFinishInALaterFrame) {
     const auto missing = ui->LoadAssetAsync("Missing");
     bool isCalled = false;
     load->OnDone([&] { isCalled = true; });
+    Completions::Run();  // the completions of the frame that asked
     EXPECT_FALSE(load->isDone());
-    Completions::Run();
+    NextFrame();
     EXPECT_TRUE(isCalled);
     EXPECT_EQ(AssetCast<TextAsset>(load->asset())->text(), "notes");
     EXPECT_TRUE(load->error().empty());
@@ -112,7 +118,7 @@ TEST_F(AssetBundleTest, AsynchronousLoadsFinishInALaterFrame) {
 
     const auto late = ui->LoadAssetAsync("Notes");
     ui->Unload();
-    Completions::Run();
+    NextFrame();
     EXPECT_EQ(late->asset(), nullptr);
     EXPECT_THAT(late->error(), HasSubstr("unloaded"));
 }
@@ -130,7 +136,7 @@ TEST_F(AssetBundleTest, ScenesAreGivenToTheSceneKindWithTheirBytes) {
     EXPECT_EQ(scenes->LoadScene("Battle")->name(), "Battle");
     EXPECT_EQ(scenes->LoadScene("Notes"), nullptr);
     const auto load = scenes->LoadSceneAsync("Battle");
-    Completions::Run();
+    NextFrame();
     EXPECT_EQ(load->asset(), scenes->LoadScene("Battle"));
     EXPECT_THAT(given, ElementsAre(R"({"nodes": []})"));
 }
