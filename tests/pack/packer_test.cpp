@@ -137,6 +137,8 @@ TEST(PackerTest, EveryContentErrorIsReportedAndNothingIsWritten) {
                     HasSubstr("bundles/fonts/Main.font.json: no asset is made from files of kind \"font\"")));
     EXPECT_THAT(pack::PackPackage(maker.contentFolder(), maker.packagePath()), testing::SizeIs(12));
     EXPECT_EQ(ReadFile(maker.packagePath()), "the old package");
+    EXPECT_THAT(pack::PackContent(maker.contentFolder() / "none").errors,
+                ElementsAre(HasSubstr("none: there is no such content folder")));
 }
 
 TEST(PackerTest, ReferencesAreCheckedWithFileAndPlace) {

@@ -1,5 +1,6 @@
 #include "platform/assets/asset_bundle.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/assets/package.h"
@@ -38,6 +39,12 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(std::string key, std::string_view
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::Open(std::string key) {
+    // Keys come from scripts: one must not lead out of the folders that hold bundles.
+    const std::filesystem::path relative(key);
+    if (key.empty() || relative.is_absolute() ||
+        std::ranges::any_of(relative, [](const std::filesystem::path& part) { return part == ".."; })) {
+        throw AssetError(Format("\"{0}\" is not a bundle key: a key is a path inside the bundle folders", key));
+    }
     const auto downloaded = std::filesystem::path(StorageFolders::persistentDataPath()) / "_Cache" / key;
     std::error_code error;
     if (std::filesystem::is_regular_file(downloaded, error)) return Open(std::move(key), downloaded.string());

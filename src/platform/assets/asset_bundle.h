@@ -38,7 +38,7 @@ public:
     /// truncated or malformed file, or a key that is open already, is an AssetError naming the file and the place.
     static std::shared_ptr<AssetBundle> Open(std::string key, std::string_view location);
     /// Opens the bundle from the download folder below the persistent folder ("_Cache/<key>") when it is there,
-    /// else from the package ("assets/<key>").
+    /// else from the package ("assets/<key>"). A key that is absolute or holds ".." is an AssetError.
     static std::shared_ptr<AssetBundle> Open(std::string key);
     /// The open bundle of that key, or null.
     static std::shared_ptr<AssetBundle> Find(std::string_view key);

@@ -165,6 +165,9 @@ TEST_F(AssetBundleTest, ADownloadedBundleWinsAndADamagedOneIsNamed) {
     WriteFile(Downloaded("ui"), downloaded.substr(0, downloaded.size() - 7));
     EXPECT_THAT([&] { AssetBundle::Open("ui"); },
                 ThrowsMessage<AssetError>(AllOf(HasSubstr("_Cache/ui"), HasSubstr("not a readable zip"))));
+    for (const char* key : {"", "../persistent/_Cache/ui", "/etc/passwd", "ui/../../x"}) {
+        EXPECT_THAT([&] { AssetBundle::Open(key); }, ThrowsMessage<AssetError>(HasSubstr("is not a bundle key")));
+    }
     EXPECT_THAT([&] { AssetBundle::Open("none"); },
                 ThrowsMessage<AssetError>(AllOf(HasSubstr("game.pkg"), HasSubstr("\"assets/none\""))));
 }
