@@ -28,8 +28,10 @@ AssetPtr AssetKinds::Load(const AssetSource& source) {
     AssetPtr asset;
     try {
         asset = (*loader)(source);
-    } catch (const AssetError&) {
-        throw;
+    } catch (const AssetError& failure) {
+        // A loader that names the place itself is passed on as it is.
+        if (std::string_view(failure.what()).starts_with(source.place)) throw;
+        throw AssetError(Format("{0}: {1}", source.place, failure.what()));
     } catch (const std::exception& failure) {
         throw AssetError(Format("{0}: {1}", source.place, failure.what()));
     }

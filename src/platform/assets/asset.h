@@ -61,7 +61,7 @@ public:
     static void Register(std::string kind, Loader loader);
     static bool IsKnown(std::string_view kind);
     /// Runs the kind's loader and names the asset. Throws AssetError, naming source.place, for an unknown kind or a
-    /// file that the loader refuses.
+    /// file that the loader refuses; an error that does not start with the place gets it in front.
     static AssetPtr Load(const AssetSource& source);
 
     /// Splits a file name into its asset name and kind: "a/Hero.template.json" gives ("Hero", "template"),

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/util/file.h"
+#include "platform/util/json.h"
+
+namespace stage::pack {
+
+/// The content errors of one pack, in the order found; a line reported twice is kept once.
+struct ContentErrors {
+    std::vector<std::string> lines;
+
+    /// "<file>: <message>"; `file` is relative to the content folder.
+    void Add(std::string_view file, std::string_view message);
+    void Add(std::string line);
+};
+
+/// A JSON file of the content, kept for the checks that need all of it.
+struct JsonFile {
+    std::string file;
+    /// Its bundle's key; empty for a built-in resource.
+    std::string bundle;
+    Bytes bytes;
+};
+
+/// What every check may refer to.
+struct ContentIndex {
+    /// Built-in resources by path without extensions.
+    std::set<std::string, std::less<>> resources;
+    /// Each bundle's key with the names of its assets.
+    std::map<std::string, std::set<std::string, std::less<>>, std::less<>> bundles;
+    std::vector<JsonFile> jsonFiles;
+};
+
+/// The package's entries, by name.
+using Entries = std::map<std::string, Bytes>;
+
+std::optional<Bytes> ReadContent(const std::filesystem::path& content, std::string_view file, ContentErrors& errors);
+std::optional<Json> ParseContentJson(std::string_view bytes, std::string_view file, ContentErrors& errors);
+
+}  // namespace stage::pack

@@ -1,0 +1,88 @@
+#include "pack/text_packer.h"
+
+#include <fmt/format.h>
+
+#include <pugixml.hpp>
+
+#include "pack/table_text.h"
+#include "platform/util/md5.h"
+#include "platform/util/scramble.h"
+
+namespace stage::pack {
+namespace {
+
+constexpr std::string_view TEXT = "text/", TEXT_FOLDER = "assets/BinFile/";
+
+std::string RemoveEvery(std::string text, std::string_view part) {
+    for (size_t at; (at = text.find(part)) != std::string::npos;) text.erase(at, part.size());
+    return text;
+}
+
+// The line and column of a byte offset, for the XML parser's errors.
+std::string PlaceOfOffset(std::string_view text, ptrdiff_t offset) {
+    const std::string_view before = text.substr(0, std::min<size_t>(offset, text.size()));
+    const size_t lineStart = before.find_last_of('\n');
+    const size_t line = std::ranges::count(before, '\n') + 1;
+    const size_t column = before.size() - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+    return fmt::format("line {}, column {}", line, column);
+}
+
+void CheckXml(std::string_view bytes, std::string_view file, ContentErrors& errors) {
+    pugi::xml_document document;
+    const auto result = document.load_buffer(bytes.data(), bytes.size());
+    if (!result) {
+        errors.Add(file, fmt::format("{}: {}", PlaceOfOffset(bytes, result.offset), result.description()));
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> LogicalTextPath(std::string_view file, std::string* problem) {
+    const std::string_view path = file.substr(TEXT.size());
+    if (path.starts_with("LuaScript/")) {
+        // The script loader drops every ".lua" from a name that ends in one.
+        if (path.ends_with(".lua")) return "LuaScript/" + RemoveEvery(std::string(path.substr(10)), ".lua");
+        return std::string(path);
+    }
+    if (path.starts_with("Cfg/")) {
+        const std::string_view name = path.substr(4);
+        if (!name.ends_with(".tsv") || name.find('/') != std::string_view::npos) {
+            *problem = "a table is a .tsv file directly in text/Cfg/";
+            return std::nullopt;
+        }
+        // The table reader asks for "Cfg/<Name>.txt" and drops every ".txt" from it.
+        return "Cfg/" + RemoveEvery(std::string(name.substr(0, name.size() - 4)) + ".txt", ".txt");
+    }
+    if (path.starts_with("Setting/") || path.ends_with(".xml")) return std::string(path);
+    *problem = "below text/ lie LuaScript/**.lua, Cfg/*.tsv, Setting/** and action-set .xml files";
+    return std::nullopt;
+}
+
+void PackTexts(const std::filesystem::path& content, const std::vector<std::string>& files, Entries& entries,
+               ContentErrors& errors) {
+    std::map<std::string, std::string> byLogicalPath;
+    for (const auto& file : files) {
+        std::string problem;
+        const auto logical = LogicalTextPath(file, &problem);
+        if (!logical) {
+            errors.Add(file, problem);
+            continue;
+        }
+        if (const auto [earlier, isNew] = byLogicalPath.emplace(*logical, file); !isNew) {
+            errors.Add(file, fmt::format("is read under the same name, \"{}\", as {}", *logical, earlier->second));
+            continue;
+        }
+        auto bytes = ReadContent(content, file, errors);
+        if (!bytes) continue;
+        if (logical->starts_with("Cfg/")) {
+            PackedTable table = PackTable(*bytes, file);
+            for (auto& line : table.errors) errors.Add(std::move(line));
+            *bytes = std::move(table.text);
+        } else if (file.ends_with(".xml")) {
+            CheckXml(*bytes, file, errors);
+        }
+        entries[fmt::format("{}{}.bytes", TEXT_FOLDER, Md5Hex(*logical))] = Scramble(std::move(*bytes));
+    }
+}
+
+}  // namespace stage::pack

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "pack/content.h"
+
+namespace stage::pack {
+
+/// The logical path under which the client asks for a file below text/, or nothing when the file has no place there:
+/// "text/LuaScript/a/main.lua" gives "LuaScript/a/main", "text/Cfg/Hero.tsv" gives "Cfg/Hero", and files below
+/// Setting/ and action-set XML keep their path.
+std::optional<std::string> LogicalTextPath(std::string_view file, std::string* problem);
+
+/// Packs the files below text/ as "assets/BinFile/<md5 of the logical path>.bytes", scrambled; tables get their flag
+/// bytes and escapes.
+void PackTexts(const std::filesystem::path& content, const std::vector<std::string>& files, Entries& entries,
+               ContentErrors& errors);
+
+}  // namespace stage::pack

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/store/typed_value.h"
+
+namespace stage {
+
+/// Typed values kept between runs in one file. Every change replaces the file and syncs it before it returns, so a
+/// kill at any instant leaves the old content or the new. A damaged file makes every call throw a StoreError naming
+/// it, and is left as it is until DeleteAll is asked for. Main thread only.
+class PreferencesStore {
+public:
+    /// Reads the file when there is one.
+    explicit PreferencesStore(std::filesystem::path file);
+
+    /// The store that the engine keeps in the persistent folder: "preferences.json" there. Needs a mounted package.
+    static PreferencesStore& Default();
+
+    const std::filesystem::path& file() const { return _file; }
+
+    bool Has(std::string_view key) const;
+    /// The value, or nothing.
+    std::optional<TypedValue> Get(std::string_view key) const;
+    /// The value, or `fallback` when there is none or it is of another type.
+    int GetInt(std::string_view key, int fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0) const;
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+
+    void Set(std::string_view key, TypedValue value);
+    void SetInt(std::string_view key, int value) { Set(key, value); }
+    void SetFloat(std::string_view key, float value) { Set(key, value); }
+    void SetString(std::string_view key, std::string value) { Set(key, std::move(value)); }
+    void Delete(std::string_view key);
+    /// Empties the store, also one whose file is damaged.
+    void DeleteAll();
+
+private:
+    const TypedValues& _Values() const;
+    void _Write(TypedValues values);
+
+    std::filesystem::path _file;
+    TypedValues _values;
+    std::optional<StoreError> _damage;
+};
+
+}  // namespace stage

@@ -1,0 +1,92 @@
+#include "platform/store/save_store.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/util/file.h"
+#include "support/temp_folder.h"
+
+namespace stage {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using testing::ThrowsMessage;
+
+class SaveStoreTest : public testing::Test {
+protected:
+    TempFolder folder;
+    std::filesystem::path preferencesFile = folder / "preferences.json", keyFile = folder / "save.key";
+    PreferencesStore preferences{preferencesFile};
+    SaveStore store{preferences, keyFile};
+};
+
+TEST_F(SaveStoreTest, NamedStoresKeepTypedValuesApartAndEncrypted) {
+    store.Save("app_version", 5);
+    store.Save("volume", 0.5f, "gess.es");
+    store.Save("name", std::string("secret words"), "10001");
+    store.Save("../../escape", 1, "../../escape");
+
+    PreferencesStore reopened(preferencesFile);
+    SaveStore again(reopened, keyFile);
+    EXPECT_EQ(again.LoadInt("app_version", -1), 5);
+    EXPECT_EQ(again.LoadInt("app_version", -1, "gess.es"), -1);
+    EXPECT_EQ(again.LoadFloat("volume", 0, "gess.es"), 0.5f);
+    EXPECT_EQ(again.LoadString("name", "", "10001"), "secret words");
+    EXPECT_EQ(again.LoadInt("name", 9, "10001"), 9);
+    EXPECT_EQ(again.LoadInt("app_version", -1, "never written"), -1);
+    EXPECT_TRUE(again.KeyExists("../../escape", "../../escape"));
+
+    EXPECT_THAT(ReadFile(preferencesFile), Not(HasSubstr("secret")));
+    EXPECT_THAT(ReadFile(preferencesFile), Not(HasSubstr("app_version")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);  // no file per store
+    EXPECT_EQ(std::filesystem::status(keyFile).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    again.DeleteKey("app_version");
+    EXPECT_FALSE(again.KeyExists("app_version"));
+    EXPECT_TRUE(again.StoreExists());
+    again.DeleteStore();
+    EXPECT_FALSE(again.StoreExists());
+}
+
+TEST_F(SaveStoreTest, ADamagedStoreRaisesAndIsNotOverwritten) {
+    store.Save("res_code", 12);
+    store.Save("kept", 1, "other");
+    const std::string entry = preferences.GetString("save:ess.es");
+    preferences.SetString("save:ess.es", "A" + entry.substr(1));
+    const Bytes damaged = ReadFile(preferencesFile);
+
+    EXPECT_THAT([&] { store.LoadInt("res_code", 0); },
+                ThrowsMessage<StoreError>(HasSubstr("save store \"ess.es\": damaged")));
+    EXPECT_THROW(store.Save("res_code", 13), StoreError);
+    EXPECT_EQ(ReadFile(preferencesFile), damaged);
+    EXPECT_EQ(store.LoadInt("kept", 0, "other"), 1);
+
+    // An entry moved under another store's name does not open either.
+    preferences.SetString("save:ess.es", preferences.GetString("save:other"));
+    EXPECT_THROW(store.LoadInt("kept", 0), StoreError);
+
+    store.DeleteStore();
+    store.Save("res_code", 13);
+    EXPECT_EQ(store.LoadInt("res_code", 0), 13);
+}
+
+TEST_F(SaveStoreTest, TheKeyIsMadeOnceAndAWrongKeyFileIsRefused) {
+    store.Save("a", 1);
+    const Bytes key = ReadFile(keyFile);
+    EXPECT_EQ(key.size(), 32u);
+    std::filesystem::permissions(keyFile, std::filesystem::perms::all);
+    PreferencesStore reopened(preferencesFile);
+    EXPECT_EQ(SaveStore(reopened, keyFile).LoadInt("a", 0), 1);
+    EXPECT_EQ(ReadFile(keyFile), key);
+    EXPECT_EQ(std::filesystem::status(keyFile).permissions() & std::filesystem::perms::others_all,
+              std::filesystem::perms::none);
+
+    WriteFile(keyFile, "short");
+    EXPECT_THAT([&] { SaveStore(reopened, keyFile).LoadInt("a", 0); },
+                ThrowsMessage<StoreError>(HasSubstr("save.key: damaged")));
+    EXPECT_EQ(ReadFile(keyFile), "short");
+}
+
+}  // namespace
+}  // namespace stage
