@@ -1,7 +1,7 @@
 #include <variant>
 
 #include "platform/engine/game.h"
-#include "player/package_game.h"
+#include "platform/engine/package_game.h"
 
 int main(int argc, char** argv) {
     auto parsed = stage::PlayerOptions::Parse(argc, argv);

@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "platform/lua/allocation_count.h"
 #include "platform/lua/lua.h"
 #include "platform/util/console.h"
+#include "support/allocations.h"
 
 namespace stage {
 namespace {
@@ -60,7 +60,7 @@ public:
         allocations += Count() - before;
     }
 
-    Allocations Count() const { return {AllocationCount(), lua.allocationCount()}; }
+    Allocations Count() const { return {static_cast<uint64_t>(AllocationCount()), lua.allocationCount()}; }
 
     LuaState lua;
 };

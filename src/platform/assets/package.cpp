@@ -1,5 +1,7 @@
 #include "platform/assets/package.h"
 
+#include "platform/engine/device.h"
+
 #include <cstdlib>
 #include <optional>
 
@@ -19,7 +21,6 @@ constexpr std::string_view RESOURCES = "resources/";
 
 struct MountedPackage {
     fs::path path;
-    fs::path dataFolder;
     std::optional<ZipArchive> archive;
     Json project;
     StringMap<std::string> resources;  // path without extensions to entry name
@@ -61,8 +62,6 @@ void Package::Mount(const fs::path& package, const fs::path& dataFolder) {
     std::error_code error;
     next.path = fs::absolute(package, error).lexically_normal();
     if (error) next.path = package;
-    next.dataFolder = fs::absolute(dataFolder, error);
-    if (error) next.dataFolder = dataFolder;
     try {
         next.archive = ZipArchive::OpenFile(next.path);
     } catch (const ArchiveError& failure) {
@@ -80,7 +79,9 @@ void Package::Mount(const fs::path& package, const fs::path& dataFolder) {
         if (entry.isFolder || !entry.name.starts_with(RESOURCES)) continue;
         next.resources.emplace(Resources::PathOf(std::string_view(entry.name).substr(RESOURCES.size())), entry.name);
     }
-    for (const fs::path& folder : {next.dataFolder / "persistent", next.dataFolder / "cache"}) {
+    const fs::path data = fs::absolute(dataFolder, error);
+    Device::SetDataFolder(error ? dataFolder : data);
+    for (const auto& folder : {Device::dataFolder() / "persistent", Device::dataFolder() / "cache"}) {
         fs::create_directories(folder, error);
         if (error) throw AssetError(Format("cannot make the folder {0}: {1}", folder.string(), error.message()));
     }
@@ -115,18 +116,14 @@ Bytes Package::Read(std::string_view entry) {
     }
 }
 
-fs::path StorageFolders::DefaultDataFolder() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "stage";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/stage";
-    return fs::current_path() / ".stage";
-}
-
 std::string StorageFolders::persistentDataPath() {
-    return (RequireMounted().dataFolder / "persistent").string();
+    RequireMounted();
+    return Device::persistentFolder().string();
 }
 
 std::string StorageFolders::temporaryCachePath() {
-    return (RequireMounted().dataFolder / "cache").string();
+    RequireMounted();
+    return Device::cacheFolder().string();
 }
 
 std::string StorageFolders::streamingAssetsPath() {

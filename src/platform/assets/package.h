@@ -16,8 +16,9 @@ class ZipArchive;
 /// only.
 class Package {
 public:
-    /// Opens the package and makes the storage folders below `dataFolder`. A missing, truncated or malformed
-    /// package, or one without a readable "project.json" object, is an AssetError naming the file and the place.
+    /// Opens the package and makes the storage folders below `dataFolder`, which becomes the Device's. A missing,
+    /// truncated or malformed package, or one without a readable "project.json" object, is an AssetError naming the
+    /// file and the place.
     static void Mount(const std::filesystem::path& package, const std::filesystem::path& dataFolder);
     static bool isMounted();
 
@@ -32,13 +33,10 @@ public:
     static Bytes Read(std::string_view entry);
 };
 
-/// Where the engine keeps files, as the client's resource paths are built from them. None ends in "/".
+/// Where the engine keeps files, as the client's resource paths are built from them: the Device's folders, and the
+/// package's streaming folder. None ends in "/".
 class StorageFolders {
 public:
-    /// The folder that the player's `--data` option names when it names none: $XDG_DATA_HOME/stage, or
-    /// ~/.local/share/stage.
-    static std::filesystem::path DefaultDataFolder();
-
     /// DATA/persistent: kept between runs; the download folder lies below it.
     static std::string persistentDataPath();
     /// DATA/cache: may be emptied between runs.

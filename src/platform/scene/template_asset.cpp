@@ -65,7 +65,9 @@ struct NodeFile final : FieldLoader {
         }
         if (!document.IsObject()) Fail("expected an object with \"nodes\"");
         const Json* list = document.Find("nodes");
-        if (!list || !list->IsArray() || list->AsArray().empty()) Fail("expected \"nodes\", a list of nodes");
+        if (!list || !list->IsArray()) Fail("expected \"nodes\", a list of nodes");
+        // A scene may be empty; a template is one tree, so it needs its root.
+        if (list->AsArray().empty() && !manyRoots) Fail("a template needs at least its root node");
         for (const auto& [key, value] : document.AsObject()) {
             if (key != "nodes") At(key, [] { throw Error("unknown member"); });
         }

@@ -145,7 +145,7 @@ TEST_F(TemplateAssetTest, AFaultyFileGivesOneErrorNamingTheFileAndThePlace) {
         {"", "ui/Hero.template.json: "},
         {R"({"nodes": [{"name": "A"})", "ui/Hero.template.json: "},
         {R"([1, 2])", "ui/Hero.template.json: /: expected an object"},
-        {R"({"nodes": []})", "ui/Hero.template.json: /: expected \"nodes\""},
+        {R"({"nodes": []})", "ui/Hero.template.json: /: a template needs at least its root node"},
         {R"({"nodes": [{"name": "A"}], "extra": 1})", "ui/Hero.template.json: /extra: unknown member"},
         {R"({"nodes": [{}]})", "ui/Hero.template.json: /nodes/0: "},
         {R"({"nodes": [{"name": "A"}, {"name": "B"}]})", "/nodes/1: a template has one root"},
