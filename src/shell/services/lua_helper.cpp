@@ -1,0 +1,21 @@
+#include "shell/services/lua_helper.h"
+
+#include "base/util/game_util.h"
+#include "core/text/id_utility.h"
+#include "platform/engine/device.h"
+
+namespace stage {
+
+int LuaHelper::platform() {
+    return Device::platform() == "Android" ? ANDROID : 0;
+}
+
+std::string LuaHelper::platformName() {
+    return std::string(Device::platform());
+}
+
+std::string LuaHelper::GetUniqueRid() {
+    return IdUtility::GetUniqueRid();
+}
+
+}  // namespace stage

@@ -1,0 +1,108 @@
+#include "shell/services/lua_mgr.h"
+
+#include <chrono>
+
+#include "base/util/log.h"
+#include "platform/lua/lua_bindings.h"
+#include "platform/scene/node.h"
+#include "shell/services/text_bytes.h"
+
+namespace stage {
+
+namespace {
+
+constexpr std::string_view LUA_SUFFIX = ".lua";
+
+std::string RemoveEvery(std::string text, std::string_view part) {
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
+    return text;
+}
+
+}  // namespace
+
+STAGE_COMPONENT(LuaMgr);
+
+LuaMgr& LuaMgr::Instance() {
+    static Ref<LuaMgr> instance;
+    if (LuaMgr* alive = instance.Get()) return *alive;
+    Node* node = Node::Create("LuaMgr");
+    node->SurviveSceneLoads();
+    LuaMgr* made = node->AddComponent<LuaMgr>();
+    instance = Ref<LuaMgr>(made);
+    return *made;
+}
+
+void LuaMgr::Init() {
+    const auto began = std::chrono::steady_clock::now();
+    _lua = std::make_unique<LuaState>();
+    Log::Info("Init lua state cost: {0}",
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    _lua->SetScriptReader([this](std::string_view name) { return LoadFile(name); });
+    _lua->Start();
+    OpenLibs();
+    lua_settop(_lua->state(), 0);
+    LuaBindings::OpenAll(*_lua);
+}
+
+void LuaMgr::OpenLibs() {
+    for (const char* module : {"pb", "lpeg", "bit", "socket.core"}) _lua->Call("require", module);
+}
+
+void LuaMgr::DoFile(const std::string& fileName) {
+    if (!_lua) throw LuaError("the Lua VM is not running: " + fileName, "");
+    _lua->DoFile(fileName);
+}
+
+std::optional<std::string> LuaMgr::LoadFile(std::string_view fileName) const {
+    if (fileName.ends_with(LUA_SUFFIX)) return LoadTextBytes(_rootPath, RemoveEvery(std::string(fileName), LUA_SUFFIX));
+    return LoadTextBytes(_rootPath, fileName);
+}
+
+LuaFunction LuaMgr::GetFunction(std::string_view name) {
+    return _lua ? _lua->GetFunction(name) : LuaFunction();
+}
+
+LuaTable LuaMgr::GetTable(std::string_view name) {
+    return _lua ? _lua->GetTable(name) : LuaTable();
+}
+
+void LuaMgr::CollectGarbage() {
+    if (_lua) _lua->CollectGarbage();
+}
+
+void LuaMgr::Dispose() {
+    if (!_lua) return;
+    try {
+        Call("Client.Quit");
+    } catch (const LuaError& error) {
+        Log::Err<LuaMgr>("Client.Quit failed: {0}\n{1}", error.what(), error.trace());
+    }
+    _lua.reset();
+}
+
+std::string LuaMgr::stackString(lua_State* L, int n) {
+    const int top = lua_gettop(L);
+    std::string text;
+    lua_getglobal(L, "tostring");
+    for (int i = 1; i <= n; ++i) {
+        if (i > 1) text += "    ";
+        lua_pushvalue(L, -1);
+        lua_pushvalue(L, i);
+        lua_call(L, 1, 1);
+        size_t length = 0;
+        if (const char* chars = lua_tolstring(L, -1, &length)) text.append(chars, length);
+        lua_pop(L, 1);
+    }
+    if (printTrace) {
+        lua_getglobal(L, "debug");
+        lua_getfield(L, -1, "traceback");
+        lua_call(L, 0, 1);
+        text += '\n';
+        size_t length = 0;
+        if (const char* chars = lua_tolstring(L, -1, &length)) text.append(chars, length);
+    }
+    lua_settop(L, top);
+    return text;
+}
+
+}  // namespace stage
