@@ -4,7 +4,6 @@
 
 #include "base/util/log.h"
 #include "platform/lua/lua_bindings.h"
-#include "platform/scene/node.h"
 #include "shell/services/text_bytes.h"
 
 namespace stage {
@@ -21,16 +20,6 @@ std::string RemoveEvery(std::string text, std::string_view part) {
 }  // namespace
 
 STAGE_COMPONENT(LuaMgr);
-
-LuaMgr& LuaMgr::Instance() {
-    static Ref<LuaMgr> instance;
-    if (LuaMgr* alive = instance.Get()) return *alive;
-    Node* node = Node::Create("LuaMgr");
-    node->SurviveSceneLoads();
-    LuaMgr* made = node->AddComponent<LuaMgr>();
-    instance = Ref<LuaMgr>(made);
-    return *made;
-}
 
 void LuaMgr::Init() {
     const auto began = std::chrono::steady_clock::now();

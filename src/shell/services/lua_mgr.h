@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/util/singleton.h"
 #include "platform/lua/lua.h"
-#include "platform/scene/component.h"
 #include "shell/services/lua_func_inject.h"
 
 namespace stage {
@@ -14,11 +14,8 @@ namespace stage {
 /// The one Lua VM of the client, on the persistent node "LuaMgr". Every script it runs comes through LoadFile, and the
 /// rest of the client calls into Lua through Call and Invoke, where a function registered with LuaFuncInject wins
 /// over the global of that name. Main thread only.
-class LuaMgr : public Component {
+class LuaMgr : public SingletonBehaviour<LuaMgr> {
 public:
-    /// Made on first use, with its node.
-    static LuaMgr& Instance();
-
     /// The folder of the game's scripts.
     const std::string& rootPath() const { return _rootPath; }
     void rootPath(std::string path) { _rootPath = std::move(path); }

@@ -12,7 +12,7 @@ using testing::HasSubstr;
 
 class LuaMgrTest : public ScriptPackageTest {
 protected:
-    LuaMgr& host = LuaMgr::Instance();
+    LuaMgr& host = *LuaMgr::Instance();
     lua_State* L() const { return host.lua()->state(); }
     std::vector<std::string> Called() {
         std::vector<std::string> calls;
@@ -109,7 +109,7 @@ TEST_F(LuaMgrTest, DisposeClosesTheVmEvenWhenClientQuitFails) {
 }
 
 TEST(LuaMgrBeforeInit, DisposeAndCallsDoNothing) {
-    LuaMgr& host = LuaMgr::Instance();
+    LuaMgr& host = *LuaMgr::Instance();
     host.Dispose();
     host.Call("Client.Quit");
     EXPECT_EQ(host.Invoke<int>("Client.Number"), 0);

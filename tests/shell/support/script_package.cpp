@@ -24,7 +24,7 @@ void ScriptPackageTest::Mount() {
 
 void ScriptPackageTest::StartLua() {
     Mount();
-    LuaMgr& host = LuaMgr::Instance();
+    LuaMgr& host = *LuaMgr::Instance();
     host.rootPath("LuaScript");
     host.Init();
     host.DoFile("main.lua");
