@@ -18,6 +18,8 @@ namespace stage {
 /// The real engine with a package made for the test: add content to `maker`, then Mount.
 class ResTest : public EngineTest {
 protected:
+    ResTest() { maker.Add("resources/Internal/Env/env.json", "{}"); }
+
     /// Packs, mounts and builds the bundle dependency table from the package's "abd.json".
     void Mount() {
         Package::Mount(maker.Pack(), maker.dataFolder());
