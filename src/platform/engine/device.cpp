@@ -47,6 +47,19 @@ const std::string& Device::model() {
     return model;
 }
 
+Device::SystemLanguage Device::systemLanguage() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* locale = std::getenv(variable);
+        if (!locale || !*locale) continue;
+        const std::string_view language(locale);
+        if (language.starts_with("en")) return SystemLanguage::English;
+        if (language.starts_with("zh")) return SystemLanguage::Chinese;
+        if (language.starts_with("ar")) return SystemLanguage::Arabic;
+        return SystemLanguage::Unknown;
+    }
+    return SystemLanguage::Unknown;
+}
+
 int64_t Device::memoryMegabytes() {
     return int64_t{sysconf(_SC_PHYS_PAGES)} * sysconf(_SC_PAGE_SIZE) / (1024 * 1024);
 }

@@ -15,6 +15,9 @@ public:
     /// The machine's model name as the system gives it, or "Stage Player".
     static const std::string& model();
     static int64_t memoryMegabytes();
+    /// The system's language as the engine codes it: the locale's language of LC_ALL, LC_MESSAGES or LANG.
+    enum class SystemLanguage { Arabic = 1, Chinese = 6, English = 10, Unknown = 42 };
+    static SystemLanguage systemLanguage();
     /// The game is built for phones: the engine always reports this platform.
     static std::string_view platform() { return "Android"; }
     static bool isHeadless();

@@ -3,21 +3,10 @@
 #include <chrono>
 
 #include "base/util/log.h"
+#include "base/util/res_helper.h"
 #include "platform/lua/lua_bindings.h"
-#include "shell/services/text_bytes.h"
 
 namespace stage {
-
-namespace {
-
-constexpr std::string_view LUA_SUFFIX = ".lua";
-
-std::string RemoveEvery(std::string text, std::string_view part) {
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
-    return text;
-}
-
-}  // namespace
 
 STAGE_COMPONENT(LuaMgr);
 
@@ -43,8 +32,10 @@ void LuaMgr::DoFile(const std::string& fileName) {
 }
 
 std::optional<std::string> LuaMgr::LoadFile(std::string_view fileName) const {
-    if (fileName.ends_with(LUA_SUFFIX)) return LoadTextBytes(_rootPath, RemoveEvery(std::string(fileName), LUA_SUFFIX));
-    return LoadTextBytes(_rootPath, fileName);
+    constexpr std::string_view suffix = ".lua";
+    const auto text = fileName.ends_with(suffix) ? ResHelper::LoadTextBytesBySuffix(_rootPath, fileName, suffix)
+                                                 : ResHelper::LoadTextBytes(_rootPath, fileName);
+    return text->GetText();
 }
 
 LuaFunction LuaMgr::GetFunction(std::string_view name) {

@@ -73,6 +73,7 @@ TEST_F(LuaMgrTest, AMissingScriptOrFunctionAndALuaErrorLeaveTheStackAsItWas) {
     } catch (const LuaError& error) {
         EXPECT_THAT(error.what(), HasSubstr("load lua file failed：absent.lua"));
     }
+    ExpectErrors({"there is no entry", "there is no entry"});
 }
 
 TEST_F(LuaMgrTest, AnInjectedFunctionWinsUntilItIsRemoved) {

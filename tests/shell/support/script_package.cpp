@@ -10,6 +10,7 @@
 namespace stage {
 
 ScriptPackageTest::ScriptPackageTest() {
+    maker.Add("resources/Internal/Env/env.json", "{}");
     Script("fwk/base/bridge.lua", ReadFile(std::filesystem::path(STAGE_SOURCE_DIR) / "lua/fwk/base/bridge.lua"));
 }
 
