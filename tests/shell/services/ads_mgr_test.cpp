@@ -15,7 +15,9 @@ using testing::ElementsAre;
 
 class AdsMgrTest : public ScriptPackageTest {
 protected:
-    AdsMgrTest() { Engine::AddHook(FrameStage::Input, [] { StaticTimerHeap::Update(); }); }
+    AdsMgrTest() {
+        Engine::AddHook(FrameStage::Input, [] { StaticTimerHeap::Update(); });
+    }
 
     void GlobalConfig(std::string_view rows) {
         maker.Add("text/Cfg/GlobalConfig.tsv",
