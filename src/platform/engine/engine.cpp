@@ -1,5 +1,6 @@
 #include "platform/engine/engine.h"
 
+#include <algorithm>
 #include <array>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@ namespace {
 struct EngineState {
     bool isStarted = false;
     bool isQuitting = false;
+    int exitStatus = 0;
     bool hasShutDown = false;
     int targetFrameRate = 60;
     std::array<std::vector<std::function<void()>>, 4> hooks;
@@ -85,8 +87,13 @@ void Engine::Run(std::optional<int64_t> frames) {
     Shutdown();
 }
 
-void Engine::Quit() {
+void Engine::Quit(int exitStatus) {
     State().isQuitting = true;
+    State().exitStatus = std::max(State().exitStatus, exitStatus);
+}
+
+int Engine::exitStatus() {
+    return State().exitStatus;
 }
 
 bool Engine::isQuitting() {

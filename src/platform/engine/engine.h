@@ -39,8 +39,10 @@ public:
     /// Runs frames until Quit, or until `frames` frames have run, sleeping to the target frame rate unless stepped;
     /// then calls the quit callbacks.
     static void Run(std::optional<int64_t> frames = std::nullopt);
-    /// The loop ends after the present frame.
-    static void Quit();
+    /// The loop ends after the present frame. The process then exits with the highest status asked for: 1 for a
+    /// game that failed to start.
+    static void Quit(int exitStatus = 0);
+    static int exitStatus();
     static bool isQuitting();
     /// OnApplicationQuit for every awake component; only the first call does anything.
     static void Shutdown();

@@ -1,6 +1,7 @@
 #include "platform/engine/game.h"
 
 #include "platform/engine/device.h"
+#include "platform/engine/engine.h"
 #include "platform/util/console.h"
 #include "platform/util/error.h"
 
@@ -16,7 +17,7 @@ int Play(Game& game, const PlayerOptions& options) {
         return 1;
     }
     Engine::Run(options.frames);
-    return 0;
+    return Engine::exitStatus();
 }
 
 }  // namespace stage
