@@ -127,6 +127,7 @@ PackedContent PackContent(const fs::path& content) {
     PackProject(content, packed, errors);
     PackResources(content, index, packed, errors);
     PackTexts(content, FilesBelow(content, "text", errors), packed.entries, errors);
+    PackBindingScripts(packed.entries);
     PackBundles(content, FilesBelow(content, "bundles", errors), index, packed.entries, errors);
     const References references = CheckJsonAssets(index, errors);
     packed.entries["assets/abd.json"] = Scramble(DependencyTable(index, references));

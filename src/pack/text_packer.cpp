@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include "pack/binding_scripts.h"
 #include "pack/table_text.h"
 #include "platform/util/md5.h"
 #include "platform/util/scramble.h"
@@ -82,6 +83,15 @@ void PackTexts(const std::filesystem::path& content, const std::vector<std::stri
             CheckXml(*bytes, file, errors);
         }
         entries[fmt::format("{}{}.bytes", TEXT_FOLDER, Md5Hex(*logical))] = Scramble(std::move(*bytes));
+    }
+}
+
+void PackBindingScripts(Entries& entries) {
+    for (const BindingScript& script : BindingScripts()) {
+        std::string problem;
+        const auto logical = LogicalTextPath(std::string(TEXT) + "LuaScript/" + std::string(script.path), &problem);
+        // A game's own copy of a script wins.
+        entries.emplace(fmt::format("{}{}.bytes", TEXT_FOLDER, Md5Hex(*logical)), Scramble(Bytes(script.code)));
     }
 }
 

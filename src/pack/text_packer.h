@@ -14,4 +14,7 @@ std::optional<std::string> LogicalTextPath(std::string_view file, std::string* p
 void PackTexts(const std::filesystem::path& content, const std::vector<std::string>& files, Entries& entries,
                ContentErrors& errors);
 
+/// Adds the binding layer's own scripts below "LuaScript/", unless the content has its own copy.
+void PackBindingScripts(Entries& entries);
+
 }  // namespace stage::pack

@@ -1,17 +1,14 @@
 #include "shell/support/script_package.h"
 
-#include <filesystem>
 #include <string>
 
 #include "platform/assets/package.h"
-#include "platform/util/file.h"
 #include "shell/services/lua_mgr.h"
 
 namespace stage {
 
 ScriptPackageTest::ScriptPackageTest() {
     maker.Add("resources/Internal/Env/env.json", "{}");
-    Script("fwk/base/bridge.lua", ReadFile(std::filesystem::path(STAGE_SOURCE_DIR) / "lua/fwk/base/bridge.lua"));
 }
 
 ScriptPackageTest& ScriptPackageTest::Script(std::string_view name, std::string_view code) {

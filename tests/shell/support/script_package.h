@@ -7,7 +7,7 @@
 
 namespace stage {
 
-/// The engine with a mounted package of scripts below "text/LuaScript/", the binding layer's own among them.
+/// The engine with a mounted package of scripts below "text/LuaScript/"; the packer adds the binding layer's own.
 class ScriptPackageTest : public EngineTest {
 public:
     ScriptPackageTest();
