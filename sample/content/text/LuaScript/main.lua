@@ -1,0 +1,2 @@
+-- The sample game's entry: the host runs this file at the Lua step of start-up.
+Client = require("game.client")
