@@ -16,7 +16,7 @@ namespace stage {
 /// engine, a new size reaches Device::screenSize, and every event goes to the listeners. Main thread only.
 class Window {
 public:
-    /// The screen that the game is laid out for, when no size is asked for: a phone held upright.
+    /// The shape of the window when no size is asked for: a phone held upright.
     static constexpr Vec2i PORTRAIT{750, 1334};
 
     /// Opens the window, `size` pixels or PORTRAIT scaled down to fit the desktop. Throws Error when no window or no

@@ -11,6 +11,8 @@ namespace {
 
 class SpriteRendererTest : public RenderTest {
 protected:
+    using RenderTest::RenderTest;
+
     SpriteRenderer* AddSprite(std::shared_ptr<Sprite> sprite, Vec3 position, int order = 0) {
         Node* node = Node::Create("Sprite");
         node->transform()->SetPosition(position);
@@ -94,7 +96,7 @@ TEST_F(SpriteRendererTest, CamerasDrawByDepthAndOnlyTheirLayers) {
 
 class SpriteBatchingTest : public SpriteRendererTest {
 protected:
-    SpriteBatchingTest() : SpriteRendererTest() { Graphics::Start(GraphicsMode::Null); }
+    SpriteBatchingTest() : SpriteRendererTest(GraphicsMode::Null) {}
 };
 
 TEST_F(SpriteBatchingTest, OneTextureAndMaterialIsOneDrawCallUntilAnotherComesBetween) {
