@@ -41,31 +41,43 @@ void DrawList::Clear() {
 }
 
 void DrawList::Sort() {
-    std::ranges::stable_sort(_items, [](const Item& a, const Item& b) {
-        const bool aOpaque = a.queue < TRANSPARENT_FROM, bOpaque = b.queue < TRANSPARENT_FROM;
-        if (aOpaque != bOpaque) return aOpaque;
-        const DrawSubmission& x = a.submission;
-        const DrawSubmission& y = b.submission;
+    // Sorted as small keys, then the items moved once: the items are large.
+    struct Key {
+        bool transparent;
+        int layer, order;
+        float distance;  // negated where farther goes first
+        uint32_t group;
+        int innerLayer, innerOrder;
+        float innerDistance;
+        int queue;
+        uint32_t sequence;
+        auto operator<=>(const Key&) const = default;
+    };
+    std::vector<Key> keys;
+    keys.reserve(_items.size());
+    for (uint32_t index = 0; index < _items.size(); ++index) {
+        const Item& item = _items[index];
+        const DrawSubmission& s = item.submission;
         // Nearer first for opaque pieces, so that depth saves work; farther first for the others, so that they blend.
-        const auto farther = [&](float first, float second) { return aOpaque ? first < second : first > second; };
-        const auto outer = [](const DrawSubmission& s) {
-            return s.sortingGroup ? std::tuple(s.groupLayerValue, s.groupOrder, s.groupDistance)
-                                  : std::tuple(s.sortingLayerValue, s.sortingOrder, s.distance);
-        };
-        const auto [xLayer, xOrder, xDistance] = outer(x);
-        const auto [yLayer, yOrder, yDistance] = outer(y);
-        if (xLayer != yLayer) return xLayer < yLayer;
-        if (xOrder != yOrder) return xOrder < yOrder;
-        if (xDistance != yDistance) return farther(xDistance, yDistance);
-        if (x.sortingGroup != y.sortingGroup) return x.sortingGroup < y.sortingGroup;
-        if (x.sortingGroup) {
-            if (x.sortingLayerValue != y.sortingLayerValue) return x.sortingLayerValue < y.sortingLayerValue;
-            if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
-            if (x.distance != y.distance) return farther(x.distance, y.distance);
+        const bool transparent = item.queue >= TRANSPARENT_FROM;
+        const float sign = transparent ? -1.f : 1.f;
+        Key key{transparent, s.sortingLayerValue, s.sortingOrder, s.distance * sign, 0, 0, 0, 0, item.queue, index};
+        if (s.sortingGroup) {
+            key.layer = s.groupLayerValue;
+            key.order = s.groupOrder;
+            key.distance = s.groupDistance * sign;
+            key.group = s.sortingGroup;
+            key.innerLayer = s.sortingLayerValue;
+            key.innerOrder = s.sortingOrder;
+            key.innerDistance = s.distance * sign;
         }
-        if (a.queue != b.queue) return a.queue < b.queue;
-        return a.sequence < b.sequence;
-    });
+        keys.push_back(key);
+    }
+    std::ranges::sort(keys);
+    std::vector<Item> sorted;
+    sorted.reserve(_items.size());
+    for (const Key& key : keys) sorted.push_back(_items[key.sequence]);
+    _items.swap(sorted);
 }
 
 }  // namespace stage

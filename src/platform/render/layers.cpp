@@ -13,6 +13,7 @@ namespace {
 struct LayerState {
     std::vector<std::string> sorting{"Default"};
     StringMap<int> sortingValues{{"Default", 0}};
+    uint32_t sortingGeneration = 1;
     std::vector<std::string> render = [] {
         std::vector<std::string> names(32);
         names[0] = "Default";
@@ -47,6 +48,11 @@ void SortingLayers::Configure(const std::vector<std::string>& names) {
     }
     State().sorting = std::move(ordered);
     State().sortingValues = std::move(values);
+    ++State().sortingGeneration;
+}
+
+uint32_t SortingLayers::generation() {
+    return State().sortingGeneration;
 }
 
 const std::vector<std::string>& SortingLayers::names() {

@@ -19,6 +19,8 @@ public:
     /// The drawing rank of the named layer; 0, Default's, for an unknown name.
     static int ValueOf(std::string_view name);
     static bool Exists(std::string_view name);
+    /// Changes with every Configure, never 0: values worked out before are stale when it has changed.
+    static uint32_t generation();
 };
 
 /// The render layers of project.json: names of layers 0 to 31, for cameras' culling masks. Layer 0 is "Default"

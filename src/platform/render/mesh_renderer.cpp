@@ -16,7 +16,8 @@ const std::shared_ptr<Mesh>& MeshFilter::mesh() {
 }
 
 const std::shared_ptr<Material>& MeshRenderer::_DefaultMaterial() const {
-    return DefaultMaterial("Stage/Unlit");
+    static const std::shared_ptr<Material>& unlit = DefaultMaterial("Stage/Unlit");
+    return unlit;
 }
 
 void MeshRenderer::Collect(const Camera& camera, DrawList& list) {

@@ -21,6 +21,23 @@ float DistanceFrom(const Camera& camera, const Transform& transform) {
 
 STAGE_COMPONENT(SortingGroup);
 
+int& SortingGroupCount() {
+    static int count = 0;
+    return count;
+}
+
+int SortingGroup::activeCount() {
+    return SortingGroupCount();
+}
+
+void SortingGroup::OnEnable() {
+    ++SortingGroupCount();
+}
+
+void SortingGroup::OnDisable() {
+    --SortingGroupCount();
+}
+
 const std::shared_ptr<Material>& DefaultMaterial(std::string_view shaderName) {
     auto& materials = Immortal<StringMap<std::shared_ptr<Material>>>();
     if (auto* found = FindValue(materials, shaderName)) return *found;
@@ -60,17 +77,24 @@ void Renderer::OnDisable() {
 }
 
 const std::shared_ptr<Material>& Renderer::_DefaultMaterial() const {
-    return DefaultMaterial("Stage/Sprite");
+    static const std::shared_ptr<Material>& sprite = DefaultMaterial("Stage/Sprite");
+    return sprite;
 }
 
 DrawSubmission Renderer::_Submission(const Camera& camera) const {
     DrawSubmission submission;
     submission.material = sharedMaterial ? sharedMaterial.get() : _DefaultMaterial().get();
     submission.block = _block.isEmpty() ? nullptr : &_block;
-    submission.sortingLayerValue = SortingLayers::ValueOf(sortingLayerName);
+    if (_layerGeneration != SortingLayers::generation() || _layerName != sortingLayerName) {
+        _layerName = sortingLayerName;
+        _layerValue = SortingLayers::ValueOf(sortingLayerName);
+        _layerGeneration = SortingLayers::generation();
+    }
+    submission.sortingLayerValue = _layerValue;
     submission.sortingOrder = sortingOrder;
     submission.distance = DistanceFrom(camera, *transform());
-    for (const Node* above = node(); above; above = above->parent()) {
+    // Most scenes have no sorting group: then there is nothing to look for.
+    for (const Node* above = SortingGroup::activeCount() ? node() : nullptr; above; above = above->parent()) {
         const auto* group = above->GetComponent<SortingGroup>();
         if (!group || !group->isActiveAndEnabled()) continue;
         submission.sortingGroup = static_cast<uint32_t>(group->instanceId());

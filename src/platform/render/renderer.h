@@ -20,6 +20,11 @@ public:
 
     static constexpr auto FIELDS = std::tuple{Field("sortingLayerName", &SortingGroup::sortingLayerName),
                                               Field("sortingOrder", &SortingGroup::sortingOrder)};
+
+    /// How many are enabled on active nodes.
+    static int activeCount();
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 /// The base of what draws in the scene. A renderer draws while it is enabled on an active node whose render layer
@@ -59,6 +64,9 @@ protected:
 private:
     PropertyBlock _block;
     int _slot = -1;
+    mutable std::string _layerName;
+    mutable int _layerValue = 0;
+    mutable uint32_t _layerGeneration = 0;
 };
 
 /// The shared material of a built-in shader, made on first use.
