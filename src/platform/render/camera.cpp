@@ -5,6 +5,7 @@
 
 #include "platform/engine/device.h"
 #include "platform/scene/node.h"
+#include "platform/scene/rect_transform.h"
 #include "platform/scene/transform.h"
 #include "platform/util/immortal.h"
 
@@ -116,6 +117,25 @@ Ray Camera::ScreenPointToRay(const Vec2& point) const {
     if (orthographic) return {origin, transform()->forward()};
     const Vec3 direction = Normalized(ScreenToWorldPoint({point, nearClipPlane + 1}) - origin);
     return {origin, direction == Vec3(0) ? transform()->forward() : direction};
+}
+
+bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screenPoint, const Camera* camera,
+                                        Vec2* local) {
+    const Ray ray = camera ? camera->ScreenPointToRay(screenPoint) : Ray{{screenPoint, -1}, {0, 0, 1}};
+    const Vec3 normal = rect.forward();
+    const float facing = glm::dot(ray.direction, normal);
+    if (std::abs(facing) < 1e-6f) return false;
+    const float distance = glm::dot(rect.position() - ray.origin, normal) / facing;
+    if (distance < 0 || !std::isfinite(distance)) return false;
+    const Vec3 inside = rect.InverseTransformPoint(ray.GetPoint(distance));
+    if (!IsFinite(inside)) return false;
+    *local = Vec2(inside);
+    return true;
+}
+
+bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint, const Camera* camera) {
+    Vec2 local;
+    return ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, &local) && rect.rect().Contains(local);
 }
 
 }  // namespace stage

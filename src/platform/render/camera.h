@@ -12,6 +12,8 @@
 
 namespace stage {
 
+class RectTransform;
+
 /// What a camera clears before it draws. There is no sky: Skybox clears to the background colour, as SolidColor does.
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 STAGE_ENUM_NAMES(CameraClearFlags, Skybox, SolidColor, Depth, Nothing);
@@ -82,5 +84,12 @@ public:
 private:
     uint64_t _enabledOrder = 0;
 };
+
+/// Where a screen point falls on a rectangle's plane, in the rectangle's own units, seen through `camera`; with no
+/// camera the screen is the world, as for a canvas drawn straight over the screen. False, and `local` untouched, when
+/// the line of sight runs along the plane or meets it behind the camera.
+bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screenPoint, const Camera* camera, Vec2* local);
+/// The screen point falls within the rectangle, edges included.
+bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint, const Camera* camera);
 
 }  // namespace stage

@@ -20,6 +20,12 @@ const std::shared_ptr<Material>& MeshRenderer::_DefaultMaterial() const {
     return unlit;
 }
 
+Bounds MeshRenderer::bounds() const {
+    const auto* filter = GetComponent<MeshFilter>();
+    if (!filter || !filter->sharedMesh) return Renderer::bounds();
+    return Bounds::Around(filter->sharedMesh->positions, transform()->localToWorldMatrix());
+}
+
 void MeshRenderer::Collect(const Camera& camera, DrawList& list) {
     const auto* filter = GetComponent<MeshFilter>();
     const Mesh* mesh = filter ? filter->sharedMesh.get() : nullptr;

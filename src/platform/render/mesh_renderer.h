@@ -22,6 +22,7 @@ class MeshRenderer : public Renderer {
 public:
     static constexpr auto FIELDS = Renderer::FIELDS;
 
+    Bounds bounds() const override;
     void Collect(const Camera& camera, DrawList& list) override;
 
 protected:

@@ -76,6 +76,21 @@ void Renderer::OnDisable() {
     _slot = -1;
 }
 
+Bounds Bounds::Around(std::span<const Vec3> points, const Mat4& localToWorld) {
+    if (points.empty()) return {Vec3(localToWorld[3]), Vec3(localToWorld[3])};
+    Bounds box{Vec3(localToWorld * Vec4(points[0], 1)), Vec3(localToWorld * Vec4(points[0], 1))};
+    for (const Vec3& point : points) {
+        const Vec3 placed(localToWorld * Vec4(point, 1));
+        box.min = glm::min(box.min, placed);
+        box.max = glm::max(box.max, placed);
+    }
+    return box;
+}
+
+Bounds Renderer::bounds() const {
+    return Bounds::Around({}, transform()->localToWorldMatrix());
+}
+
 const std::shared_ptr<Material>& Renderer::_DefaultMaterial() const {
     static const std::shared_ptr<Material>& sprite = DefaultMaterial("Stage/Sprite");
     return sprite;

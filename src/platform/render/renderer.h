@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,16 @@
 #include "platform/scene/component.h"
 
 namespace stage {
+
+/// An axis-aligned box in world space.
+struct Bounds {
+    Vec3 min{0};
+    Vec3 max{0};
+    Vec3 center() const { return (min + max) * 0.5f; }
+    Vec3 size() const { return max - min; }
+    /// The box around these points of a node's space, placed by `localToWorld`.
+    static Bounds Around(std::span<const Vec3> points, const Mat4& localToWorld);
+};
 
 /// Sorts every renderer below its node as one unit among the others: by its own layer and order, and, within it,
 /// by theirs.
@@ -48,6 +59,9 @@ public:
 
     /// The renderers that draw now, in no particular order.
     static const std::vector<Renderer*>& all();
+
+    /// What it covers in the world; an empty box at its node when it draws nothing.
+    virtual Bounds bounds() const;
 
     /// Adds this renderer's geometry for `camera` to `list`.
     virtual void Collect(const Camera& camera, DrawList& list) = 0;

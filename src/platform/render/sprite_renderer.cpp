@@ -37,6 +37,14 @@ Rect SpriteRenderer::localBounds() const {
     return {low.x, low.y, extent.x, extent.y};
 }
 
+Bounds SpriteRenderer::bounds() const {
+    if (!sprite) return Renderer::bounds();
+    const Rect local = localBounds();
+    const Vec3 corners[4] = {
+        {local.min(), 0}, {local.x, local.max().y, 0}, {local.max(), 0}, {local.max().x, local.y, 0}};
+    return Bounds::Around(corners, transform()->localToWorldMatrix());
+}
+
 void SpriteRenderer::Collect(const Camera& camera, DrawList& list) {
     if (!sprite) return;
     if (!sprite->hasTexture()) {

@@ -29,6 +29,7 @@ public:
 
     /// The world rectangle that it covers, in its node's space: lower left corner and size.
     Rect localBounds() const;
+    Bounds bounds() const override;
     void Collect(const Camera& camera, DrawList& list) override;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/device.h"
 #include "platform/scene/node.h"
+#include "platform/scene/rect_transform.h"
 #include "platform/scene/transform.h"
 #include "support/engine_test.h"
 #include "support/matchers.h"
@@ -83,6 +84,31 @@ TEST_F(CameraTest, ViewportsDepthsAndDegenerateSettingsAreHarmless) {
     first->SetEnabled(false);
     EXPECT_EQ(Camera::main(), nullptr);
     EXPECT_THAT(Camera::allCameras(), testing::ElementsAre(second));
+}
+
+TEST_F(CameraTest, ScreenPointsFallOnRectanglesThroughTheirCamera) {
+    Node* panel = Node::CreateRect("Panel");
+    RectTransform* rect = panel->rectTransform();
+    rect->SetSizeDelta({4, 2});
+    rect->SetPosition({1, 2, 5});
+    Camera* camera = Make(false);
+    Vec2 local;
+    ASSERT_TRUE(ScreenPointToLocalPointInRectangle(*rect, {100, 50}, camera, &local));
+    EXPECT_THAT(local, IsNear(Vec2(0, 0)));
+    EXPECT_TRUE(RectangleContainsScreenPoint(*rect, {100, 50}, camera));
+    EXPECT_FALSE(RectangleContainsScreenPoint(*rect, {10, 50}, camera));
+    // Without a camera the screen is the world.
+    rect->SetPosition({100, 50, 0});
+    ASSERT_TRUE(ScreenPointToLocalPointInRectangle(*rect, {101.5f, 50.5f}, nullptr, &local));
+    EXPECT_THAT(local, IsNear(Vec2(1.5f, 0.5f)));
+    // Seen edge on, or behind the camera, there is no point.
+    rect->SetEulerAngles({0, 90, 0});
+    local = {7, 7};
+    EXPECT_FALSE(ScreenPointToLocalPointInRectangle(*rect, {100, 50}, nullptr, &local));
+    EXPECT_EQ(local, Vec2(7, 7));
+    rect->SetEulerAngles({0, 0, 0});
+    rect->SetPosition({1, 2, -20});
+    EXPECT_FALSE(ScreenPointToLocalPointInRectangle(*rect, {100, 50}, camera, &local));
 }
 
 }  // namespace

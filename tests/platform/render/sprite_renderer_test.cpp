@@ -5,6 +5,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/transform.h"
 #include "render_test.h"
+#include "support/matchers.h"
 
 namespace stage {
 namespace {
@@ -112,6 +113,38 @@ TEST_F(SpriteBatchingTest, OneTextureAndMaterialIsOneDrawCallUntilAnotherComesBe
     AddSprite(left, {0, 0, 0}, 2);
     Graphics::Render();
     EXPECT_EQ(Graphics::drawCalls(), 3);
+}
+
+TEST_F(SpriteBatchingTest, ACanvasInterleavesWithSpritesByLayerAndOrder) {
+    AddCamera();
+    struct Canvas : DrawSource {
+        int order = 1;
+        void Collect(const Camera&, DrawList& list) override {
+            const Vertex corners[4];
+            list.AddQuad({.material = DefaultMaterial("Stage/UI").get(), .sortingOrder = order}, corners);
+        }
+    } canvas;
+    Graphics::AddSource(&canvas);
+    auto atlas = Square(Solid({255, 255, 255, 255}));
+    AddSprite(atlas, {0, 0, 0}, 0);
+    AddSprite(atlas, {0, 0, 0}, 2);
+    Graphics::Render();
+    EXPECT_EQ(Graphics::drawCalls(), 3);  // sprite, canvas, sprite
+    canvas.order = 3;
+    Graphics::Render();
+    EXPECT_EQ(Graphics::drawCalls(), 2);  // both sprites, then the canvas
+    Graphics::RemoveSource(&canvas);
+    Graphics::Render();
+    EXPECT_EQ(Graphics::drawCalls(), 1);
+}
+
+TEST_F(SpriteBatchingTest, BoundsCoverWhatIsDrawn) {
+    auto* renderer = AddSprite(Square(Solid({}), 2), {1, 2, 3});
+    renderer->transform()->SetLocalScale({2, 1, 1});
+    EXPECT_THAT(renderer->bounds().min, IsNear(Vec3(-1, 1, 3)));
+    EXPECT_THAT(renderer->bounds().size(), IsNear(Vec3(4, 2, 0)));
+    renderer->sprite = nullptr;
+    EXPECT_THAT(renderer->bounds().center(), IsNear(Vec3(1, 2, 3)));
 }
 
 TEST_F(SpriteBatchingTest, SortingLayersGroupsAndDistanceDecideTheOrder) {
