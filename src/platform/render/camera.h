@@ -31,7 +31,7 @@ struct Ray {
 class Camera : public Component {
 public:
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
-    Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
+    Color backgroundColor = COLOR_BLACK;
     bool orthographic = false;
     /// Half the view's height in world units, when orthographic.
     float orthographicSize = 5;

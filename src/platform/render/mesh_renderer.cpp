@@ -9,8 +9,9 @@ STAGE_COMPONENT(MeshFilter);
 STAGE_COMPONENT(MeshRenderer);
 
 const std::shared_ptr<Mesh>& MeshFilter::mesh() {
-    if (!sharedMesh || sharedMesh.use_count() > 1) {
+    if (!sharedMesh || sharedMesh.get() != _ownMesh) {
         sharedMesh = std::make_shared<Mesh>(sharedMesh ? *sharedMesh : Mesh());
+        _ownMesh = sharedMesh.get();
     }
     return sharedMesh;
 }

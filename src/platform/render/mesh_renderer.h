@@ -12,8 +12,12 @@ public:
 
     static constexpr auto FIELDS = std::tuple{Field("mesh", &MeshFilter::sharedMesh)};
 
-    /// This filter's own copy of the mesh, made on the first call, which becomes the shared one.
+    /// This filter's own copy of the mesh, made on the first call and whenever another has been set since, which
+    /// becomes the shared one.
     const std::shared_ptr<Mesh>& mesh();
+
+private:
+    const Mesh* _ownMesh = nullptr;
 };
 
 /// Draws its node's MeshFilter's mesh, unlit: each part with its texture (or the material's), its vertex colours and

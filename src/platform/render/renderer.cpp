@@ -47,9 +47,10 @@ const std::shared_ptr<Material>& DefaultMaterial(std::string_view shaderName) {
 }
 
 const std::shared_ptr<Material>& Renderer::material() {
-    if (!sharedMaterial || sharedMaterial.use_count() > 1) {
+    if (!sharedMaterial || sharedMaterial.get() != _ownMaterial) {
         auto own = std::make_shared<Material>(sharedMaterial ? *sharedMaterial : *_DefaultMaterial());
         own->SetName(own->name() + " (Instance)");
+        _ownMaterial = own.get();
         sharedMaterial = std::move(own);
     }
     return sharedMaterial;

@@ -50,7 +50,8 @@ public:
         std::tuple{Field("material", &Renderer::sharedMaterial), Field("sortingLayerName", &Renderer::sortingLayerName),
                    Field("sortingOrder", &Renderer::sortingOrder)};
 
-    /// This renderer's own material: a copy of the shared one, made on the first call, which becomes the shared one.
+    /// This renderer's own material: a copy of the shared one, made on the first call and whenever another has been
+    /// set since, which becomes the shared one.
     const std::shared_ptr<Material>& material();
     void SetPropertyBlock(const PropertyBlock& block) { _block = block; }
     /// Copies this renderer's block into `block`.
@@ -78,6 +79,7 @@ protected:
 private:
     PropertyBlock _block;
     int _slot = -1;
+    const Material* _ownMaterial = nullptr;
     mutable std::string _layerName;
     mutable int _layerValue = 0;
     mutable uint32_t _layerGeneration = 0;

@@ -3,22 +3,11 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#include <set>
-
 #include "platform/render/graphics.h"
-#include "platform/render/missing.h"
-#include "platform/util/console.h"
 #include "platform/util/format.h"
 #include "platform/util/immortal.h"
 
 namespace stage {
-
-void LogMissingOnce(std::string_view message) {
-    auto& told = Immortal<std::set<std::string, std::less<>>>();
-    if (told.contains(message)) return;
-    told.emplace(message);
-    Console::Err(message);
-}
 
 Texture::Texture(Pixels pixels, TextureFilter filter, TextureWrap wrap)
     : _pixels(std::move(pixels)), _filter(filter), _wrap(wrap) {}

@@ -110,6 +110,7 @@ void Window::Close() {
     SDL_DestroyWindow(state.window);
     state.window = nullptr;
     state.context = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void Window::AddEventListener(std::function<void(const SDL_Event&)> listener) {
