@@ -20,6 +20,8 @@ public:
                                   : _options.screenshot ? GraphicsMode::Offscreen
                                                         : GraphicsMode::Null;
         stage::Graphics::Start(mode, _options.size);
+        // Off screen only the screenshot is seen: a run of known length draws its last frame alone.
+        if (mode == GraphicsMode::Offscreen && _options.frames) stage::Graphics::SkipFrames(*_options.frames - 1);
         // A screenshot still needs a picture when no window can be had.
         if (mode == GraphicsMode::Window && stage::Graphics::mode() == GraphicsMode::Null && _options.screenshot) {
             stage::Graphics::Start(GraphicsMode::Offscreen, _options.size);

@@ -42,6 +42,7 @@ struct GraphicsState {
     std::optional<Vec2i> frameSize;
     bool hooked = false;
     bool drewFrame = false;
+    int64_t framesToSkip = 0;
     int drawCalls = 0;
     std::vector<DrawSource*> sources;
     DrawList list;
@@ -217,7 +218,15 @@ void Graphics::Start(GraphicsMode mode, std::optional<Vec2i> size) {
         Console::Err(Format("nothing will be drawn: {0}", failure.what()));
         InstallDevice(MakeNullDevice(), GraphicsMode::Null);
     }
-    if (!std::exchange(state.hooked, true)) Engine::AddHook(FrameStage::Drawing, Render);
+    if (!std::exchange(state.hooked, true)) {
+        Engine::AddHook(FrameStage::Drawing, [] {
+            if (State().framesToSkip > 0) {
+                --State().framesToSkip;
+                return;
+            }
+            Render();
+        });
+    }
 }
 
 void Graphics::Stop() {
@@ -249,6 +258,10 @@ void Graphics::Render() {
     device.EndFrame();
     state.drawCalls = device.drawCalls();
     state.drewFrame = true;
+}
+
+void Graphics::SkipFrames(int64_t frames) {
+    State().framesToSkip = std::max<int64_t>(frames, 0);
 }
 
 int Graphics::drawCalls() {

@@ -40,6 +40,8 @@ public:
 
     /// Draws one frame now, as the Drawing stage does.
     static void Render();
+    /// The Drawing stage draws nothing for the next `frames` frames: a run that knows its length draws only its last.
+    static void SkipFrames(int64_t frames);
     /// Draw calls of the last frame drawn.
     static int drawCalls();
 

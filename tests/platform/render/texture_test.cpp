@@ -28,7 +28,11 @@ TEST_F(TextureTest, PicturesLoadAsAssetsAndScreenshotsWriteThemBack) {
     EXPECT_EQ(Sprite::Whole(texture)->size(), Vec2(0.03f, 0.02f));
     EXPECT_EQ(Sprite::Whole(texture), Sprite::Whole(texture));
 
-    Advance();  // the engine draws at its Drawing stage
+    // The engine draws at its Drawing stage, unless told to skip frames.
+    Graphics::SkipFrames(1);
+    Advance();
+    EXPECT_TRUE(Graphics::Screenshot().rgba.empty());
+    Advance();
     Graphics::SaveScreenshot(folder / "shot.png");
     const Pixels shot = DecodePng(ReadFile(folder / "shot.png"), "shot.png");
     EXPECT_EQ(shot.size, SIZE);
