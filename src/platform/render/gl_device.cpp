@@ -124,6 +124,12 @@ public:
     bool drawsPixels() const override { return true; }
 
     TextureId CreateTexture(Vec2i size, const uint8_t* rgba, TextureFilter filter, TextureWrap wrap) override {
+        GLint largest = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+        if (size.x <= 0 || size.y <= 0 || size.x > largest || size.y > largest) {
+            throw Error(Format("a picture of {0}x{1} pixels does not fit this device, which takes up to {2}x{2}",
+                               size.x, size.y, largest));
+        }
         GLuint texture = 0;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);

@@ -119,7 +119,7 @@ public:
     /// False for the null twin: nothing drawn can be read back.
     virtual bool drawsPixels() const = 0;
 
-    /// `rgba` holds size.x × size.y pixels, the top row first.
+    /// `rgba` holds size.x × size.y pixels, the top row first. Throws Error for a size that the device cannot take.
     virtual TextureId CreateTexture(Vec2i size, const uint8_t* rgba, TextureFilter filter, TextureWrap wrap) = 0;
     /// Replaces a part of the texture, for pictures that grow while they are used, such as glyph pages.
     virtual void UpdateTexture(TextureId texture, Vec2i offset, Vec2i size, const uint8_t* rgba) = 0;

@@ -1,5 +1,7 @@
 #include "platform/render/shader_properties.h"
 
+#include <deque>
+
 #include "platform/util/immortal.h"
 #include "platform/util/string_map.h"
 
@@ -8,7 +10,8 @@ namespace {
 
 struct PropertyNames {
     StringMap<int> ids;
-    std::vector<std::string> names{""};
+    // A deque keeps each name where it is, so that the views handed out stay good.
+    std::deque<std::string> names{""};
 };
 
 }  // namespace

@@ -14,7 +14,7 @@ class Texture;
 
 /// The same id for the same property name, for the whole run; never 0.
 int PropertyToID(std::string_view name);
-/// "" for an id that no name has.
+/// "" for an id that no name has. The reference stays good for the whole run.
 const std::string& PropertyName(int id);
 
 /// Named values that a shader reads: floats, vectors (colours are vectors) and textures, each under a property id

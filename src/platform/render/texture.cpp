@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include "platform/render/graphics.h"
+#include "platform/render/missing.h"
 #include "platform/util/format.h"
 #include "platform/util/immortal.h"
 
@@ -72,7 +73,14 @@ TextureId Texture::deviceTexture() {
     if (_texture && _deviceGeneration == Graphics::deviceGeneration()) return _texture;
     _deviceGeneration = Graphics::deviceGeneration();
     const Pixels& upload = _pixels.size.x > 0 && _pixels.size.y > 0 ? _pixels : White()->pixels();
-    _texture = Graphics::device().CreateTexture(upload.size, upload.rgba.data(), _filter, _wrap);
+    try {
+        _texture = Graphics::device().CreateTexture(upload.size, upload.rgba.data(), _filter, _wrap);
+    } catch (const Error& failure) {
+        if (this == Placeholder().get()) throw;
+        LogMissingOnce(Format("the picture \"{0}\" is drawn as the placeholder: {1}", name(), failure.what()));
+        _texture = 0;
+        return Placeholder()->deviceTexture();
+    }
     return _texture;
 }
 

@@ -34,7 +34,8 @@ public:
     /// Replaces a part of the picture, `offset` from the top left; outside pixels are cut off.
     void SetPixels(Vec2i offset, const Pixels& part);
 
-    /// The picture on the current device, uploaded on first use and again after a new device.
+    /// The picture on the current device, uploaded on first use and again after a new device. A picture that the
+    /// device cannot take is logged once and gives the placeholder's.
     TextureId deviceTexture();
 
 private:

@@ -62,6 +62,20 @@ TEST_F(TextureTest, ChangedPixelsReachTheDevice) {
     EXPECT_EQ(frame.At(40, 40), (Rgba8{255, 0, 0, 255}));
 }
 
+TEST_F(TextureTest, APictureTooLargeForTheDeviceIsThePlaceholder) {
+    AddCamera();
+    auto huge = Solid({0, 255, 0, 255}, {1 << 16, 1});
+    huge->SetName("huge");
+    auto* renderer = Node::Create("Sprite")->AddComponent<SpriteRenderer>();
+    renderer->sprite = std::make_shared<Sprite>(huge, Rect{0, 0, 65536, 1}, Vec2(0.5f), 32768);
+    renderer->transform()->SetLocalScale({1, 32768, 1});
+    Graphics::Render();
+    Graphics::Render();
+    ExpectErrors({"the picture \"huge\" is drawn as the placeholder"});
+    const Rgba8 centre = Graphics::Screenshot().At(30, 30);
+    EXPECT_THAT(centre, testing::AnyOf(Rgba8{255, 0, 255, 255}, Rgba8{0, 0, 0, 255}));
+}
+
 class HeadlessTest : public RenderTest {
 protected:
     HeadlessTest() : RenderTest(GraphicsMode::Null) {}
