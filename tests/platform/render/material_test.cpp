@@ -120,6 +120,20 @@ TEST_F(MaterialTest, PropertyBlocksLayOverASharedMaterialAndKeywordsSwitchVarian
     EXPECT_EQ(frame.At(48, 32), (Rgba8{0, 0, 255, 255}));
 }
 
+TEST_F(MaterialTest, TheGreyShaderForSplitAtlasesTakesItsAlphaFromASecondTexture) {
+    AddCamera()->backgroundColor = {0, 0, 1, 1};
+    auto gray = std::make_shared<Material>("Game/UI/UIGrayColorEtc1");
+    // Opaque on the left, clear on the right: the alpha texture's red says so.
+    Pixels alpha({2, 1}, {0, 0, 0, 255});
+    alpha.Set(0, 0, {255, 255, 255, 255});
+    gray->SetTexture("_AlphaTex", std::make_shared<Texture>(std::move(alpha), TextureFilter::Point));
+    AddSprite(Solid({255, 0, 0, 255}), {0, 0, 0}, gray)->transform()->SetLocalScale(Vec3(2));
+    Graphics::Render();
+    const Pixels frame = Graphics::Screenshot();
+    EXPECT_EQ(frame.At(20, 32), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(frame.At(44, 32), (Rgba8{0, 0, 255, 255}));
+}
+
 TEST_F(MaterialTest, ACanvasMasksWithTheStencilAndClipsWithTheScissor) {
     AddCamera();
     QuadSource canvas;
