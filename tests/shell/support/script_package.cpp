@@ -7,7 +7,7 @@
 
 namespace stage {
 
-ScriptPackageTest::ScriptPackageTest() {
+ScriptPackageTest::ScriptPackageTest(double step) : EngineTest(step) {
     maker.Add("resources/Internal/Env/env.json", "{}");
 }
 

@@ -10,7 +10,7 @@ namespace stage {
 /// The engine with a mounted package of scripts below "text/LuaScript/"; the packer adds the binding layer's own.
 class ScriptPackageTest : public EngineTest {
 public:
-    ScriptPackageTest();
+    explicit ScriptPackageTest(double step = STEP);
 
     /// Adds a script: "ui/main.lua".
     ScriptPackageTest& Script(std::string_view name, std::string_view code);
