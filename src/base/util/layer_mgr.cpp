@@ -24,6 +24,10 @@ int LookUp(std::string_view name) {
     return name == "Default" ? 0 : -1;
 }
 
+struct NameToLayers {
+    StringMap<int> layers;
+};
+
 void _SetLayer(Transform* trans, int layer) {
     trans->node()->SetLayer(layer);
 }
@@ -31,7 +35,7 @@ void _SetLayer(Transform* trans, int layer) {
 }  // namespace
 
 int LayerMgr::NameToLayer(std::string_view name) {
-    auto& nameToLayers = Immortal<StringMap<int>>();
+    auto& nameToLayers = Immortal<NameToLayers>().layers;
     if (const int* cached = FindValue(nameToLayers, name)) return *cached;
     const int layer = LookUp(name);
     nameToLayers.emplace(std::string(name), layer);

@@ -125,7 +125,10 @@ bool StageExt::IsInRange(const Vec3& srcPos, const Vec3& dstPos, float radius) {
 void StageExt::_Walk(Transform* trans, const std::function<void(Transform*)>& visit) {
     // One queue serves every walk; a walk that starts while another runs gets its own.
     static bool isWalking = false;
-    std::vector<Ref<Transform>>& shared = Immortal<std::vector<Ref<Transform>>>();
+    struct Queue {
+        std::vector<Ref<Transform>> childs;
+    };
+    std::vector<Ref<Transform>>& shared = Immortal<Queue>().childs;
     std::vector<Ref<Transform>> own;
     std::vector<Ref<Transform>>& childs = isWalking ? own : shared;
     const bool ownsShared = !isWalking;

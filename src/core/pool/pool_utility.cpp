@@ -31,7 +31,10 @@ GObject* MakeInstance(const std::shared_ptr<TemplateAsset>& asset, std::string_v
 // The object pool.
 
 Transform* GObjPool::poolRoot() {
-    Ref<Transform>& root = Immortal<Ref<Transform>>();
+    struct Root {
+        Ref<Transform> transform;
+    };
+    Ref<Transform>& root = Immortal<Root>().transform;
     if (!root) root = Ref<Transform>(MakeRoot("ObjPools", OBJ_POOLS_AT, false));
     return root.Get();
 }
