@@ -35,15 +35,28 @@ TEST(PackerTest, TextFilesAreHashedAsTheClientAsksForThem) {
     PackageMaker maker;
     maker.Add("text/LuaScript/main.lua", "print(1)")
         .Add("text/LuaScript/fwk/a.lua.lua", "-- twice")
-        .Add("text/Cfg/Hero.tsv", "id\tname\n1\tAda\n")
+        .Add("text/Cfg/GameSet.tsv", "id\tfield\tdefVal\n1\tAda\t0.5\n")
         .Add("text/Setting/Lang/cfg", "[Lang]")
         .Add("text/ActionSet/Hero01.xml", "<actions/>");
     const auto package = ZipArchive::OpenFile(maker.Pack());
     EXPECT_EQ(TextFile(package, "LuaScript/main"), "print(1)");
     EXPECT_EQ(TextFile(package, "LuaScript/fwk/a"), "-- twice");
-    EXPECT_EQ(TextFile(package, "Cfg/Hero"), "id\tname\n01\tAda\n");
+    EXPECT_EQ(TextFile(package, "Cfg/GameSet"), "id\tfield\tdefVal\n01\tAda\t0.5\n");
     EXPECT_EQ(TextFile(package, "Setting/Lang/cfg"), "[Lang]");
     EXPECT_EQ(TextFile(package, "ActionSet/Hero01.xml"), "<actions/>");
+}
+
+TEST(PackerTest, TablesAreCheckedAgainstTheirDeclarationByFileAndLine) {
+    PackageMaker maker;
+    maker.Add("text/Cfg/GameSet.tsv", "id\tfield\tdefVal\n1\ta\t0.5\n\n1\tb\t0.5\n2\t\"q\"\n3\tc\tx\n")
+        .Add("text/Cfg/Nothing.tsv", "id\n1\n");
+    EXPECT_THAT(maker.Errors(),
+                testing::IsSupersetOf({HasSubstr("text/Cfg/GameSet.tsv:4:"), HasSubstr("text/Cfg/GameSet.tsv:5:"),
+                                       HasSubstr("text/Cfg/GameSet.tsv:6:"),
+                                       HasSubstr("text/Cfg/Nothing.tsv:1: there is no table named Nothing")}));
+    maker.Add("text/Cfg/Nothing.tsv", "").Add("text/Cfg/GameSet.tsv", "id\tfield\tdefVal\n1\t\"a\"\"b\t0.5\n");
+    std::filesystem::remove(maker.contentFolder() / "text/Cfg/Nothing.tsv");
+    EXPECT_THAT(maker.Errors(), testing::IsEmpty()) << "a cell that starts with a quote is text as it stands";
 }
 
 TEST(PackerTest, TableRowsGetTheirFlagByteAndEscapes) {

@@ -103,6 +103,7 @@ class ResourceOperation : public LoadOperation {
 public:
     explicit ResourceOperation(LoadAssetCallback callback = nullptr) : _callback(std::move(callback)) {}
 
+    using LoadOperation::GetAsset;
     bool IsDone() const override { return _isExecuted && !_isAsyncOp && !_isReleased; }
     bool Execute() override;
     void Finish() override;

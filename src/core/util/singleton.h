@@ -27,8 +27,7 @@ template <class T>
 class SingletonBehaviour : public Component {
 public:
     static T* Instance() {
-        Ref<T>& instance = Immortal<Ref<T>>();
-        if (T* alive = instance.Get()) return alive;
+        if (T* alive = Existing()) return alive;
         Node* node = Node::Create(TypeName<T>());
         node->SurviveSceneLoads();
         _isMaking = true;
@@ -38,15 +37,21 @@ public:
     }
 
     /// The instance when it exists, without making one.
-    static T* Existing() { return Immortal<Ref<T>>().Get(); }
+    static T* Existing() {
+        Object* alive = Immortal<Held>().instance.Resolve();
+        return alive ? static_cast<T*>(alive) : nullptr;
+    }
 
 protected:
     /// The instance is stored as it is constructed, before its Awake, so that an Awake that asks for it finds it.
     SingletonBehaviour() {
-        if (_isMaking) Immortal<Ref<T>>() = Ref<T>(static_cast<T*>(this));
+        if (_isMaking) Immortal<Held>().instance = handle();
     }
 
 private:
+    struct Held {
+        ObjectHandle instance;  // the T is still being constructed when this is set
+    };
     static inline bool _isMaking = false;
 };
 
