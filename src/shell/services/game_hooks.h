@@ -10,7 +10,6 @@ namespace stage {
 enum class StartupWork {
     UIRoot,    // the base step's end: canvas, UI camera, event system, main view and layers
     LaunchUI,  // the launch screen; false when its template is missing, which fails the start-up
-    Res,       // the resource update, run to its end
     UI,        // the UI step: the window manager with its animation, effect and atlas managers, floating numbers
     Managers,  // after "Client.BeginInitGame": materials, scenes, battle, entities, the player record
     WakeUp,    // the entry object's waking: cameras, damage rules, input, minimap, sound
