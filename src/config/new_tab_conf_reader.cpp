@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/util/res_helper.h"
+#include "platform/assets/package.h"
 #include "platform/util/error.h"
 #include "platform/util/immortal.h"
 
@@ -43,8 +45,12 @@ void NewTabConfReader::SetSource(Source source) {
 }
 
 std::optional<std::vector<uint8_t>> NewTabConfReader::Load(std::string_view varFileFullName) {
-    const Source& source = Immortal<Source>();
-    return source ? source(varFileFullName) : std::nullopt;
+    if (const Source& source = Immortal<Source>()) return source(varFileFullName);
+    if (!Package::isMounted()) return std::nullopt;
+    std::optional<Bytes> bytes;
+    ResHelper::LoadTextBytesBySuffix("", varFileFullName, ".txt")->GetBytes(bytes);
+    if (!bytes) return std::nullopt;
+    return std::vector<uint8_t>(bytes->begin(), bytes->end());
 }
 
 int NewTabConfReader::ReadConf(std::string_view varFileFullName, const ReaderDelegate& varCfgReader) {

@@ -53,7 +53,7 @@ class NewTabConfReader {
 public:
     /// The bytes of a table file by its path ("Cfg/Hero.txt"), or nothing when there is no such file.
     using Source = std::function<std::optional<std::vector<uint8_t>>(std::string_view path)>;
-    /// The text loader joins here. Until then every table file is missing.
+    /// Replaces the package's hashed text files (ResHelper), which are read while no source is set.
     static void SetSource(Source source);
 
     /// Calls `varCfgReader` once per data row, in file order, and returns the file's length. A missing file has no

@@ -2,11 +2,54 @@
 
 #include "platform/engine/game.h"
 #include "platform/engine/package_game.h"
+#include "platform/render/graphics.h"
+#include "platform/util/console.h"
+#include "platform/util/error.h"
+
+namespace {
+
+/// Brings up the drawing that the options ask for before the game begins: a window, the picture off screen that a
+/// headless run draws for its screenshot, or nothing.
+class DrawnGame : public stage::Game {
+public:
+    DrawnGame(stage::Game& game, const stage::PlayerOptions& options) : _game(game), _options(options) {}
+
+    void Begin() override {
+        using stage::GraphicsMode;
+        const GraphicsMode mode = !_options.headless    ? GraphicsMode::Window
+                                  : _options.screenshot ? GraphicsMode::Offscreen
+                                                        : GraphicsMode::Null;
+        stage::Graphics::Start(mode, _options.size);
+        // Off screen only the screenshot is seen: a run of known length draws its last frame alone.
+        if (mode == GraphicsMode::Offscreen && _options.frames) stage::Graphics::SkipFrames(*_options.frames - 1);
+        // A screenshot still needs a picture when no window can be had.
+        if (mode == GraphicsMode::Window && stage::Graphics::mode() == GraphicsMode::Null && _options.screenshot) {
+            stage::Graphics::Start(GraphicsMode::Offscreen, _options.size);
+        }
+        _game.Begin();
+    }
+
+private:
+    stage::Game& _game;
+    const stage::PlayerOptions& _options;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     auto parsed = stage::PlayerOptions::Parse(argc, argv);
     if (const int* status = std::get_if<int>(&parsed)) return *status;
     const auto& options = std::get<stage::PlayerOptions>(parsed);
     stage::PackageGame game(options.package);
-    return stage::Play(game, options);
+    DrawnGame drawn(game, options);
+    const int status = stage::Play(drawn, options);
+    if (status != 0 || !options.screenshot) return status;
+    try {
+        stage::Graphics::SaveScreenshot(*options.screenshot);
+        stage::Console::Info("Screenshot: " + options.screenshot->string());
+    } catch (const stage::Error& failure) {
+        stage::Console::Err(failure.what());
+        return 1;
+    }
+    return 0;
 }

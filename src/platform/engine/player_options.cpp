@@ -74,7 +74,7 @@ std::variant<PlayerOptions, int> PlayerOptions::Parse(int argc, const char* cons
 
 Engine::Options PlayerOptions::engineOptions() const {
     Engine::Options engine{.step = step, .seed = seed, .headless = headless};
-    if (size) engine.screenSize = *size;
+    engine.screenSize = size.value_or(PORTRAIT_SCREEN);
     return engine;
 }
 

@@ -14,6 +14,9 @@ namespace stage {
 ///     stage-player PACKAGE [--data DIR] [--size WxH] [--headless] [--frames N]
 ///                  [--step SECONDS] [--seed N] [--input FILE] [--screenshot FILE.png]
 struct PlayerOptions {
+    /// The screen without --size: the game is laid out for a phone held upright.
+    static constexpr Vec2i PORTRAIT_SCREEN{750, 1334};
+
     std::filesystem::path package;
     std::optional<std::filesystem::path> data;
     std::optional<Vec2i> size;
@@ -28,6 +31,7 @@ struct PlayerOptions {
     /// (one line on stderr).
     static std::variant<PlayerOptions, int> Parse(int argc, const char* const* argv);
 
+    /// The screen is --size, or PORTRAIT_SCREEN.
     Engine::Options engineOptions() const;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/assets/asset.h"
 #include "platform/engine/project_settings.h"
+#include "platform/render/layers.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene.h"
 #include "support/engine_test.h"
@@ -18,7 +19,7 @@ using testing::ThrowsMessage;
 
 constexpr std::string_view PROJECT = R"({
     "name": "Test",
-    "layers": {"UI": 5, "Avatar": 8},
+    "renderLayers": ["Default", "", "", "", "", "UI", "", "", "Avatar"],
     "sortingLayers": ["Billboard", "Default", "Popup"],
     "firstScene": {"bundle": "scenes/launch", "asset": "Launch"}
 })";
@@ -38,19 +39,19 @@ TEST_F(PackageGameTest, MountsThePackageLoadsTheFirstSceneAndThenCallsTheEntry) 
     game.Begin();
     EXPECT_THAT(rootsAtEntry, ElementsAre("Stage", "Light"));
 
-    EXPECT_EQ(ProjectSettings::LayerOf("Avatar"), 8);
-    EXPECT_EQ(ProjectSettings::LayerOf("Default"), 0);
-    EXPECT_EQ(ProjectSettings::LayerOf("Nowhere"), -1);
-    EXPECT_EQ(ProjectSettings::LayerName(5), "UI");
-    EXPECT_EQ(ProjectSettings::SortingLayerIndex("Default"), 1);
-    EXPECT_EQ(ProjectSettings::SortingLayerIndex("Popup"), 2);
+    EXPECT_EQ(RenderLayers::NameToLayer("Avatar"), 8);
+    EXPECT_EQ(RenderLayers::LayerToName(5), "UI");
+    EXPECT_EQ(SortingLayers::ValueOf("Default"), 1);
+    EXPECT_EQ(SortingLayers::ValueOf("Popup"), 2);
 }
 
 TEST_F(PackageGameTest, APackageThatCannotBePlayedIsOneErrorNamingThePlace) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {R"({"name": "x"})", "there is no firstScene"},
-        {R"({"layers": {"UI": 40}, "firstScene": {"bundle": "s", "asset": "A"}})", "project.json: /layers/UI"},
-        {R"({"sortingLayers": ["A", "A"]})", "project.json: /sortingLayers/1: this sorting layer is named twice"},
+        {R"({"renderLayers": "UI", "firstScene": {"bundle": "s", "asset": "A"}})", "project.json: /renderLayers"},
+        {R"({"sortingLayers": ["A", "A"], "firstScene": {"bundle": "s", "asset": "A"}})", "named twice"},
+        {R"({"layers": [], "firstScene": {"bundle": "s", "asset": "A"}})",
+         "project.json: /layers: this setting is unknown"},
         {R"({"firstScene": "Launch"})", "project.json: /firstScene"},
         {R"({"firstScene": {"bundle": "scenes/launch", "asset": "Other"}})", "there is no scene \"Other\""},
         {R"({"firstScene": {"bundle": "scenes/none", "asset": "Launch"}})", "scenes/none"},

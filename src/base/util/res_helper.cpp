@@ -1,0 +1,34 @@
+#include "base/util/res_helper.h"
+
+#include "core/res/res_mgr.h"
+#include "core/text/string_utility.h"
+#include "core/util/env.h"
+#include "platform/util/format.h"
+
+namespace stage {
+
+std::string ResHelper::TextAssetPath(std::string_view astPath, std::string_view astName) {
+    const std::string logical = astPath.empty() ? std::string(astName) : Format("{0}/{1}", astPath, astName);
+    const Env* env = Env::Instance();
+    return Format("{0}/{1}.bytes", env ? env->TextFileRTRD : std::string("BinFile"),
+                  StringUtility::CalculateStringMD5(logical));
+}
+
+std::shared_ptr<TextOperation> ResHelper::LoadTextBytes(std::string_view astPath, std::string_view astName,
+                                                        std::string_view suffix) {
+    (void)suffix;
+    return ResMgr::LoadTextBytes("", TextAssetPath(astPath, astName), true);
+}
+
+std::shared_ptr<TextOperation> ResHelper::LoadTextBytesBySuffix(std::string_view astPath, std::string_view astName,
+                                                                std::string_view suffix) {
+    std::string name(astName);
+    if (!suffix.empty()) {
+        for (size_t at = name.find(suffix); at != std::string::npos; at = name.find(suffix, at)) {
+            name.erase(at, suffix.size());
+        }
+    }
+    return LoadTextBytes(astPath, name);
+}
+
+}  // namespace stage

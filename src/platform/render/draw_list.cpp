@@ -1,0 +1,83 @@
+#include "platform/render/draw_list.h"
+
+#include <algorithm>
+
+#include "platform/render/material.h"
+
+namespace stage {
+namespace {
+
+constexpr int TRANSPARENT_FROM = 2500;
+
+}  // namespace
+
+DrawList::Geometry DrawList::Add(const DrawSubmission& submission, size_t vertexCount, size_t indexCount) {
+    Item item;
+    item.submission = submission;
+    item.queue = submission.queue.value_or(submission.material ? submission.material->renderQueue() : 3000);
+    item.sequence = static_cast<uint32_t>(_items.size());
+    item.firstVertex = static_cast<uint32_t>(_vertices.size());
+    item.vertexCount = static_cast<uint32_t>(vertexCount);
+    item.firstIndex = static_cast<uint32_t>(_indices.size());
+    item.indexCount = static_cast<uint32_t>(indexCount);
+    _items.push_back(item);
+    _vertices.resize(_vertices.size() + vertexCount);
+    _indices.resize(_indices.size() + indexCount);
+    return {std::span(_vertices).subspan(item.firstVertex, vertexCount),
+            std::span(_indices).subspan(item.firstIndex, indexCount)};
+}
+
+void DrawList::AddQuad(const DrawSubmission& submission, const Vertex (&corners)[4]) {
+    const Geometry geometry = Add(submission, 4, 6);
+    std::copy_n(corners, 4, geometry.vertices.begin());
+    constexpr uint32_t QUAD[6] = {0, 1, 2, 2, 3, 0};
+    std::copy_n(QUAD, 6, geometry.indices.begin());
+}
+
+void DrawList::Clear() {
+    _items.clear();
+    _vertices.clear();
+    _indices.clear();
+}
+
+void DrawList::Sort() {
+    // Sorted as small keys, then the items moved once: the items are large.
+    struct Key {
+        bool transparent;
+        int layer, order;
+        float distance;  // negated where farther goes first
+        uint32_t group;
+        int innerLayer, innerOrder;
+        float innerDistance;
+        int queue;
+        uint32_t sequence;
+        auto operator<=>(const Key&) const = default;
+    };
+    std::vector<Key> keys;
+    keys.reserve(_items.size());
+    for (uint32_t index = 0; index < _items.size(); ++index) {
+        const Item& item = _items[index];
+        const DrawSubmission& s = item.submission;
+        // Nearer first for opaque pieces, so that depth saves work; farther first for the others, so that they blend.
+        const bool transparent = item.queue >= TRANSPARENT_FROM;
+        const float sign = transparent ? -1.f : 1.f;
+        Key key{transparent, s.sortingLayerValue, s.sortingOrder, s.distance * sign, 0, 0, 0, 0, item.queue, index};
+        if (s.sortingGroup) {
+            key.layer = s.groupLayerValue;
+            key.order = s.groupOrder;
+            key.distance = s.groupDistance * sign;
+            key.group = s.sortingGroup;
+            key.innerLayer = s.sortingLayerValue;
+            key.innerOrder = s.sortingOrder;
+            key.innerDistance = s.distance * sign;
+        }
+        keys.push_back(key);
+    }
+    std::ranges::sort(keys);
+    std::vector<Item> sorted;
+    sorted.reserve(_items.size());
+    for (const Key& key : keys) sorted.push_back(_items[key.sequence]);
+    _items.swap(sorted);
+}
+
+}  // namespace stage

@@ -1,0 +1,422 @@
+#include "platform/render/gl_device.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/util/error.h"
+#include "platform/util/format.h"
+
+namespace stage {
+namespace {
+
+GLenum CompareOf(CompareFunction compare) {
+    switch (compare) {
+        case CompareFunction::Always:
+            return GL_ALWAYS;
+        case CompareFunction::Never:
+            return GL_NEVER;
+        case CompareFunction::Less:
+            return GL_LESS;
+        case CompareFunction::LessEqual:
+            return GL_LEQUAL;
+        case CompareFunction::Equal:
+            return GL_EQUAL;
+        case CompareFunction::NotEqual:
+            return GL_NOTEQUAL;
+        case CompareFunction::GreaterEqual:
+            return GL_GEQUAL;
+        case CompareFunction::Greater:
+            return GL_GREATER;
+    }
+    return GL_ALWAYS;
+}
+
+GLenum OperationOf(StencilOperation operation) {
+    switch (operation) {
+        case StencilOperation::Keep:
+            return GL_KEEP;
+        case StencilOperation::Zero:
+            return GL_ZERO;
+        case StencilOperation::Replace:
+            return GL_REPLACE;
+        case StencilOperation::IncrementSaturate:
+            return GL_INCR;
+        case StencilOperation::DecrementSaturate:
+            return GL_DECR;
+        case StencilOperation::Invert:
+            return GL_INVERT;
+    }
+    return GL_KEEP;
+}
+
+void SetCapability(GLenum capability, bool on) {
+    if (on) {
+        glEnable(capability);
+    } else {
+        glDisable(capability);
+    }
+}
+
+size_t ByteCount(Vec2i size) {
+    return static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4;
+}
+
+/// The rows in the other order.
+std::vector<uint8_t> Flipped(const uint8_t* rgba, Vec2i size) {
+    std::vector<uint8_t> flipped(ByteCount(size));
+    const size_t row = static_cast<size_t>(size.x) * 4;
+    for (int y = 0; y < size.y; ++y) {
+        std::copy_n(rgba + row * static_cast<size_t>(size.y - 1 - y), row,
+                    flipped.data() + row * static_cast<size_t>(y));
+    }
+    return flipped;
+}
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+
+    GLint Location(std::string_view name) {
+        auto found = locations.find(std::string(name));
+        if (found == locations.end()) {
+            found = locations.emplace(std::string(name), glGetUniformLocation(id, std::string(name).c_str())).first;
+        }
+        return found->second;
+    }
+};
+
+class GlDevice final : public RenderDevice {
+public:
+    GlDevice(std::string_view name, std::function<void()> present, std::function<void()> release)
+        : _name(name), _present(std::move(present)), _release(std::move(release)) {
+        glGenVertexArrays(1, &_vertexArray);
+        glBindVertexArray(_vertexArray);
+        glGenBuffers(1, &_vertexBuffer);
+        glGenBuffers(1, &_indexBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+        const auto attribute = [](GLuint index, GLint count, GLenum type, GLboolean normalized, size_t offset) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, count, type, normalized, sizeof(Vertex), reinterpret_cast<void*>(offset));
+        };
+        attribute(0, 3, GL_FLOAT, GL_FALSE, offsetof(Vertex, position));
+        attribute(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, color));
+        attribute(2, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, uv0));
+        attribute(3, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, uv1));
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    }
+
+    ~GlDevice() override {
+        for (auto& [id, program] : _programs) glDeleteProgram(program.id);
+        _ReleaseFrame();
+        glDeleteBuffers(1, &_vertexBuffer);
+        glDeleteBuffers(1, &_indexBuffer);
+        glDeleteVertexArrays(1, &_vertexArray);
+        if (_release) _release();
+    }
+
+    std::string_view name() const override { return _name; }
+    bool drawsPixels() const override { return true; }
+
+    TextureId CreateTexture(Vec2i size, const uint8_t* rgba, TextureFilter filter, TextureWrap wrap) override {
+        GLint largest = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+        if (size.x <= 0 || size.y <= 0 || size.x > largest || size.y > largest) {
+            throw Error(Format("a picture of {0}x{1} pixels does not fit this device, which takes up to {2}x{2}",
+                               size.x, size.y, largest));
+        }
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        const GLint filterMode = filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
+        const GLint wrapMode = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filterMode);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filterMode);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
+        // GL keeps the bottom row first, so that v = 0 is the picture's bottom edge.
+        const std::vector<uint8_t> rows = rgba ? Flipped(rgba, size) : std::vector<uint8_t>(ByteCount(size), 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        _textureSizes[texture] = size;
+        return texture;
+    }
+
+    void UpdateTexture(TextureId texture, Vec2i offset, Vec2i size, const uint8_t* rgba) override {
+        const auto found = _textureSizes.find(texture);
+        if (found == _textureSizes.end()) return;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        const int bottom = found->second.y - offset.y - size.y;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, offset.x, bottom, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE,
+                        Flipped(rgba, size).data());
+    }
+
+    void DestroyTexture(TextureId texture) override {
+        const GLuint id = texture;
+        glDeleteTextures(1, &id);
+        _textureSizes.erase(texture);
+    }
+
+    ProgramId CreateProgram(std::string_view name, std::string_view vertexSource,
+                            std::string_view fragmentSource) override {
+        const GLuint vertex = _Compile(name, GL_VERTEX_SHADER, vertexSource);
+        const GLuint fragment = _Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+        const GLuint program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glBindAttribLocation(program, 0, "a_position");
+        glBindAttribLocation(program, 1, "a_color");
+        glBindAttribLocation(program, 2, "a_uv0");
+        glBindAttribLocation(program, 3, "a_uv1");
+        glLinkProgram(program);
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        GLint linked = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            const std::string log = _Log(program, true);
+            glDeleteProgram(program);
+            throw Error(Format("the shader \"{0}\" does not link: {1}", name, log));
+        }
+        _programs[program] = Program{program, {}};
+        return program;
+    }
+
+    void BeginFrame(Vec2i size) override {
+        size = glm::max(size, Vec2i(1));
+        if (size != _frameSize) {
+            _ReleaseFrame();
+            _frameSize = size;
+            glGenFramebuffers(1, &_frame);
+            glBindFramebuffer(GL_FRAMEBUFFER, _frame);
+            glGenRenderbuffers(2, _frameBuffers);
+            glBindRenderbuffer(GL_RENDERBUFFER, _frameBuffers[0]);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _frameBuffers[0]);
+            glBindRenderbuffer(GL_RENDERBUFFER, _frameBuffers[1]);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _frameBuffers[1]);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                throw Error(Format("a frame of {0}x{1} pixels cannot be drawn into", size.x, size.y));
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, _frame);
+        glBindVertexArray(_vertexArray);
+        _drawCalls = 0;
+        _state.reset();
+        SetViewport({0, 0, size.x, size.y});
+    }
+
+    void SetViewport(const PixelRect& viewport) override {
+        _viewport = viewport;
+        glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    }
+
+    void Clear(uint32_t flags, const Color& color, float depth) override {
+        GLbitfield mask = 0;
+        // A camera that draws into part of the screen clears only that part.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(_viewport.x, _viewport.y, _viewport.width, _viewport.height);
+        if (flags & CLEAR_COLOR) {
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClearColor(color.r, color.g, color.b, color.a);
+            mask |= GL_COLOR_BUFFER_BIT;
+        }
+        if (flags & CLEAR_DEPTH) {
+            glDepthMask(GL_TRUE);
+            glClearDepthf(depth);
+            mask |= GL_DEPTH_BUFFER_BIT;
+        }
+        if (flags & CLEAR_STENCIL) {
+            glStencilMask(0xFF);
+            glClearStencil(0);
+            mask |= GL_STENCIL_BUFFER_BIT;
+        }
+        _state.reset();
+        if (mask) glClear(mask);
+    }
+
+    void Draw(const DrawCall& call) override {
+        if (call.vertices.empty() || call.indices.empty() || !call.program) return;
+        _Apply(call.state);
+        auto found = _programs.find(call.program);
+        if (found == _programs.end()) return;
+        Program& program = found->second;
+        glUseProgram(program.id);
+        for (const Uniform& uniform : call.uniforms) {
+            const GLint location = program.Location(uniform.name);
+            if (location < 0) continue;
+            if (uniform.matrix) {
+                glUniformMatrix4fv(location, 1, GL_FALSE, &(*uniform.matrix)[0][0]);
+            } else if (uniform.components == 1) {
+                glUniform1f(location, uniform.value.x);
+            } else {
+                glUniform4fv(location, 1, &uniform.value[0]);
+            }
+        }
+        for (size_t unit = 0; unit < call.textures.size(); ++unit) {
+            const GLint location = program.Location(call.textures[unit].name);
+            if (location < 0) continue;
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+            glBindTexture(GL_TEXTURE_2D, call.textures[unit].texture);
+            glUniform1i(location, static_cast<GLint>(unit));
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(call.vertices.size_bytes()), call.vertices.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(call.indices.size_bytes()), call.indices.data(),
+                     GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indices.size()), GL_UNSIGNED_INT, nullptr);
+        ++_drawCalls;
+    }
+
+    void EndFrame() override {
+        if (!_present) {
+            glFlush();
+            return;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _frame);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, _frameSize.x, _frameSize.y, 0, 0, _frameSize.x, _frameSize.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        _present();
+    }
+
+    Pixels ReadPixels() override {
+        if (!_frame) return {};
+        Pixels pixels(_frameSize);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _frame);
+        std::vector<uint8_t> bottomUp(pixels.rgba.size());
+        glReadPixels(0, 0, _frameSize.x, _frameSize.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+        pixels.rgba = Flipped(bottomUp.data(), _frameSize);
+        return pixels;
+    }
+
+private:
+    void _Apply(const DrawState& state) {
+        if (_state && *_state == state) return;
+        _state = state;
+        switch (state.blend) {
+            case BlendMode::Opaque:
+                glDisable(GL_BLEND);
+                break;
+            case BlendMode::Alpha:
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            case BlendMode::Additive:
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                break;
+        }
+        SetCapability(GL_DEPTH_TEST, state.depthTest);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(state.depthWrite ? GL_TRUE : GL_FALSE);
+        SetCapability(GL_CULL_FACE, state.cullBack);
+        // Space is left-handed and the projection keeps it so: front faces wind clockwise on screen.
+        glFrontFace(GL_CW);
+        const GLboolean color = state.colorWrite ? GL_TRUE : GL_FALSE;
+        glColorMask(color, color, color, color);
+        SetCapability(GL_STENCIL_TEST, state.stencil.enabled);
+        if (state.stencil.enabled) {
+            glStencilFunc(CompareOf(state.stencil.compare), state.stencil.reference, state.stencil.readMask);
+            glStencilOp(GL_KEEP, GL_KEEP, OperationOf(state.stencil.pass));
+            glStencilMask(state.stencil.writeMask);
+        }
+        SetCapability(GL_SCISSOR_TEST, state.scissor.has_value());
+        if (state.scissor) glScissor(state.scissor->x, state.scissor->y, state.scissor->width, state.scissor->height);
+    }
+
+    GLuint _Compile(std::string_view name, GLenum stage, std::string_view source) {
+        const GLuint shader = glCreateShader(stage);
+        const std::string text = "#version 300 es\nprecision highp float;\n" + std::string(source);
+        const char* pointer = text.c_str();
+        glShaderSource(shader, 1, &pointer, nullptr);
+        glCompileShader(shader);
+        GLint compiled = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+        if (!compiled) {
+            const std::string log = _Log(shader, false);
+            glDeleteShader(shader);
+            throw Error(Format("the shader \"{0}\" does not compile: {1}", name, log));
+        }
+        return shader;
+    }
+
+    static std::string _Log(GLuint object, bool isProgram) {
+        GLint length = 0;
+        if (isProgram) {
+            glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+        } else {
+            glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+        }
+        std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+        if (isProgram) {
+            glGetProgramInfoLog(object, length, nullptr, log.data());
+        } else {
+            glGetShaderInfoLog(object, length, nullptr, log.data());
+        }
+        while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+        return log;
+    }
+
+    void _ReleaseFrame() {
+        if (!_frame) return;
+        glDeleteFramebuffers(1, &_frame);
+        glDeleteRenderbuffers(2, _frameBuffers);
+        _frame = 0;
+        _frameSize = {0, 0};
+    }
+
+    std::string _name;
+    std::function<void()> _present;
+    std::function<void()> _release;
+    std::unordered_map<TextureId, Vec2i> _textureSizes;
+    GLuint _vertexArray = 0, _vertexBuffer = 0, _indexBuffer = 0;
+    GLuint _frame = 0;
+    GLuint _frameBuffers[2] = {0, 0};
+    Vec2i _frameSize{0, 0};
+    PixelRect _viewport;
+    std::optional<DrawState> _state;
+    std::unordered_map<ProgramId, Program> _programs;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderDevice> MakeGlDevice(std::string_view name, std::function<void()> present,
+                                           std::function<void()> release) {
+    return std::make_unique<GlDevice>(name, std::move(present), std::move(release));
+}
+
+std::unique_ptr<RenderDevice> MakeOffscreenDevice() {
+    const auto getDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getDisplay) throw Error("off-screen drawing needs EGL's platform displays, which this EGL lacks");
+    EGLDisplay display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
+        throw Error(Format("off-screen drawing needs EGL's surfaceless platform: error {0}", eglGetError()));
+    }
+    eglBindAPI(EGL_OPENGL_ES_API);
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+                                       EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint configs = 0;
+    if (!eglChooseConfig(display, configAttributes, &config, 1, &configs) || configs < 1) {
+        throw Error("off-screen drawing found no EGL configuration for GL ES 3");
+    }
+    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+        throw Error(Format("off-screen drawing cannot make a GL ES 3 context: error {0}", eglGetError()));
+    }
+    return MakeGlDevice("gl-offscreen", nullptr, [display, context] {
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display, context);
+    });
+}
+
+}  // namespace stage

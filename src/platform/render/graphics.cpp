@@ -1,0 +1,295 @@
+#include "platform/render/graphics.h"
+
+#include <algorithm>
+
+#include "platform/engine/clock.h"
+#include "platform/engine/device.h"
+#include "platform/engine/engine.h"
+#include "platform/render/gl_device.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "platform/scene/node.h"
+#include "platform/util/console.h"
+#include "platform/util/error.h"
+#include "platform/util/format.h"
+#include "platform/util/immortal.h"
+
+namespace stage {
+namespace {
+
+/// What must match for two pieces to be drawn in one call.
+struct BatchKey {
+    Shader* shader = nullptr;
+    uint32_t keywords = 0;
+    const Material* material = nullptr;
+    const PropertyBlock* block = nullptr;
+    Texture* texture = nullptr;
+    Vec4 spriteRect{0};
+    DrawState state;
+
+    bool Joins(const BatchKey& other) const {
+        const bool sameBlock = block == other.block || (block && other.block && *block == *other.block);
+        return shader == other.shader && keywords == other.keywords && material == other.material && sameBlock &&
+               texture == other.texture && spriteRect == other.spriteRect && state == other.state;
+    }
+};
+
+struct GraphicsState {
+    std::unique_ptr<RenderDevice> device = MakeNullDevice();
+    uint32_t generation = 1;
+    GraphicsMode mode = GraphicsMode::Null;
+    std::optional<Vec2i> frameSize;
+    bool hooked = false;
+    bool drewFrame = false;
+    int64_t framesToSkip = 0;
+    int drawCalls = 0;
+    std::vector<DrawSource*> sources;
+    DrawList list;
+    std::vector<Vertex> batchVertices;
+    std::vector<uint32_t> batchIndices;
+    std::vector<Uniform> uniforms;
+    std::vector<TextureBinding> textures;
+};
+
+GraphicsState& State() {
+    return Immortal<GraphicsState>();
+}
+
+BatchKey KeyOf(const DrawSubmission& submission) {
+    BatchKey key;
+    const Material* material = submission.material;
+    key.shader = material && material->shader() ? material->shader().get() : Shader::Placeholder().get();
+    key.keywords = material && material->shader() ? material->keywordMask() : 0;
+    key.material = material;
+    key.block = submission.block;
+    key.texture = submission.texture;
+    if (!key.texture && submission.block) key.texture = submission.block->GetTexture(Shader::ID_MAIN_TEX).get();
+    if (!key.texture && material) key.texture = material->mainTexture().get();
+    if (!key.texture) key.texture = Texture::White().get();
+    const ShaderSource& source = key.shader->source();
+    if (source.readsSpriteRect) key.spriteRect = submission.spriteRect;
+    key.state = DrawState{source.blend,          source.depthTest,   source.depthWrite, source.cullBack,
+                          submission.colorWrite, submission.stencil, submission.scissor};
+    return key;
+}
+
+void SetUniform(std::vector<Uniform>& uniforms, Uniform uniform) {
+    for (Uniform& present : uniforms) {
+        if (present.name == uniform.name) {
+            present = uniform;
+            return;
+        }
+    }
+    uniforms.push_back(uniform);
+}
+
+void SetTexture(std::vector<TextureBinding>& textures, std::string_view name, Texture* texture) {
+    const TextureId id = (texture ? texture : Texture::White().get())->deviceTexture();
+    for (TextureBinding& present : textures) {
+        if (present.name == name) {
+            present.texture = id;
+            return;
+        }
+    }
+    textures.push_back({name, id});
+}
+
+void Lay(const ShaderProperties& properties, std::vector<Uniform>& uniforms, std::vector<TextureBinding>& textures) {
+    for (const auto& property : properties.properties()) {
+        const std::string_view name = PropertyName(property.id);
+        switch (property.kind) {
+            case ShaderProperties::Kind::Float:
+                SetUniform(uniforms, {name, property.value, nullptr, 1});
+                break;
+            case ShaderProperties::Kind::Vector:
+                SetUniform(uniforms, {name, property.value, nullptr, 4});
+                break;
+            case ShaderProperties::Kind::Texture:
+                if (property.id != Shader::ID_MAIN_TEX) SetTexture(textures, name, property.texture.get());
+                break;
+        }
+    }
+}
+
+void DrawBatch(const BatchKey& key, const Mat4& viewProjection) {
+    auto& state = State();
+    if (state.batchIndices.empty()) return;
+    auto& uniforms = state.uniforms;
+    auto& textures = state.textures;
+    uniforms.clear();
+    textures.clear();
+    uniforms.push_back({"u_viewProjection", Vec4(0), &viewProjection});
+    uniforms.push_back({"_Time", Vec4(static_cast<float>(Clock::time()), 0, 0, 0)});
+    uniforms.push_back({"_SpriteRect", key.spriteRect});
+    uniforms.push_back({"_Color", Vec4(1)});
+    SetTexture(textures, "_MainTex", key.texture);
+    Lay(key.shader->source().defaults, uniforms, textures);
+    if (key.material) Lay(*key.material, uniforms, textures);
+    if (key.block) Lay(*key.block, uniforms, textures);
+    DrawCall call;
+    call.program = key.shader->Program(key.keywords);
+    call.vertices = state.batchVertices;
+    call.indices = state.batchIndices;
+    call.uniforms = uniforms;
+    call.textures = textures;
+    call.state = key.state;
+    state.device->Draw(call);
+    state.batchVertices.clear();
+    state.batchIndices.clear();
+}
+
+void DrawCamera(Camera& camera) {
+    auto& state = State();
+    RenderDevice& device = *state.device;
+    device.SetViewport(camera.pixelRect());
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor:
+            device.Clear(CLEAR_COLOR | CLEAR_DEPTH | CLEAR_STENCIL, camera.backgroundColor);
+            break;
+        case CameraClearFlags::Depth:
+            device.Clear(CLEAR_DEPTH | CLEAR_STENCIL, camera.backgroundColor);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    DrawList& list = state.list;
+    list.Clear();
+    // By snapshot: a renderer that goes away while the frame is gathered must not shift the walk.
+    const std::vector<Renderer*> renderers = Renderer::all();
+    for (Renderer* renderer : renderers) {
+        if (renderer->isActiveAndEnabled() && camera.DrawsLayer(renderer->node()->layer())) {
+            Guarded([&] { renderer->Collect(camera, list); });
+        }
+    }
+    const std::vector<DrawSource*> sources = state.sources;
+    for (DrawSource* source : sources) Guarded([&] { source->Collect(camera, list); });
+    list.Sort();
+
+    const Mat4 viewProjection = camera.viewProjectionMatrix();
+    std::optional<BatchKey> batch;
+    for (const DrawList::Item& item : list.items()) {
+        if (item.indexCount == 0) continue;
+        const BatchKey key = KeyOf(item.submission);
+        if (batch && !batch->Joins(key)) DrawBatch(*batch, viewProjection);
+        batch = key;
+        const auto first = static_cast<uint32_t>(state.batchVertices.size());
+        state.batchVertices.insert(state.batchVertices.end(), list.vertices().begin() + item.firstVertex,
+                                   list.vertices().begin() + item.firstVertex + item.vertexCount);
+        for (uint32_t index = 0; index < item.indexCount; ++index) {
+            // An index past the piece's own vertices would read another's: it is dropped to the first.
+            const uint32_t local = list.indices()[item.firstIndex + index];
+            state.batchIndices.push_back(first + (local < item.vertexCount ? local : 0));
+        }
+    }
+    if (batch) DrawBatch(*batch, viewProjection);
+}
+
+void InstallDevice(std::unique_ptr<RenderDevice> device, GraphicsMode mode) {
+    auto& state = State();
+    state.device = std::move(device);
+    state.mode = mode;
+    ++state.generation;
+    state.drewFrame = false;
+}
+
+}  // namespace
+
+void Graphics::Start(GraphicsMode mode, std::optional<Vec2i> size) {
+    auto& state = State();
+    state.frameSize = size;
+    try {
+        switch (mode) {
+            case GraphicsMode::Window:
+                Window::Open(size);
+                InstallDevice(Window::MakeDevice(), mode);
+                state.frameSize.reset();
+                break;
+            case GraphicsMode::Offscreen:
+                InstallDevice(MakeOffscreenDevice(), mode);
+                if (size) Device::SetScreen(*size, Device::dpi());
+                break;
+            case GraphicsMode::Null:
+                InstallDevice(MakeNullDevice(), mode);
+                break;
+        }
+    } catch (const Error& failure) {
+        Console::Err(Format("nothing will be drawn: {0}", failure.what()));
+        InstallDevice(MakeNullDevice(), GraphicsMode::Null);
+    }
+    if (!std::exchange(state.hooked, true)) {
+        Engine::AddHook(FrameStage::Drawing, [] {
+            if (State().framesToSkip > 0) {
+                --State().framesToSkip;
+                return;
+            }
+            Render();
+        });
+    }
+}
+
+void Graphics::Stop() {
+    InstallDevice(MakeNullDevice(), GraphicsMode::Null);
+    Window::Close();
+}
+
+GraphicsMode Graphics::mode() {
+    return State().mode;
+}
+
+RenderDevice& Graphics::device() {
+    return *State().device;
+}
+
+uint32_t Graphics::deviceGeneration() {
+    return State().generation;
+}
+
+void Graphics::Render() {
+    auto& state = State();
+    RenderDevice& device = *state.device;
+    device.BeginFrame(state.frameSize.value_or(Device::screenSize()));
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    if (cameras.empty()) device.Clear(CLEAR_COLOR | CLEAR_DEPTH | CLEAR_STENCIL, COLOR_BLACK);
+    for (Camera* camera : cameras) {
+        if (camera->isActiveAndEnabled()) DrawCamera(*camera);
+    }
+    device.EndFrame();
+    state.drawCalls = device.drawCalls();
+    state.drewFrame = true;
+}
+
+void Graphics::SkipFrames(int64_t frames) {
+    State().framesToSkip = std::max<int64_t>(frames, 0);
+}
+
+int Graphics::drawCalls() {
+    return State().drawCalls;
+}
+
+Pixels Graphics::Screenshot() {
+    auto& state = State();
+    return state.drewFrame ? state.device->ReadPixels() : Pixels();
+}
+
+void Graphics::SaveScreenshot(const std::filesystem::path& path) {
+    const Pixels pixels = Screenshot();
+    if (pixels.rgba.empty()) {
+        throw Error(Format("{0}: no frame has been drawn that could be read back ({1} drawing)", path.string(),
+                           State().device->name()));
+    }
+    SavePng(pixels, path);
+}
+
+void Graphics::AddSource(DrawSource* source) {
+    if (source && std::ranges::find(State().sources, source) == State().sources.end()) {
+        State().sources.push_back(source);
+    }
+}
+
+void Graphics::RemoveSource(DrawSource* source) {
+    std::erase(State().sources, source);
+}
+
+}  // namespace stage

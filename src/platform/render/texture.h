@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "platform/assets/asset.h"
+#include "platform/render/render_device.h"
+
+namespace stage {
+
+/// A picture that drawing samples. It keeps its pixels, so that its size is known and it can be drawn again on a new
+/// device, and reaches the device when first drawn. Asset kind "png". Main thread only.
+class Texture : public Asset {
+public:
+    explicit Texture(Pixels pixels, TextureFilter filter = TextureFilter::Bilinear,
+                     TextureWrap wrap = TextureWrap::Clamp);
+    ~Texture() override;
+
+    /// The stand-in for a texture that cannot be had: magenta and black squares, so that it shows.
+    static const std::shared_ptr<Texture>& Placeholder();
+    /// Opaque white, 4 × 4 pixels: what a material without a texture samples.
+    static const std::shared_ptr<Texture>& White();
+
+    Vec2i size() const { return _pixels.size; }
+    int width() const { return _pixels.size.x; }
+    int height() const { return _pixels.size.y; }
+    const Pixels& pixels() const { return _pixels; }
+    TextureFilter filter() const { return _filter; }
+    TextureWrap wrap() const { return _wrap; }
+    void SetFilter(TextureFilter filter);
+    void SetWrap(TextureWrap wrap);
+
+    /// Replaces a part of the picture, `offset` from the top left; outside pixels are cut off.
+    void SetPixels(Vec2i offset, const Pixels& part);
+
+    /// The picture on the current device, uploaded on first use and again after a new device. A picture that the
+    /// device cannot take is logged once and gives the placeholder's.
+    TextureId deviceTexture();
+
+private:
+    void _Release();
+
+    Pixels _pixels;
+    TextureFilter _filter;
+    TextureWrap _wrap;
+    TextureId _texture = 0;
+    uint32_t _deviceGeneration = 0;
+};
+
+/// Decodes a PNG. Throws AssetError naming `place`.
+Pixels DecodePng(std::string_view bytes, std::string_view place);
+/// Writes a PNG file. Throws Error naming the file.
+void SavePng(const Pixels& pixels, const std::filesystem::path& path);
+
+}  // namespace stage
