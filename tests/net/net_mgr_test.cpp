@@ -52,6 +52,7 @@ protected:
     std::vector<std::string> Seen() { return Eval<std::vector<std::string>>("seen"); }
     void Start() { ASSERT_TRUE(Eval<bool>("start(" + std::to_string(server.port()) + ")")); }
     void Connect() {
+        SetGlobal("port", server.port());
         Start();
         RunUntil([&] { return NetMgr::IsConnected(); });
         Run("seen = {}");
@@ -227,6 +228,26 @@ TEST_F(NetMgrTest, TheCallbacksMayConnectAndDisconnect) {
                                     "event 5002", "disconnected 5003", "event 5003"));
     TakeErrors();
     TakeInfos();
+}
+
+TEST_F(NetMgrTest, AServerThatStallsOrDropsMidMessageNeverHoldsTheClient) {
+    Connect();
+    server.Stall();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 100; ++i) NetMgr::Send(std::string(1000, 'x'));
+    Run("NetMgr.Disconnect()");  // its closing handshake goes unanswered
+    Frame();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_FALSE(NetMgr::IsConnected());
+
+    Run("seen = {} start(port)");
+    RunUntil([&] { return NetMgr::IsConnected(); });
+    server.Send(std::string(200000, '\x11'), 1000);
+    server.Drop();
+    RunUntil([&] { return !NetMgr::IsConnected(); });
+    RunUntilSeen(4);
+    EXPECT_THAT(Seen(), ElementsAre("connected", "event 5002", "disconnected 5003", "event 5003"));
+    TakeErrors();
 }
 
 TEST_F(NetMgrTest, QuitEndsTheThreadsForGoodButKeepsTheConnection) {
