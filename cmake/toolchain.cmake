@@ -16,6 +16,10 @@ endif()
 if(STAGE_SANITIZE)
     add_compile_options(-fsanitize=${STAGE_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${STAGE_SANITIZE})
+    if(STAGE_SANITIZE MATCHES "thread" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # Asio's fences, which the thread sanitizer does not model, are otherwise an error.
+        add_compile_options(-Wno-tsan)
+    endif()
 endif()
 
 find_program(CCACHE ccache)

@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include "pack/packer.h"
+#include "pack/patch_packer.h"
 #include "platform/util/console.h"
 #include "platform/util/format.h"
 
@@ -23,6 +24,24 @@ int Package(const std::string& content, const std::string& out) {
     return 0;
 }
 
+// Exit statuses as for Package.
+int Patch(const std::string& content, const std::string& base, const std::string& outDir,
+          const stage::pack::PatchOptions& options) {
+    try {
+        const auto result = stage::pack::PackPatch(content, base, outDir, options);
+        for (const auto& error : result.errors) stage::Console::Err(error);
+        if (!result.errors.empty()) {
+            stage::Console::Err(stage::Format("no patch is written: {0} errors", result.errors.size()));
+            return 1;
+        }
+        stage::Console::Info(stage::Format("patched {0} files into {1}", result.files, result.pack.string()));
+    } catch (const stage::Error& failure) {
+        stage::Console::Err(failure.what());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,10 +51,20 @@ int main(int argc, char** argv) {
     auto* package = app.add_subcommand("package", "Packs CONTENT into the package OUT.pkg");
     package->add_option("CONTENT", content, "the content folder")->required();
     package->add_option("OUT.pkg", out, "the package to write")->required();
+    std::string base, outDir;
+    stage::pack::PatchOptions patchOptions;
+    auto* patch = app.add_subcommand("patch", "Writes the resource pack of what differs from BASE.pkg into OUTDIR");
+    patch->add_option("CONTENT", content, "the content folder")->required();
+    patch->add_option("BASE.pkg", base, "the package that the players have")->required();
+    patch->add_option("OUTDIR", outDir, "the folder of the packs and res_list.json")->required();
+    patch->add_option("--res-code", patchOptions.resCode, "the resource code after this pack")->required();
+    patch->add_flag("--force", patchOptions.force, "the pack demands a new application package");
+    patch->add_flag("--debug", patchOptions.debug, "the pack is for debug builds only");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& failure) {
         return app.exit(failure) == 0 ? 0 : 2;  // help asked for is no failure
     }
+    if (*patch) return Patch(content, base, outDir, patchOptions);
     return Package(content, out);
 }

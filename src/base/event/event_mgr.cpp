@@ -77,65 +77,47 @@ std::string EventMgr::_EventHandler::ToString() const {
 
 // Registration.
 
-void EventMgr::_RegisterHost(int evId, std::unique_ptr<EventCallbackBase> callback) {
-    _EventOpInfo op(_EventOpType::Register);
+EventMgr::_EventOpInfo EventMgr::_MakeOp(_EventOpType type, int evId, std::unique_ptr<_EventHandler> handler) {
+    _EventOpInfo op(type);
     op.evId = evId;
-    op.handler = std::make_unique<_EventHandler>(std::move(callback));
-    _Register(std::move(op));
+    op.handler = std::move(handler);
+    return op;
+}
+
+void EventMgr::_RegisterHost(int evId, std::unique_ptr<EventCallbackBase> callback) {
+    _Register(_MakeOp(_EventOpType::Register, evId, std::make_unique<_EventHandler>(std::move(callback))));
 }
 
 void EventMgr::Register(int evId, LuaFunction handler) {
     if (!handler) throw Error("an event handler needs its function");
-    _EventOpInfo op(_EventOpType::Register);
-    op.evId = evId;
-    op.handler = std::make_unique<_EventHandler>(std::move(handler));
-    _Register(std::move(op));
+    _Register(_MakeOp(_EventOpType::Register, evId, std::make_unique<_EventHandler>(std::move(handler))));
 }
 
 void EventMgr::Register(int evId, LuaTable self, LuaFunction handler) {
     if (!handler) throw Error("an event handler needs its function");
-    _EventOpInfo op(_EventOpType::Register);
-    op.evId = evId;
-    op.handler = std::make_unique<_EventHandler>(std::move(self), std::move(handler));
-    _Register(std::move(op));
+    _Register(
+        _MakeOp(_EventOpType::Register, evId, std::make_unique<_EventHandler>(std::move(self), std::move(handler))));
 }
 
 void EventMgr::_UnRegisterHost(int evId, std::unique_ptr<EventCallbackBase> callback) {
-    _EventOpInfo op(_EventOpType::UnRegister);
-    op.evId = evId;
-    op.handler = std::make_unique<_EventHandler>(std::move(callback));
-    _UnRegister(std::move(op));
+    _UnRegister(_MakeOp(_EventOpType::UnRegister, evId, std::make_unique<_EventHandler>(std::move(callback))));
 }
 
 void EventMgr::UnRegister(int evId, LuaFunction handler) {
     if (!handler) throw Error("an event handler needs its function");
-    _EventOpInfo op(_EventOpType::UnRegister);
-    op.evId = evId;
-    op.handler = std::make_unique<_EventHandler>(std::move(handler));
-    _UnRegister(std::move(op));
+    _UnRegister(_MakeOp(_EventOpType::UnRegister, evId, std::make_unique<_EventHandler>(std::move(handler))));
 }
 
+// Nothing is marked: the handlers stay callable until the change is applied.
 void EventMgr::UnRegisterId(int evId) {
-    _EventOpInfo op(_EventOpType::UnRegisterId);
-    op.evId = evId;
-    auto& state = _Get();
-    if (state._trapInNotifyCallDepth <= 0) {
-        _DoEventOp(op);
-    } else {
-        state._pendingOps.push_back(std::move(op));
-    }
+    _Register(_MakeOp(_EventOpType::UnRegisterId, evId, nullptr));
 }
 
 void EventMgr::UnRegisterAll() {
-    _EventOpInfo op(_EventOpType::UnRegisterAll);
-    auto& state = _Get();
-    if (state._trapInNotifyCallDepth <= 0) {
-        _DoEventOp(op);
-    } else {
-        state._pendingOps.push_back(std::move(op));
-    }
+    _Register(_MakeOp(_EventOpType::UnRegisterAll, 0, nullptr));
 }
 
+// Applies the change at once when no raise runs, else queues it.
 void EventMgr::_Register(_EventOpInfo eventOp) {
     auto& state = _Get();
     if (state._trapInNotifyCallDepth <= 0) {

@@ -110,6 +110,7 @@ private:
     struct _State;
     static _State& _Get();
 
+    static _EventOpInfo _MakeOp(_EventOpType type, int evId, std::unique_ptr<_EventHandler> handler);
     static void _RegisterHost(int evId, std::unique_ptr<EventCallbackBase> callback);
     static void _UnRegisterHost(int evId, std::unique_ptr<EventCallbackBase> callback);
     static void _Register(_EventOpInfo eventOp);

@@ -1,8 +1,7 @@
 #include "base/util/layer_mgr.h"
 
 #include "base/util/stage_ext.h"
-#include "core/log/logcat.h"
-#include "platform/assets/package.h"
+#include "platform/render/layers.h"
 #include "platform/util/immortal.h"
 #include "platform/util/string_map.h"
 
@@ -11,17 +10,7 @@ namespace {
 
 /// The project's layer of that name, or -1.
 int LookUp(std::string_view name) {
-    if (Package::isMounted()) {
-        const Json* layers = Package::project().Find("layers");
-        if (layers && layers->IsObject()) {
-            if (const Json* number = layers->Find(name)) {
-                if (number->IsInteger() && number->AsInt64() >= 0 && number->AsInt64() <= 31) return number->AsInt();
-                Logcat::Err("project.json: /layers/{0}: expected a layer number from 0 to 31", name);
-                return -1;
-            }
-        }
-    }
-    return name == "Default" ? 0 : -1;
+    return RenderLayers::NameToLayer(name);
 }
 
 struct NameToLayers {

@@ -10,9 +10,8 @@ namespace stage {
 
 class Node;
 
-/// The render layers by name, as the package's "project.json" names them in its member "layers", an object of names
-/// and numbers from 0 to 31: {"layers": {"UI": 5, "InactiveUI": 6}}. "Default" is 0 unless the file says otherwise.
-/// Each name is looked up once and cached, -1 included for a name that the project lacks. Main thread only.
+/// The render layers by name, as the package's "project.json" names them (RenderLayers). Each name is looked up once
+/// and cached, -1 included for a name that the project lacks. Main thread only.
 class LayerMgr {
 public:
     static int NameToLayer(std::string_view name);

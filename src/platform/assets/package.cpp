@@ -1,6 +1,7 @@
 #include "platform/assets/package.h"
 
 #include "platform/engine/device.h"
+#include "platform/engine/project_settings.h"
 
 #include <cstdlib>
 #include <optional>
@@ -75,6 +76,11 @@ void Package::Mount(const fs::path& package, const fs::path& dataFolder) {
         throw AssetError(Format("{0}: project.json: {1}", label, failure.what()));
     }
     if (!next.project.IsObject()) throw AssetError(Format("{0}: project.json: expected an object", label));
+    try {
+        ProjectSettings::Load(next.project);
+    } catch (const AssetError& failure) {
+        throw AssetError(Format("{0}: {1}", label, failure.what()));
+    }
     for (const auto& entry : next.archive->entries()) {
         if (entry.isFolder || !entry.name.starts_with(RESOURCES)) continue;
         next.resources.emplace(Resources::PathOf(std::string_view(entry.name).substr(RESOURCES.size())), entry.name);

@@ -16,7 +16,8 @@ class ZipArchive;
 /// only.
 class Package {
 public:
-    /// Opens the package and makes the storage folders below `dataFolder`, which becomes the Device's. A missing,
+    /// Opens the package, loads its ProjectSettings and makes the storage folders below `dataFolder`, which becomes
+    /// the Device's. A missing,
     /// truncated or malformed package, or one without a readable "project.json" object, is an AssetError naming the
     /// file and the place.
     static void Mount(const std::filesystem::path& package, const std::filesystem::path& dataFolder);

@@ -12,7 +12,6 @@ namespace stage {
 
 void PackageGame::Begin() {
     Package::Mount(_package, Device::dataFolder());
-    ProjectSettings::Load(Package::project());
     const auto& first = ProjectSettings::firstScene();
     if (first.asset.empty()) throw AssetError("project.json: there is no firstScene to play");
     const auto bundle = AssetBundle::Open(first.bundle);

@@ -7,6 +7,7 @@
 #include "platform/lua/lua_callable.h"
 #include "platform/lua/lua_object.h"
 #include "platform/protobuf/pb_module.h"
+#include "platform/sproto/sproto_module.h"
 #include "platform/util/console.h"
 #include "platform/util/format.h"
 
@@ -205,6 +206,7 @@ LuaState::LuaState() : _vm(std::make_shared<LuaVm>()) {
     Preload("lpeg", luaopen_lpeg);
     Preload("socket.core", luaopen_socket_core);
     Preload("pb", luaopen_pb);
+    Preload("sproto.core", luaopen_sproto_core);
     lua_settop(L, 0);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     Console::Info(Format("Lua VM made in {0:0.000} s", took.count()));

@@ -98,9 +98,9 @@ int LuaGuard(lua_State* L, Body&& body) {
     return results;
 }
 
-/// The Lua VM: LuaJIT with the standard libraries, and `lpeg`, `socket.core`, `bit` and `pb` ready for `require`.
-/// The FFI is kept from the scripts, as it reaches raw memory; LuaJIT's int64_t and uint64_t cdata still work.
-/// Main thread only. Closing it (or destroying it) leaves every reference into it harmless; calls by name then do
+/// The Lua VM: LuaJIT with the standard libraries, and `lpeg`, `socket.core`, `bit` `pb` and `sproto.core` ready for
+/// `require`. The FFI is kept from the scripts, as it reaches raw memory; LuaJIT's int64_t and uint64_t cdata still
+/// work. Main thread only. Closing it (or destroying it) leaves every reference into it harmless; calls by name then do
 /// nothing, and the rest throws LuaError. Its templates live in lua_call.h and lua_class.h: include lua.h.
 class LuaState {
 public:

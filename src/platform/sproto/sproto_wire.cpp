@@ -37,21 +37,27 @@ bool FitsInt32(int64_t value) {
 
 }  // namespace
 
-Bytes SprotoPack(std::string_view bytes) {
-    Bytes padded(bytes);
-    padded.resize((padded.size() + 7) / 8 * 8, '\0');
-    const size_t groups = padded.size() / 8;
-    Bytes out;
-    out.reserve(padded.size() + groups + 2);
+void SprotoPack(std::string_view bytes, Bytes& out) {
+    const size_t groups = (bytes.size() + 7) / 8;
+    out.clear();
+    out.reserve(groups * 9 + 2);
+    // The input as if padded with zeros: only the last group may need it.
+    char padded[8];
+    const auto groupAt = [&](size_t group) -> const char* {
+        if ((group + 1) * 8 <= bytes.size()) return bytes.data() + group * 8;
+        std::memset(padded, 0, sizeof padded);
+        std::memcpy(padded, bytes.data() + group * 8, bytes.size() - group * 8);
+        return padded;
+    };
     for (size_t group = 0; group < groups;) {
-        const char* at = padded.data() + group * 8;
+        const char* at = groupAt(group);
         if (ZeroCount(at) == 0) {
             // A run of groups taken as they are: opened by a full group, kept while each has at most two zeros.
             size_t run = 1;
-            while (run < MAX_RUN && group + run < groups && ZeroCount(at + run * 8) <= 2) ++run;
+            while (run < MAX_RUN && group + run < groups && ZeroCount(groupAt(group + run)) <= 2) ++run;
             out.push_back('\xff');
             out.push_back(static_cast<char>(run - 1));
-            out.append(at, run * 8);
+            for (size_t i = 0; i < run; ++i) out.append(groupAt(group + i), 8);
             group += run;
             continue;
         }
@@ -66,11 +72,16 @@ Bytes SprotoPack(std::string_view bytes) {
         out[maskAt] = static_cast<char>(mask);
         ++group;
     }
+}
+
+Bytes SprotoPack(std::string_view bytes) {
+    Bytes out;
+    SprotoPack(bytes, out);
     return out;
 }
 
-Bytes SprotoUnpack(std::string_view packed) {
-    Bytes out;
+void SprotoUnpack(std::string_view packed, Bytes& out) {
+    out.clear();
     out.reserve(packed.size() * 2);
     for (size_t at = 0; at < packed.size();) {
         const auto mask = static_cast<uint8_t>(packed[at++]);
@@ -94,6 +105,11 @@ Bytes SprotoUnpack(std::string_view packed) {
             }
         }
     }
+}
+
+Bytes SprotoUnpack(std::string_view packed) {
+    Bytes out;
+    SprotoUnpack(packed, out);
     return out;
 }
 

@@ -22,6 +22,9 @@ public:
 Bytes SprotoPack(std::string_view bytes);
 /// Undoes SprotoPack; the result has the padded length. Throws SprotoError for truncated input.
 Bytes SprotoUnpack(std::string_view packed);
+/// The same into `out`, whose memory is reused: with buffers from a pool, steady traffic allocates nothing.
+void SprotoPack(std::string_view bytes, Bytes& out);
+void SprotoUnpack(std::string_view packed, Bytes& out);
 
 /// Builds one struct. Fields must come in ascending tag order; absent ones are simply not written.
 class SprotoWriter {

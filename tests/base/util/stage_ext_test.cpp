@@ -102,7 +102,7 @@ TEST_F(StageExtTest, RangesAndScreenPointsIncludeTheirEdges) {
 class LayerMgrTest : public EngineTest {
 protected:
     LayerMgrTest() {
-        maker.Add("project.json", R"({"layers": {"UI": 5, "Avatar": 9}})");
+        maker.Add("project.json", R"({"renderLayers": ["Default", "", "", "", "", "UI", "", "", "", "Avatar"]})");
         Package::Mount(maker.Pack(), maker.dataFolder());
     }
     PackageMaker maker;

@@ -21,14 +21,14 @@ protected:
 };
 
 TEST_F(PackageTest, ResourcesAreFoundByPathWithoutExtensions) {
-    maker.Add("project.json", R"({"firstScene": "main"})")
+    maker.Add("project.json", R"({"name": "main"})")
         .Add("resources/Internal/Env/env.json", R"({"_isDebug": false})")
         .Add("resources/VersionTag.txt", R"({"version": 5})")
         .Add("resources/Internal/g.txt", "[Game]\nusd=key\n")
         .Add("resources/x.txt.txt", "double");
     Package::Mount(maker.Pack(), maker.dataFolder());
 
-    EXPECT_EQ(Package::project().At("firstScene").AsString(), "main");
+    EXPECT_EQ(Package::project().At("name").AsString(), "main");
     const auto env = Resources::Load<TextAsset>("Internal/Env/env");
     ASSERT_TRUE(env);
     EXPECT_EQ(env->name(), "env");
