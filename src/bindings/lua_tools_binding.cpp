@@ -7,6 +7,7 @@
 #include "shell/services/lua_helper.h"
 #include "shell/services/lua_log.h"
 #include "shell/services/lua_mgr.h"
+#include "shell/services/lua_optimize_timer.h"
 
 namespace stage {
 
@@ -35,6 +36,10 @@ const LuaBindingRegistration luaTools("LuaTools", [](LuaState& lua) {
                 [](const std::string& name, LuaFunction func) { LuaFuncInject::RegisterFunc(name, std::move(func)); })
         .Static("RegisterFunc", {"name"}, [](const std::string& name) { LuaFuncInject::RegisterFunc(name); });
 
+    lua.Class<LuaOptimizeTimer>("LuaOptimizeTimer")
+        .Static("Init", {"func"}, &LuaOptimizeTimer::Init)
+        .StaticProperty("nowTime", &LuaOptimizeTimer::nowTime);
+
     lua.Class<LuaLog>("LuaLog")
         .Static("Dbg", {"varLog"}, &LuaLog::Dbg)
         .Static("Info", {"varLog"}, &LuaLog::Info)
@@ -50,6 +55,8 @@ const LuaBindingRegistration luaTools("LuaTools", [](LuaState& lua) {
         .StaticProperty("isEditor", &LuaHelper::isEditor)
         .StaticProperty("platform", &LuaHelper::platform)
         .StaticProperty("platformName", &LuaHelper::platformName)
+        .Static("GetVersionDesc", {}, &LuaHelper::GetVersionDesc)
+        .Static("GetResCodeDesc", {}, &LuaHelper::GetResCodeDesc)
         .Static("GetUniqueRid", {}, &LuaHelper::GetUniqueRid);
 
     lua.Class<Rid>("Rid").Static("NewRid", {}, &Rid::NewRid);

@@ -5,6 +5,7 @@
 #include "platform/render/graphics.h"
 #include "platform/util/console.h"
 #include "platform/util/error.h"
+#include "shell/app/game_main.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     auto parsed = stage::PlayerOptions::Parse(argc, argv);
     if (const int* status = std::get_if<int>(&parsed)) return *status;
     const auto& options = std::get<stage::PlayerOptions>(parsed);
-    stage::PackageGame game(options.package);
+    stage::PackageGame game(options.package, &stage::GameMain::Entrance);
     DrawnGame drawn(game, options);
     const int status = stage::Play(drawn, options);
     if (status != 0 || !options.screenshot) return status;

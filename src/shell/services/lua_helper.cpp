@@ -1,6 +1,7 @@
 #include "shell/services/lua_helper.h"
 
 #include "base/util/game_util.h"
+#include "core/res/res_monitor.h"
 #include "core/text/id_utility.h"
 #include "platform/engine/device.h"
 
@@ -12,6 +13,14 @@ int LuaHelper::platform() {
 
 std::string LuaHelper::platformName() {
     return std::string(Device::platform());
+}
+
+std::string LuaHelper::GetVersionDesc() {
+    return GameUtil::Code2Desc(ResMonitor::gameVersion());
+}
+
+std::string LuaHelper::GetResCodeDesc() {
+    return GameUtil::Code2Desc(ResMonitor::resCode());
 }
 
 std::string LuaHelper::GetUniqueRid() {

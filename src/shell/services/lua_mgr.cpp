@@ -1,7 +1,5 @@
 #include "shell/services/lua_mgr.h"
 
-#include <chrono>
-
 #include "base/util/log.h"
 #include "base/util/res_helper.h"
 #include "platform/lua/lua_bindings.h"
@@ -11,10 +9,7 @@ namespace stage {
 STAGE_COMPONENT(LuaMgr);
 
 void LuaMgr::Init() {
-    const auto began = std::chrono::steady_clock::now();
     _lua = std::make_unique<LuaState>();
-    Log::Info("Init lua state cost: {0}",
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
     _lua->SetScriptReader([this](std::string_view name) { return LoadFile(name); });
     _lua->Start();
     OpenLibs();

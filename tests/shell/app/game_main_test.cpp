@@ -1,0 +1,165 @@
+#include "shell/app/game_main.h"
+
+#include <gmock/gmock.h>
+
+#include "base/event/event_mgr.h"
+#include "base/time/timer_heap.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/engine.h"
+#include "platform/util/format.h"
+#include "platform/util/scramble.h"
+#include "shell/services/game_hooks.h"
+#include "shell/services/lua_mgr.h"
+#include "shell/support/script_package.h"
+#include "support/http_server.h"
+
+namespace stage {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsSupersetOf;
+using testing::Not;
+
+std::vector<int> states;
+void OnState(const GameInitState& state) {
+    states.push_back(static_cast<int>(state));
+}
+
+constexpr std::string_view MAIN = R"(
+    heard = {}
+    local function note(text) heard[#heard + 1] = text end
+    function Heard() local text = table.concat(heard, " ") heard = {} return text end
+    Client = {
+        BeginInitGame = function(key) note("begin:" .. key) end,
+        Quit = function() note("quit") end,
+    }
+    for _, id in ipairs({5151, 5303}) do
+        EventMgr.Register(id, function(evId, value) note(evId .. (value ~= nil and (":" .. tostring(value)) or "")) end)
+    end
+)";
+
+class GameMainTest : public ScriptPackageTest {
+protected:
+    GameMainTest() {
+        server.Serve("/StageAssets/game/Android/res/Release/res_list.json", Scramble("[]"));
+        maker
+            .Add("resources/VersionTag.txt",
+                 Format(R"({{"version": 5, "resVersion": 1, "httpsAddress": "{0}", "resDir": "res",
+                             "packageName": "game", "buildTime": 7}})",
+                        server.address()))
+            .Add("resources/Internal/g.txt", "[Game]\nusd=the-key\n")
+            .Add("text/Setting/Lang/cfg", "[English]\nsuffix=_en\n")
+            .Add("text/Setting/Lang/resenmapping", "[UI/None]\n")
+            .Add("text/Cfg/GlobalConfig.tsv", "id\tdata\tintData\tfloatData\tintArryData\tstringArryData\n");
+        EventMgr::Register(GameIniter::EventInitStateChange, EventCallback<GameInitState>::Of<&OnState>());
+    }
+    void Launch() {
+        Mount();
+        GameMain::Entrance();
+    }
+    TestHttpServer server;
+    std::string Heard() { return LuaMgr::Instance()->Invoke<std::string>("Heard"); }
+    // Runs frames until the start-up has ended, well or badly.
+    void StartUp() {
+        Launch();
+        for (int frame = 0; frame < 50 && !GameMain::Instance()->enabled() && !Engine::isQuitting(); ++frame) Advance();
+    }
+};
+
+TEST_F(GameMainTest, TheStartUpRunsEveryStepInOrderAndRaises5151) {
+    Script("main.lua", MAIN);
+    StartUp();
+    EXPECT_TRUE(GameMain::isGameLaunched());
+    EXPECT_TRUE(GameMain::Instance()->enabled());
+    const auto infos = TakeInfos();
+    std::vector<std::string> lines;
+    for (const auto& line : infos) {
+        if (line.starts_with("[GameIniter]")) lines.push_back(line);
+    }
+    EXPECT_THAT(
+        lines, ElementsAre("[GameIniter] Base Init Succ!", "[GameIniter] UI Root Init Succ!",
+                           "[GameIniter] Launch UI Init Succ!", "[GameIniter] Res Init Succ!",
+                           "[GameIniter] Lang Init Succ!", "[GameIniter] Lua Init Succ!", "[GameIniter] 3rd Init Succ!",
+                           "[GameIniter] UI Init Succ!", "[GameIniter] Logic Init Succ!"));
+    EXPECT_THAT(infos, Not(Contains(HasSubstr("the-key"))));
+    EXPECT_THAT(states, ElementsAre(2, 3, 4, 7, 5, 10, 8, 9, 11));
+    EXPECT_EQ(Heard(), "begin:the-key 5151");
+    EXPECT_FALSE(Engine::isQuitting());
+}
+
+TEST_F(GameMainTest, ASyntaxErrorInMainFailsTheLuaStepWithItsTraceAndExitStatusOne) {
+    Script("main.lua", "Client = {");
+    StartUp();
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_THAT(errors[0], HasSubstr("main"));
+    EXPECT_EQ(errors[1], "[GameIniter] Lua Init Failed!");
+    EXPECT_TRUE(Engine::isQuitting());
+    EXPECT_EQ(Engine::exitStatus(), 1);
+    EXPECT_FALSE(GameMain::Instance()->enabled());
+}
+
+TEST_F(GameMainTest, NoTimerFiresBeforeWakeUpAndAnExceptionSkipsTheRestOfTheFrameOnly) {
+    Script("main.lua", MAIN);
+    int fired = 0;
+    Launch();
+    StaticTimerHeap::AddMillisecondTimer(0, 0, [&] { ++fired; });
+    Advance(1);
+    EXPECT_EQ(fired, 0);
+    for (int frame = 0; frame < 50 && !GameMain::Instance()->enabled(); ++frame) Advance();
+    Advance(1);
+    EXPECT_EQ(fired, 1);
+
+    int uiUpdates = 0;
+    bool fail = true;
+    GameHooks::Join(FrameWork::Battle, [&](float) {
+        if (std::exchange(fail, false)) throw Error("entity update broke");
+    });
+    GameHooks::Join(FrameWork::UI, [&](float) { ++uiUpdates; });
+    Advance(1);
+    EXPECT_EQ(uiUpdates, 0);
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0],
+                HasSubstr("[GameMain] LateUpdate occur exception: Error:entity update broke, \n Stacktrace:"));
+    Advance(1);
+    EXPECT_EQ(uiUpdates, 1);
+}
+
+TEST_F(GameMainTest, PauseAndResumeRaiseTheirChangeOnceAndHoldTheClock) {
+    Script("main.lua", MAIN);
+    StartUp();
+    TakeInfos();
+    Heard();
+    EventMgr::Notify(GameMain::EventPauseGame);
+    EventMgr::Notify(GameMain::EventPauseGame);
+    EXPECT_TRUE(GameMain::Instance()->isPause());
+    Advance(1);
+    EXPECT_EQ(Clock::timeScale(), 0);
+    EventMgr::Notify(GameMain::EventResumeGame);
+    EventMgr::Notify(GameMain::EventResumeGame);
+    Advance(1);
+    EXPECT_EQ(Clock::timeScale(), 1);
+    EXPECT_EQ(Heard(), "5303:true 5303:false");
+}
+
+TEST_F(GameMainTest, QuitClosesTheVmAfterClientQuitEvenWhenItFails) {
+    Script("main.lua", "Client = {BeginInitGame = function() end, Quit = function() error('stuck') end}");
+    StartUp();
+    EventMgr::Notify(GameMain::EventQuitGame);
+    Advance(1);
+    EXPECT_TRUE(Engine::isQuitting());
+    Engine::Shutdown();
+    ExpectErrors({"stuck"});
+    EXPECT_EQ(LuaMgr::Instance()->lua(), nullptr);
+    EXPECT_EQ(Engine::exitStatus(), 0);
+}
+
+TEST(GameMainBeforeStartUp, QuittingWithoutAVmDoesNothingToLua) {
+    EXPECT_EQ(LuaMgr::Existing(), nullptr);
+}
+
+}  // namespace
+}  // namespace stage
