@@ -15,6 +15,8 @@
 #include "platform/assets/text_asset.h"
 #include "platform/engine/device.h"
 #include "platform/engine/engine.h"
+#include "platform/render/graphics.h"
+#include "platform/render/render_device.h"
 #include "platform/store/save_store.h"
 #include "platform/util/console.h"
 #include "platform/util/format.h"
@@ -174,14 +176,15 @@ void GameIniter::_OnInitSucc() {
 
 void GameIniter::_LogDeviceProfile() const {
     const Vec2i screen = Device::screenSize();
-    const bool headless = Device::isHeadless();
+    const RenderDevice& graphics = Graphics::device();
+    const bool drawn = graphics.drawsPixels();
     Console::Info(
         Format("[{0}] supportsInstancing:[{1}] deviceName:[{2}] deviceModel:[{3}] graphicsDeviceName:[{4}] \r\n"
                "            graphicsDeviceType:[{5}] systemMemorySize:[{6}] graphicsMemorySize:[{7}] shaderModel:[{8}] "
                "supports2DArrayTextures [{9}] copyTextureSupport [{10}] graphicsDeviceVendor[{11}]",
-               Format("{0} x {1}", screen.x, screen.y), !headless, Device::model(), Device::model(),
-               headless ? "Null Device" : "OpenGL ES 3.0", headless ? "Null" : "OpenGLES3", Device::memoryMegabytes(),
-               0, headless ? 0 : 35, !headless, headless ? "None" : "Basic", "Unknown"));
+               Format("{0} x {1}", screen.x, screen.y), drawn, Device::model(), Device::model(), graphics.name(),
+               drawn ? "OpenGLES3" : "Null", Device::memoryMegabytes(), 0, drawn ? 35 : 0, drawn,
+               drawn ? "Basic" : "None", drawn ? "GL" : "None"));
 }
 
 }  // namespace stage
