@@ -89,6 +89,27 @@ TEST_F(GameMainTest, TheStartUpRunsEveryStepInOrderAndRaises5151) {
     EXPECT_FALSE(Engine::isQuitting());
 }
 
+TEST_F(GameMainTest, ANewApplicationPackageStopsTheStartUpAfterTheResourceStep) {
+    server.Serve("/StageAssets/game/Android/res/Release/res_list.json",
+                 Scramble(R"([{"version": 6, "resCode": 1, "resName": "app", "resFlag": 4, "fileSize": 1}])"));
+    Script("main.lua", MAIN);
+    StartUp();
+    Advance(20);
+    ExpectErrors({"需要下载新包！"});
+    EXPECT_THAT(TakeInfos(), Contains("[GameIniter] Res Init Succ!"));
+    EXPECT_THAT(states, ElementsAre(2, 3, 4));
+    EXPECT_EQ(LuaMgr::Existing(), nullptr);
+    EXPECT_FALSE(GameMain::Instance()->enabled());
+    EXPECT_FALSE(Engine::isQuitting());
+}
+
+TEST_F(GameMainTest, ScriptsReadTheVersionsAsDottedText) {
+    Script("main.lua", MAIN);
+    StartUp();
+    EXPECT_EQ(LuaMgr::Instance()->lua()->Invoke<std::string>("LuaHelper.GetVersionDesc"), "0.0.5");
+    EXPECT_EQ(LuaMgr::Instance()->lua()->Invoke<std::string>("LuaHelper.GetResCodeDesc"), "0.0.1");
+}
+
 TEST_F(GameMainTest, ASyntaxErrorInMainFailsTheLuaStepWithItsTraceAndExitStatusOne) {
     Script("main.lua", "Client = {");
     StartUp();
