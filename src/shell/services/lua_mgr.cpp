@@ -18,7 +18,7 @@ void LuaMgr::Init() {
 }
 
 void LuaMgr::OpenLibs() {
-    for (const char* module : {"pb", "lpeg", "bit", "socket.core"}) _lua->Call("require", module);
+    for (const char* module : {"pb", "sproto.core", "lpeg", "bit", "socket.core"}) _lua->Call("require", module);
 }
 
 void LuaMgr::DoFile(const std::string& fileName) {

@@ -45,7 +45,7 @@ TEST_F(LuaMgrTest, RunsMainAndRequiresModulesThroughTheScriptRoot) {
     host.Call("Client.Twelve", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12);
     EXPECT_THAT(Called(), ElementsAre("begin,key", "12,1,2,3,4,5,6,7,8,9,10,11,12"));
     EXPECT_EQ(host.Invoke<int>("Client.Number"), 42);
-    for (const char* module : {"pb", "lpeg", "bit", "socket.core"}) {
+    for (const char* module : {"pb", "sproto.core", "lpeg", "bit", "socket.core"}) {
         EXPECT_EQ(host.lua()->Invoke<std::string>("type", host.GetTable("package.loaded").Get<LuaRef>(module)), "table")
             << module;
     }
