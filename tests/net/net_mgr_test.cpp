@@ -250,6 +250,21 @@ TEST_F(NetMgrTest, AServerThatStallsOrDropsMidMessageNeverHoldsTheClient) {
     TakeErrors();
 }
 
+TEST_F(NetMgrTest, TheOldSocketsLateCloseLeavesTheNewConnectionAlone) {
+    Connect();
+    Run("NetMgr.Disconnect() start(port)");  // the old closing handshake is still under way
+    RunUntil([&] { return server.connections() >= 2 && NetMgr::IsConnected(); });
+    for (int i = 0; i < 50; ++i) {
+        Frame();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(NetMgr::IsConnected());
+    EXPECT_THAT(Seen(), ElementsAre("connected", "event 5002"));
+    server.Send(Packed(6000, 0));
+    RunUntilSeen(3);
+    TakeInfos();
+}
+
 TEST_F(NetMgrTest, QuitEndsTheThreadsForGoodButKeepsTheConnection) {
     Connect();
     NetMgr::Quit();
