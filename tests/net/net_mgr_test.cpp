@@ -87,6 +87,8 @@ TEST_F(NetMgrTest, TheScriptsMessagesTravelAsTheyAreAndTheCallbackComesBeforeThe
     RunUntilSeen(2);
     EXPECT_THAT(Seen(), ElementsAre("connected", "event 5002"));
     EXPECT_THAT(TakeInfos(), ElementsAre("[WebSocket] Socket opened!"));
+    EXPECT_TRUE(Eval<bool>("NetMgr.IsConnected()"));
+    EXPECT_EQ(Eval<int>("NetMgr.GetLatency()"), 50);  // until the first pong
 
     // Tag 5001, and a session of the scripts with no tag; a fragmented message arrives whole.
     const std::string first = Packed(5001, 7, std::string("\x01\x00\x00\x00", 4));
@@ -168,9 +170,10 @@ TEST_F(NetMgrTest, SendsAreRefusedWhileDisconnectedOrTooLong) {
 
 TEST_F(NetMgrTest, ACloseReachesTheCallbackThenTheEventAndANewStartConnectsAgain) {
     Connect();
+    Run("NetMgr.SetConnectHandlers(nil, function(code) record('replaced ' .. code) end)");
     server.Close(4000);
     RunUntilSeen(2);
-    EXPECT_THAT(Seen(), ElementsAre("disconnected 5003", "event 5003"));
+    EXPECT_THAT(Seen(), ElementsAre("replaced 5003", "event 5003"));
     ExpectErrors({"[WebSocket] Socket closed: errorCode = 4000, state = Closed, \n msg = bye"});
     EXPECT_FALSE(NetMgr::IsConnected());
     EXPECT_EQ(NetMgr::GetLatency(), 50);
