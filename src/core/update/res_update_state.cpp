@@ -1,9 +1,9 @@
 #include "core/update/res_update_state.h"
 
+#include <tuple>
+
 #include "platform/util/format.h"
 #include "platform/util/json.h"
-
-#include <tuple>
 
 namespace stage {
 namespace {
