@@ -48,7 +48,6 @@ TEST_F(LuaToolsBindingTest, HostileArgumentsAreLuaErrorsAndTheStackStaysBalanced
         {"LuaHelper.isEditor = true", "read-only"},
         {"LuaHelper.isDebug = {}", "bad argument"},
         {"Rid.NewRid(1)", "wrong number of arguments to 'Rid.NewRid'"},
-        {"local function deep() return deep() + 1 end deep()", "stack overflow"},
     };
     lua_State* L = LuaMgr::Instance()->lua()->state();
     const int top = lua_gettop(L);

@@ -87,6 +87,8 @@ TEST_F(NetMgrTest, TheScriptsMessagesTravelAsTheyAreAndTheCallbackComesBeforeThe
     RunUntilSeen(2);
     EXPECT_THAT(Seen(), ElementsAre("connected", "event 5002"));
     EXPECT_THAT(TakeInfos(), ElementsAre("[WebSocket] Socket opened!"));
+    EXPECT_TRUE(Eval<bool>("NetMgr.IsConnected()"));
+    EXPECT_EQ(Eval<int>("NetMgr.GetLatency()"), 50);  // until the first pong
 
     // Tag 5001, and a session of the scripts with no tag; a fragmented message arrives whole.
     const std::string first = Packed(5001, 7, std::string("\x01\x00\x00\x00", 4));
@@ -168,9 +170,10 @@ TEST_F(NetMgrTest, SendsAreRefusedWhileDisconnectedOrTooLong) {
 
 TEST_F(NetMgrTest, ACloseReachesTheCallbackThenTheEventAndANewStartConnectsAgain) {
     Connect();
+    Run("NetMgr.SetConnectHandlers(nil, function(code) record('replaced ' .. code) end)");
     server.Close(4000);
     RunUntilSeen(2);
-    EXPECT_THAT(Seen(), ElementsAre("disconnected 5003", "event 5003"));
+    EXPECT_THAT(Seen(), ElementsAre("replaced 5003", "event 5003"));
     ExpectErrors({"[WebSocket] Socket closed: errorCode = 4000, state = Closed, \n msg = bye"});
     EXPECT_FALSE(NetMgr::IsConnected());
     EXPECT_EQ(NetMgr::GetLatency(), 50);
@@ -248,6 +251,21 @@ TEST_F(NetMgrTest, AServerThatStallsOrDropsMidMessageNeverHoldsTheClient) {
     RunUntilSeen(4);
     EXPECT_THAT(Seen(), ElementsAre("connected", "event 5002", "disconnected 5003", "event 5003"));
     TakeErrors();
+}
+
+TEST_F(NetMgrTest, TheOldSocketsLateCloseLeavesTheNewConnectionAlone) {
+    Connect();
+    Run("NetMgr.Disconnect() start(port)");  // the old closing handshake is still under way
+    RunUntil([&] { return server.connections() >= 2 && NetMgr::IsConnected(); });
+    for (int i = 0; i < 50; ++i) {
+        Frame();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(NetMgr::IsConnected());
+    EXPECT_THAT(Seen(), ElementsAre("connected", "event 5002"));
+    server.Send(Packed(6000, 0));
+    RunUntilSeen(3);
+    TakeInfos();
 }
 
 TEST_F(NetMgrTest, QuitEndsTheThreadsForGoodButKeepsTheConnection) {

@@ -1,5 +1,7 @@
 #include "core/update/res_update_state.h"
 
+#include <tuple>
+
 #include "platform/util/format.h"
 #include "platform/util/json.h"
 
@@ -19,20 +21,30 @@ void Read(const Json& object, std::string_view name, T& field) {
     }
 }
 
+// The members of each file, by name.
+constexpr auto VERSION_FIELDS = std::tuple{
+    std::pair{"version", &ResVersionInfo::version},           std::pair{"resVersion", &ResVersionInfo::resVersion},
+    std::pair{"httpsAddress", &ResVersionInfo::httpsAddress}, std::pair{"resDir", &ResVersionInfo::resDir},
+    std::pair{"packageName", &ResVersionInfo::packageName},   std::pair{"versionFlag", &ResVersionInfo::versionFlag},
+    std::pair{"buildTime", &ResVersionInfo::buildTime}};
+constexpr auto LIST_FIELDS =
+    std::tuple{std::pair{"version", &ResListInfo::version}, std::pair{"resCode", &ResListInfo::resCode},
+               std::pair{"resName", &ResListInfo::resName}, std::pair{"resFlag", &ResListInfo::resFlag},
+               std::pair{"fileSize", &ResListInfo::fileSize}};
+
+template <class T, class Fields>
+T ReadObject(const Json& object, const Fields& fields) {
+    T read;
+    std::apply([&](const auto&... field) { (Read(object, field.first, read.*field.second), ...); }, fields);
+    return read;
+}
+
 }  // namespace
 
 ResVersionInfo ResVersionInfo::Parse(std::string_view text) {
     const Json json = Json::Parse(text);
     if (!json.IsObject()) json.ThrowExpected("an object");
-    ResVersionInfo info;
-    Read(json, "version", info.version);
-    Read(json, "resVersion", info.resVersion);
-    Read(json, "httpsAddress", info.httpsAddress);
-    Read(json, "resDir", info.resDir);
-    Read(json, "packageName", info.packageName);
-    Read(json, "versionFlag", info.versionFlag);
-    Read(json, "buildTime", info.buildTime);
-    return info;
+    return ReadObject<ResVersionInfo>(json, VERSION_FIELDS);
 }
 
 std::vector<ResListInfo> ResListInfo::ParseList(std::string_view text) {
@@ -41,12 +53,7 @@ std::vector<ResListInfo> ResListInfo::ParseList(std::string_view text) {
     std::vector<ResListInfo> list;
     for (const Json& entry : json.AsArray()) {
         if (!entry.IsObject()) entry.ThrowExpected("a pack");
-        ResListInfo& info = list.emplace_back();
-        Read(entry, "version", info.version);
-        Read(entry, "resCode", info.resCode);
-        Read(entry, "resName", info.resName);
-        Read(entry, "resFlag", info.resFlag);
-        Read(entry, "fileSize", info.fileSize);
+        list.push_back(ReadObject<ResListInfo>(entry, LIST_FIELDS));
     }
     return list;
 }

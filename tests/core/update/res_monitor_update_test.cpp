@@ -205,6 +205,21 @@ TEST_F(ResUpdateTest, ACoverLaunchEmptiesTheDownloadFolderAndTakesThePackagedCod
     EXPECT_THAT(TakeInfos(), testing::Contains(HasSubstr("launchType:Cover")));
 }
 
+class ResUpdateWithoutTagTest : public ResTest {};
+
+TEST_F(ResUpdateWithoutTagTest, AMissingVersionTagFailsTheStartUp) {
+    Mount();
+    bool ended = false;
+    RoutineUtility::RunRoutine([](bool& ended) -> Routine {
+        co_await ResMonitor::InitEnv();
+        ended = true;
+    }(ended));
+    Advance(3);
+    EXPECT_FALSE(ended);
+    const auto errors = TakeErrors();
+    EXPECT_THAT(errors, testing::Contains(HasSubstr("the version tag VersionTag.txt is missing")));
+}
+
 TEST(ResVersionText, HundredsTensAndUnits) {
     EXPECT_EQ(GetVersionDesc(123), "1.2.3");
     EXPECT_EQ(GetVersionDesc(1203), "12.0.3");
