@@ -53,7 +53,8 @@ TEST_F(SaveStoreTest, ADamagedStoreRaisesAndIsNotOverwritten) {
     store.Save("res_code", 12);
     store.Save("kept", 1, "other");
     const std::string entry = preferences.GetString("save:ess.es");
-    preferences.SetString("save:ess.es", "A" + entry.substr(1));
+    // The entry begins with a random nonce: change its first letter, whatever it is.
+    preferences.SetString("save:ess.es", (entry[0] == 'A' ? "B" : "A") + entry.substr(1));
     const Bytes damaged = ReadFile(preferencesFile);
 
     EXPECT_THAT([&] { store.LoadInt("res_code", 0); },
