@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "base/time/time_mgr.h"
 #include "core/text/id_utility.h"
 #include "core/text/string_builder_utility.h"
 #include "platform/engine/clock.h"
@@ -44,9 +45,8 @@ Color GameUtil::HexToColorEx(std::string_view hex) {
 }
 
 std::string Rid::NewRid() {
-    // Seeded with the low 32 bits of the clock in milliseconds.
-    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::Now()).count();
-    return IdUtility::RandomIdText(IdUtility::DateTicks(), static_cast<uint32_t>(millis));
+    // Seeded with the low 32 bits of the pausable client clock in milliseconds.
+    return IdUtility::RandomIdText(IdUtility::DateTicks(), static_cast<uint32_t>(TimeMgr::clientStartup()));
 }
 
 }  // namespace stage
