@@ -58,25 +58,8 @@ public:
     }
 
     Curve Keys(const Json& json, const std::string& where, bool stepped) const {
-        if (!json.IsArray() || json.AsArray().empty()) Fail(where, "expected an array of keys [time, value]");
-        std::vector<CurveKey> keys;
-        bool hasTangents = false;
-        for (size_t index = 0; index < json.AsArray().size(); ++index) {
-            const Json& key = json.AsArray()[index];
-            const std::string at = where + "/" + std::to_string(index);
-            const size_t count = key.IsArray() ? key.AsArray().size() : 0;
-            if (count != 2 && count != 4) Fail(at, "expected [time, value] or [time, value, inTangent, outTangent]");
-            CurveKey made{Number(key.AsArray()[0], at + "/0"), Number(key.AsArray()[1], at + "/1")};
-            if (count == 4) {
-                made.inTangent = Number(key.AsArray()[2], at + "/2");
-                made.outTangent = Number(key.AsArray()[3], at + "/3");
-                hasTangents = true;
-            }
-            if (!keys.empty() && made.time <= keys.back().time) Fail(at + "/0", "expected times that rise");
-            if (stepped) made.inTangent = made.outTangent = std::numeric_limits<float>::infinity();
-            keys.push_back(made);
-        }
-        return hasTangents || stepped ? Curve(std::move(keys)) : Curve::Linear(std::move(keys));
+        return ReadCurveKeys(json, stepped,
+                             [&](const std::string& pointer, std::string_view what) { Fail(where + pointer, what); });
     }
 
     std::vector<AnimationClip::SpriteKey> Sprites(const Json& json, const std::string& where) const {
@@ -132,6 +115,34 @@ const bool spriteRendererRegistered = [] {
 }();
 
 }  // namespace
+
+Curve ReadCurveKeys(const Json& json, bool stepped,
+                    const std::function<void(const std::string& pointer, std::string_view what)>& fail) {
+    const auto number = [&](const Json& value, const std::string& pointer) {
+        if (!value.IsNumber() || !std::isfinite(value.AsFloat()))
+            fail(pointer, "expected a number, found " + value.Dump());
+        return value.AsFloat();
+    };
+    if (!json.IsArray() || json.AsArray().empty()) fail("", "expected an array of keys [time, value]");
+    std::vector<CurveKey> keys;
+    bool hasTangents = false;
+    for (size_t index = 0; index < json.AsArray().size(); ++index) {
+        const Json& key = json.AsArray()[index];
+        const std::string at = "/" + std::to_string(index);
+        const size_t count = key.IsArray() ? key.AsArray().size() : 0;
+        if (count != 2 && count != 4) fail(at, "expected [time, value] or [time, value, inTangent, outTangent]");
+        CurveKey made{number(key.AsArray()[0], at + "/0"), number(key.AsArray()[1], at + "/1")};
+        if (count == 4) {
+            made.inTangent = number(key.AsArray()[2], at + "/2");
+            made.outTangent = number(key.AsArray()[3], at + "/3");
+            hasTangents = true;
+        }
+        if (!keys.empty() && made.time <= keys.back().time) fail(at + "/0", "expected times that rise");
+        if (stepped) made.inTangent = made.outTangent = std::numeric_limits<float>::infinity();
+        keys.push_back(made);
+    }
+    return hasTangents || stepped ? Curve(std::move(keys)) : Curve::Linear(std::move(keys));
+}
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(
     std::string_view text, std::string_view place,

@@ -54,6 +54,14 @@ public:
         const std::function<AssetPtr(std::string_view, std::string_view)>& resolve);
 };
 
+class Json;
+
+/// Reads the keys of a curve: `[time, value]` or `[time, value, inTangent, outTangent]`, times rising. Keys of two
+/// numbers alone make straight segments; `stepped` makes each key hold until the next. `fail` is given the JSON
+/// pointer of the fault below `json` and what is wrong, and must throw.
+Curve ReadCurveKeys(const Json& json, bool stepped,
+                    const std::function<void(const std::string& pointer, std::string_view what)>& fail);
+
 /// How clips reach the colour and the sprite of component classes by the names that content gives them. The sprite
 /// renderer's are known; other drawing components register their own from their .cpp file.
 class AnimatedComponents {
