@@ -9,7 +9,13 @@ namespace stage {
 
 void FieldCodec<Curve>::Load(const Json& json, Curve& value, FieldLoader& loader) {
     value = ReadCurveKeys(json, false, [&](const std::string& pointer, std::string_view what) {
-        loader.Fail((pointer.empty() ? std::string() : pointer.substr(1) + ": ") + std::string(what));
+        // The pointer below the curve, "/1/0", as steps of the loader's place.
+        for (size_t at = 0; at < pointer.size();) {
+            const size_t next = std::min(pointer.find('/', at + 1), pointer.size());
+            loader.Enter(pointer.substr(at + 1, next - at - 1));
+            at = next;
+        }
+        loader.Fail(what);
     });
 }
 

@@ -123,8 +123,10 @@ void ParticleSystem::AppendQuads(const Camera& camera, std::vector<Quad>& quads)
     const ParticleRenderMode mode = renderer ? renderer->renderMode : ParticleRenderMode::Billboard;
     const bool local = simulationSpace == ParticleSpace::Local;
     const Vec3 scale = local ? transform()->lossyScale() : Vec3(1);
+    const Mat4 world = local ? transform()->localToWorldMatrix() : Mat4(1);
+    quads.reserve(quads.size() + _particles.size());
     for (const Particle& particle : _particles) {
-        const Vec3 center = local ? transform()->TransformPoint(particle.position) : particle.position;
+        const Vec3 center = Vec3(world * Vec4(particle.position, 1));
         const Vec3 size = GetCurrentSize(particle) * scale;
         const Rgba8 color = Rgba8::From(GetCurrentColor(particle));
         const Vec4 tile = GetTextureSheetTile(particle);
