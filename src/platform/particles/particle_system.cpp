@@ -6,6 +6,7 @@
 
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
+#include "platform/math/scalar.h"
 #include "platform/render/camera.h"
 #include "platform/scene/node.h"
 #include "platform/scene/transform.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr float GRAVITY = 9.81f;
 /// Longer steps are taken in parts, so that a hitch or a long Simulate emits and moves as shorter frames would.
 constexpr float LONGEST_STEP = 0.05f;
+constexpr float MOST_STEPS = 1200;
 
 Vec3 RandomDirection(Random& random) {
     const float z = random.Range(-1.f, 1.f);
@@ -109,9 +111,9 @@ Vec4 ParticleSystem::GetTextureSheetTile(const Particle& particle) const {
     if (sheet.animation == SheetAnimation::SingleRow) {
         int row = std::clamp(sheet.rowIndex, 0, down - 1);
         if (sheet.rowMode == SheetRowMode::Random) row = Random(particle.randomSeed).Range(0, down);
-        frame = std::clamp(static_cast<int>(std::floor(progress * across)), 0, across - 1) + across * row;
+        frame = std::clamp(FloorToInt(progress * static_cast<float>(across)), 0, across - 1) + across * row;
     } else {
-        frame = std::clamp(static_cast<int>(std::floor(progress * across * down)), 0, across * down - 1);
+        frame = std::clamp(FloorToInt(progress * static_cast<float>(across * down)), 0, across * down - 1);
     }
     const int column = frame % across;
     const int row = frame / across;
@@ -190,8 +192,10 @@ void ParticleSystem::_Restart() {
 }
 
 void ParticleSystem::_Step(float seconds) {
+    // However long the span, it takes a bounded number of steps.
+    const float longest = std::max(LONGEST_STEP, seconds / MOST_STEPS);
     while (seconds > 0 && _state == State::Playing) {
-        const float step = std::min(seconds, LONGEST_STEP);
+        const float step = std::min(seconds, longest);
         seconds -= step;
 
         const Vec3 gravity = _Gravity();
@@ -212,18 +216,21 @@ void ParticleSystem::_Step(float seconds) {
             if (to > from) {
                 // Each particle is born at its moment within the step and has aged since.
                 _emitDebt += std::max(emission.rateOverTime, 0.f) * (to - from);
-                const auto steady = static_cast<int>(std::floor(_emitDebt));
+                const int steady = FloorToInt(_emitDebt);
                 _emitDebt -= static_cast<float>(steady);
-                for (int index = 0; index < steady; ++index) {
+                int room = std::max(maxParticles, 0) - particleCount();
+                for (int index = 0; index < steady && room > 0; ++index, --room) {
                     _Emit((to - from) * (static_cast<float>(index) + 0.5f) / static_cast<float>(steady));
                 }
-                const auto first = static_cast<int64_t>(std::floor(from / cycle));
-                const auto last = looping ? static_cast<int64_t>(std::floor(to / cycle)) : 0;
+                const auto first = ToInt<int64_t>(std::floor(from / cycle));
+                const auto last = looping ? ToInt<int64_t>(std::floor(to / cycle)) : 0;
                 for (int64_t round = first; round <= last; ++round) {
                     for (const ParticleBurst& burst : emission.bursts) {
                         const double at = static_cast<double>(round) * cycle + burst.time;
                         if (at < from || at >= to || burst.time >= cycle) continue;
-                        for (int index = 0; index < burst.count; ++index) _Emit(to - static_cast<float>(at));
+                        for (int index = 0; index < burst.count && room > 0; ++index, --room) {
+                            _Emit(to - static_cast<float>(at));
+                        }
                     }
                 }
             }

@@ -171,6 +171,12 @@ TEST_F(ParticleSystemTest, SteppedByHandASystemStaysPausedAndAOneShotEnds) {
     EXPECT_FALSE(system->isEmitting());
     EXPECT_TRUE(system->isStopped());
     EXPECT_EQ(system->particleCount(), 0);
+
+    // Absurd numbers take bounded work: a span of months, and a rate beyond any integer.
+    system->looping = true;
+    system->emission.rateOverTime = 1e30f;
+    system->Simulate(1e7f);
+    EXPECT_EQ(system->particleCount(), 2);
 }
 
 TEST_F(ParticleSystemTest, LifetimeModulesShapeSizeColourVelocityAndTheSheetTile) {
