@@ -147,6 +147,9 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
+    // Shown again, it starts over from the default states, or from what is played meanwhile.
+    _bound = nullptr;
+    _layers.clear();
     auto& playing = Playing();
     playing.erase(std::remove(playing.begin(), playing.end(), Ref<Animator>(this)), playing.end());
 }

@@ -32,7 +32,8 @@ struct AnimatorStateInfo {
 /// Plays the states of a controller on the nodes below its own, one state a layer, the later layers over the earlier.
 /// Each frame's animation stage, after the routines, advances every active animator by the frame's scaled time times
 /// `speed` and writes its clips' values; a speed of 0 holds every layer where it is. A layer enters its default state
-/// when the animator is first enabled with a controller. What a clip names but the nodes lack is left alone.
+/// when the animator is enabled with a controller, or given another: an animator hidden and shown again starts over,
+/// unless a state is played while it is hidden. What a clip names but the nodes lack is left alone.
 class Animator : public Component {
 public:
     std::shared_ptr<AnimatorController> controller;

@@ -162,14 +162,21 @@ TEST_F(AnimatorTest, LayersAreFoundByStateAndTheLaterLayerPlaysOverTheEarlier) {
     EXPECT_FALSE(AnimatorStateInfo{}.IsName("Idle"));
 }
 
-TEST_F(AnimatorTest, AnInactiveAnimatorHoldsAndAnimatorWithoutControllerPlaysNothing) {
+TEST_F(AnimatorTest, ShownAgainAnAnimatorStartsOverAndOneWithoutControllerPlaysNothing) {
     animator->Play("Walk", 0, 0);
     Advance(6);
     animator->node()->SetActive(false);
     Advance(20);
+    EXPECT_NEAR(X(), 1, 1e-4);  // hidden, nothing moves
+    animator->node()->SetActive(true);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    animator->Play("Walk", 0, 0);
+    Advance(6);
+    animator->node()->SetActive(false);
+    animator->Play("Walk", 0, 0.5f);
     animator->node()->SetActive(true);
     Advance();
-    EXPECT_NEAR(X(), 1.2f, 1e-4);
+    EXPECT_NEAR(X(), 5, 1e-4);
 
     auto* empty = Node::Create("Empty")->AddComponent<Animator>();
     EXPECT_EQ(empty->layerCount(), 0);
