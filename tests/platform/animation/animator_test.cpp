@@ -187,6 +187,14 @@ TEST_F(AnimatorTest, ShownAgainAnAnimatorStartsOverAndOneWithoutControllerPlaysN
 }
 
 TEST_F(AnimatorTest, ClipAndControllerFilesNameTheirFaults) {
+    // Both are asset kinds of their own.
+    const AssetPtr clip = AssetKinds::Load({"Blink", "clip", "fx/Blink.clip.json", R"({"curves": []})", Resolve()});
+    EXPECT_TRUE(AssetCast<AnimationClip>(clip));
+    const AssetPtr made =
+        AssetKinds::Load({"Fx", "animator", "fx/Fx.animator.json",
+                          R"({"layers": [{"name": "L", "states": [{"name": "S", "clip": "Walk"}]}]})", Resolve()});
+    EXPECT_TRUE(AssetCast<AnimatorController>(made));
+
     const std::pair<std::string_view, std::string_view> clips[] = {
         {R"({"curves": [{"property": "position.x", "keys": [[0, 1]]}]})", "/curves/0/property: unknown property"},
         {R"({"curves": [{"property": "localScale.y", "keys": [[1, 1], [0, 2]]}]})", "/curves/0/keys/1/0"},
