@@ -1,5 +1,6 @@
 #include <variant>
 
+#include "platform/audio/audio_source.h"
 #include "platform/engine/game.h"
 #include "platform/engine/package_game.h"
 #include "platform/render/graphics.h"
@@ -10,7 +11,7 @@
 namespace {
 
 /// Brings up the drawing that the options ask for before the game begins: a window, the picture off screen that a
-/// headless run draws for its screenshot, or nothing.
+/// headless run draws for its screenshot, or nothing; and the sound device, which a headless run goes without.
 class DrawnGame : public stage::Game {
 public:
     DrawnGame(stage::Game& game, const stage::PlayerOptions& options) : _game(game), _options(options) {}
@@ -27,6 +28,7 @@ public:
         if (mode == GraphicsMode::Window && stage::Graphics::mode() == GraphicsMode::Null && _options.screenshot) {
             stage::Graphics::Start(GraphicsMode::Offscreen, _options.size);
         }
+        stage::Audio::Start(!_options.headless);
         _game.Begin();
     }
 

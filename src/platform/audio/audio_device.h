@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/audio/audio_clip.h"
+
+namespace stage {
+
+/// The sound device: a fixed number of voices, each sounding one clip. The real back end mixes through SDL2_mixer;
+/// the null twin sounds nothing. Sources keep their time by the engine's clock either way, so a run behaves the same
+/// with and without a device. Main thread only.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+
+    virtual bool isReal() const = 0;
+    virtual int voiceCount() const = 0;
+    /// Sounds the clip on the voice from its start, once or over and over, at a volume of 0 to 1. A clip that the
+    /// device cannot decode is reported once and stays silent.
+    virtual void Start(int voice, const AudioClip& clip, bool loop, float volume) = 0;
+    virtual void Halt(int voice) = 0;
+    virtual void SetVolume(int voice, float volume) = 0;
+    /// How many voices sound now.
+    virtual int soundingVoices() const = 0;
+};
+
+/// Sounds nothing, on 32 voices.
+std::unique_ptr<AudioDevice> MakeNullAudioDevice();
+/// Opens the system's sound output (SDL_AUDIODRIVER chooses the driver). Throws Error when there is none.
+std::unique_ptr<AudioDevice> OpenMixerAudioDevice();
+
+}  // namespace stage
