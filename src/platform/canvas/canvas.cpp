@@ -22,6 +22,9 @@ struct CanvasState {
     std::vector<Canvas*> canvases;
     std::vector<Ref<RectTransform>> pendingLayout;
     std::vector<RectTransform*> layoutOrder;
+    /// The canvases of the update under way, kept for their room; a nested update takes a copy of its own.
+    std::vector<Canvas*> updating;
+    int updateDepth = 0;
     /// Moves whenever something that a gathered canvas points at goes away.
     uint64_t generation = 1;
     bool hooked = false;
@@ -90,6 +93,34 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
     const int x = std::max(a.x, b.x), y = std::max(a.y, b.y);
     const int right = std::min(a.x + a.width, b.x + b.width), top = std::min(a.y + a.height, b.y + b.height);
     return {x, y, std::max(0, right - x), std::max(0, top - y)};
+}
+
+/// What a component is to the canvas walk, found once a class by casting: the walk meets thousands a frame.
+enum Kind : uint8_t {
+    KIND_NONE = 0,
+    KIND_GRAPHIC = 1,
+    KIND_GROUP = 2,
+    KIND_MASK = 3,
+    KIND_CLIP = 4,
+    KIND_CANVAS = 5,
+    KIND_MASKABLE = 6,  // a maskable graphic
+};
+
+uint8_t KindOf(Component* component) {
+    static std::vector<std::pair<const ComponentClass*, uint8_t>> kinds;  // main thread only
+    const ComponentClass* type = &component->componentClass();
+    for (const auto& [known, kind] : kinds) {
+        if (known == type) return kind;
+    }
+    uint8_t kind = KIND_NONE;
+    if (dynamic_cast<Graphic*>(component))
+        kind = dynamic_cast<MaskableGraphic*>(component) ? KIND_MASKABLE : KIND_GRAPHIC;
+    if (dynamic_cast<CanvasGroup*>(component)) kind = KIND_GROUP;
+    if (dynamic_cast<Mask*>(component)) kind = KIND_MASK;
+    if (dynamic_cast<RectMask2D*>(component)) kind = KIND_CLIP;
+    if (dynamic_cast<Canvas*>(component)) kind = KIND_CANVAS;
+    kinds.emplace_back(type, kind);
+    return kind;
 }
 
 float Positive(float value) {
@@ -172,7 +203,14 @@ const std::vector<Canvas*>& Canvas::allCanvases() {
 
 void Canvas::ForceUpdateCanvases() {
     auto& state = State();
-    const std::vector<Canvas*> canvases = state.canvases;
+    std::vector<Canvas*> nested;
+    std::vector<Canvas*>& canvases = state.updateDepth == 0 ? state.updating : nested;
+    canvases = state.canvases;
+    ++state.updateDepth;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{state.updateDepth};
     for (Canvas* canvas : canvases) {
         if (canvas->renderMode == RenderMode::ScreenSpaceCamera && canvas->isRootCanvas()) {
             Guarded([&] { canvas->_Place(); });
@@ -221,37 +259,59 @@ void Canvas::_Gather() {
     _graphics.clear();
     _gatheredAt = State().generation;
     if (!isActiveAndEnabled()) return;
-    _Visit(node(), 1, 0, -1, true);
+    const Node* above = node()->parent();
+    const RectTransform* parentRect = above ? above->rectTransform() : nullptr;
+    _Visit(node(), parentRect ? parentRect->rect().size() : Vec2(0), 1, 0, -1, true);
 }
 
-void Canvas::_Visit(Node* at, float alpha, int stencilDepth, int clip, bool isTop) {
+void Canvas::_Visit(Node* at, Vec2 parentSize, float alpha, int stencilDepth, int clip, bool isTop) {
     if (!at->activeInHierarchy()) return;
+    // The rectangle from the parent's, as RectTransform::rect has it, without climbing the tree again.
+    Transform* placement = at->transform();
+    Rect area;
+    if (&placement->componentClass() == &ClassOf<RectTransform>()) {
+        const auto* rect = static_cast<const RectTransform*>(placement);
+        const Vec2 size = rect->sizeDelta() + (rect->anchorMax() - rect->anchorMin()) * parentSize;
+        area = {-rect->pivot().x * size.x, -rect->pivot().y * size.y, size.x, size.y};
+    }
     Graphic* graphic = nullptr;
+    bool isMaskable = false;
     const Mask* mask = nullptr;
-    const Transform* placement = at->transform();
     for (Component* component : at->components()) {
         if (component == placement || !component->isActiveAndEnabled()) continue;
-        if (auto* found = dynamic_cast<Graphic*>(component)) {
-            if (!graphic) graphic = found;
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
-            const float own = std::clamp(group->alpha, 0.f, 1.f);
-            alpha = group->ignoreParentGroups ? own : alpha * own;
-        } else if (auto* found = dynamic_cast<Mask*>(component)) {
-            mask = found;
-        } else if (dynamic_cast<RectMask2D*>(component)) {
-            if (RectTransform* rect = at->rectTransform()) {
-                _clips.push_back({rect, clip});
-                clip = static_cast<int>(_clips.size()) - 1;
+        switch (KindOf(component)) {
+            case KIND_GRAPHIC:
+            case KIND_MASKABLE:
+                if (!graphic) {
+                    graphic = static_cast<Graphic*>(component);
+                    isMaskable = KindOf(component) == KIND_MASKABLE && static_cast<MaskableGraphic*>(graphic)->maskable;
+                }
+                break;
+            case KIND_GROUP: {
+                const auto* group = static_cast<CanvasGroup*>(component);
+                const float own = std::clamp(group->alpha, 0.f, 1.f);
+                alpha = group->ignoreParentGroups ? own : alpha * own;
+                break;
             }
-        } else if (auto* canvas = dynamic_cast<Canvas*>(component); canvas && !isTop && canvas->overrideSorting) {
-            return;  // drawn as a piece of its own
+            case KIND_MASK:
+                mask = static_cast<Mask*>(component);
+                break;
+            case KIND_CLIP:
+                if (RectTransform* rect = at->rectTransform()) {
+                    _clips.push_back({rect, clip});
+                    clip = static_cast<int>(_clips.size()) - 1;
+                }
+                break;
+            case KIND_CANVAS:
+                if (!isTop && static_cast<Canvas*>(component)->overrideSorting) return;  // drawn as a piece of its own
+                break;
+            default:
+                break;
         }
     }
     const bool masking = mask && graphic && stencilDepth < 255;
     if (graphic) {
-        Guarded([&] { graphic->UpdateGeometry(); });
-        auto* maskable = dynamic_cast<MaskableGraphic*>(graphic);
-        const bool isMaskable = maskable && maskable->maskable;
+        Guarded([&] { graphic->_UpdateGeometry(area); });
         Piece piece{graphic, alpha, {}, isMaskable ? clip : -1, true};
         const auto depth = static_cast<uint8_t>(stencilDepth);
         if (masking) {
@@ -265,7 +325,7 @@ void Canvas::_Visit(Node* at, float alpha, int stencilDepth, int clip, bool isTo
         if (masking || alpha > 0) _pieces.push_back(piece);
     }
     const int below = masking ? stencilDepth + 1 : stencilDepth;
-    for (Node* child : at->children()) _Visit(child, alpha, below, clip, false);
+    for (Node* child : at->children()) _Visit(child, area.size(), alpha, below, clip, false);
     if (masking) {
         Piece unmask{graphic, 0, {}, _pieces.back().clip, false};
         unmask.stencil = {true, static_cast<uint8_t>(below), 0xFF,

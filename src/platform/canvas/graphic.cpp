@@ -82,7 +82,10 @@ void Graphic::SetAllDirty() {
 }
 
 void Graphic::UpdateGeometry() {
-    const Rect area = GetPixelAdjustedRect();
+    _UpdateGeometry(GetPixelAdjustedRect());
+}
+
+void Graphic::_UpdateGeometry(const Rect& area) {
     if (!_verticesDirty && area == _builtRect) return;
     _builtRect = area;
     _verticesDirty = false;

@@ -89,6 +89,7 @@ protected:
 
 private:
     friend class Canvas;
+    void _UpdateGeometry(const Rect& area);
 
     Color _color;
     std::shared_ptr<Material> _material;
