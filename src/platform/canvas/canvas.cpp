@@ -361,6 +361,7 @@ void Canvas::Collect(const Camera& camera, DrawList& list) {
         submission.material = graphic.material().get();
         submission.texture = graphic.mainTexture();
         submission.block = graphic.propertyBlock();
+        submission.spriteRect = graphic.spriteRect();
         submission.stencil = piece.stencil;
         submission.colorWrite = piece.colorWrite;
         if (piece.clip >= 0) submission.scissor = _clipPixels[size_t(piece.clip)];

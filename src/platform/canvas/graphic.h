@@ -45,6 +45,8 @@ public:
     virtual const std::shared_ptr<Material>& defaultMaterial() const;
     /// Drawn as _MainTex: white unless a derived graphic names another. Never null.
     virtual Texture* mainTexture() const;
+    /// The part of the texture that shaders reading _SpriteRect see: lower left u, v, width, height.
+    virtual Vec4 spriteRect() const { return {0, 0, 1, 1}; }
     /// Values laid over the material for this graphic alone, such as an alpha texture; null when none.
     virtual const PropertyBlock* propertyBlock() const { return nullptr; }
 

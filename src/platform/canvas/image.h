@@ -59,6 +59,8 @@ public:
     /// The sprite's texture; the material's, or white, without a sprite.
     Texture* mainTexture() const override;
     const PropertyBlock* propertyBlock() const override;
+    /// The sprite's rectangle in its texture.
+    Vec4 spriteRect() const override { return _uv(); }
     /// The sprite's own size: anchors collapse to the lower left one.
     void SetNativeSize() override;
 

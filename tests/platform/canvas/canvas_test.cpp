@@ -6,6 +6,7 @@
 #include "platform/canvas/grid_layout_group.h"
 #include "platform/canvas/mask.h"
 #include "platform/render/layers.h"
+#include "platform/scene/template_asset.h"
 
 namespace stage {
 namespace {
@@ -521,6 +522,39 @@ TEST_F(CanvasTest, GraphicsDrawOnlyOnLayersTheCameraDraws) {
     camera->cullingMask = ~0u;
     Draw();
     EXPECT_THAT(At(32, 32), IsColor(RED));
+}
+
+TEST_F(CanvasTest, TemplatesHoldCanvasesAndImages) {
+    constexpr std::string_view WINDOW = R"({
+  "nodes": [
+    {"name": "Window", "rect": {"sizeDelta": [64, 64]},
+     "components": {"Canvas": {"renderMode": "WorldSpace", "sortingOrder": 3},
+                    "CanvasGroup": {"alpha": 0.5}}},
+    {"name": "Bar", "parent": 0, "rect": {"sizeDelta": [40, 40]},
+     "components": {"Image": {"sprite": "bar", "color": "#FF0000FF", "type": "Filled", "fillMethod": "Horizontal",
+                              "fillAmount": 0.5, "serializeFlag": 24, "raycastTarget": false}}}
+  ]
+})";
+    AssetSource source;
+    source.name = "Window";
+    source.kind = "template";
+    source.place = "ui/Window.template.json";
+    source.bytes.assign(WINDOW.begin(), WINDOW.end());
+    source.resolve = [](std::string_view, std::string_view) -> AssetPtr { return Solid({255, 255, 255, 255}); };
+    const auto window = AssetCast<TemplateAsset>(AssetKinds::Load(source));
+    ASSERT_NE(window, nullptr);
+    canvas->SetEnabled(false);
+    Node* node = Instantiate(*window);
+    node->transform()->SetPosition({0, 0, 0});
+    node->transform()->SetLocalScale(Vec3(2.f / 64));
+    Draw();
+    auto* bar = node->Find("Bar")->GetComponent<Image>();
+    EXPECT_EQ(bar->fillMethod(), FillMethod::Horizontal);
+    EXPECT_TRUE(bar->IsSerializeFlag(3) && bar->IsSerializeFlag(4));
+    EXPECT_FALSE(bar->raycastTarget);
+    EXPECT_EQ(node->GetComponent<Canvas>()->sortingOrder, 3);
+    EXPECT_THAT(At(20, 32), IsColor(Rgba8{128, 0, 0, 255}));
+    EXPECT_THAT(At(40, 32), IsColor(BLACK));
 }
 
 }  // namespace
