@@ -22,9 +22,7 @@ Rgba8 Tinted(Rgba8 color, const Color& effect, bool useAlpha) {
 }  // namespace
 
 void Graphic::SetColor(const Color& color) {
-    if (color == _color) return;
-    _color = color;
-    SetVerticesDirty();
+    _SetVertexField(_color, color);
 }
 
 const std::shared_ptr<Material>& Graphic::material() const {

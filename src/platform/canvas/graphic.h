@@ -86,6 +86,13 @@ protected:
     virtual void OnPopulateMesh(VertexHelper& mesh);
     /// Called when the material is marked dirty, for graphics that hand their material on.
     virtual void _OnMaterialDirty() {}
+    /// Stores `value` in `field` and marks the vertices dirty, when it differs.
+    template <class T>
+    void _SetVertexField(T& field, T value) {
+        if (field == value) return;
+        field = std::move(value);
+        SetVerticesDirty();
+    }
     /// The colour of the vertices: `color` as bytes.
     Rgba8 _vertexColor() const { return Rgba8::From(_color); }
 

@@ -43,21 +43,15 @@ void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
 }
 
 void Image::SetType(ImageType type) {
-    if (type == _type) return;
-    _type = type;
-    SetVerticesDirty();
+    _SetVertexField(_type, type);
 }
 
 void Image::SetPreserveAspect(bool preserve) {
-    if (preserve == _preserveAspect) return;
-    _preserveAspect = preserve;
-    SetVerticesDirty();
+    _SetVertexField(_preserveAspect, preserve);
 }
 
 void Image::SetFillCenter(bool fill) {
-    if (fill == _fillCenter) return;
-    _fillCenter = fill;
-    SetVerticesDirty();
+    _SetVertexField(_fillCenter, fill);
 }
 
 void Image::SetFillMethod(FillMethod method) {
@@ -68,28 +62,19 @@ void Image::SetFillMethod(FillMethod method) {
 }
 
 void Image::SetFillAmount(float amount) {
-    amount = std::isfinite(amount) ? std::clamp(amount, 0.f, 1.f) : 0.f;
-    if (amount == _fillAmount) return;
-    _fillAmount = amount;
-    SetVerticesDirty();
+    _SetVertexField(_fillAmount, std::isfinite(amount) ? std::clamp(amount, 0.f, 1.f) : 0.f);
 }
 
 void Image::SetFillClockwise(bool clockwise) {
-    if (clockwise == _fillClockwise) return;
-    _fillClockwise = clockwise;
-    SetVerticesDirty();
+    _SetVertexField(_fillClockwise, clockwise);
 }
 
 void Image::SetFillOrigin(int origin) {
-    if (origin == _fillOrigin) return;
-    _fillOrigin = origin;
-    SetVerticesDirty();
+    _SetVertexField(_fillOrigin, origin);
 }
 
 void Image::SetPixelsPerUnitMultiplier(float multiplier) {
-    if (multiplier == _pixelsPerUnitMultiplier) return;
-    _pixelsPerUnitMultiplier = multiplier;
-    SetVerticesDirty();
+    _SetVertexField(_pixelsPerUnitMultiplier, multiplier);
 }
 
 void Image::SetAlphaTexture(std::shared_ptr<Texture> texture) {
@@ -311,9 +296,7 @@ void RawImage::SetTexture(std::shared_ptr<Texture> texture) {
 }
 
 void RawImage::SetUVRect(const Rect& uvRect) {
-    if (uvRect == _uvRect) return;
-    _uvRect = uvRect;
-    SetVerticesDirty();
+    _SetVertexField(_uvRect, uvRect);
 }
 
 Texture* RawImage::mainTexture() const {
