@@ -34,6 +34,13 @@ CanvasState& State() {
     return Immortal<CanvasState>();
 }
 
+/// The canvas layout stage runs from the first canvas or layout request on, so that requests never pile up.
+void HookLayoutStage() {
+    if (!std::exchange(State().hooked, true)) {
+        Engine::AddHook(FrameStage::CanvasLayout, &Canvas::ForceUpdateCanvases);
+    }
+}
+
 int DepthOf(const Node* node) {
     int depth = 0;
     for (const Node* above = node->parent(); above; above = above->parent()) ++depth;
@@ -123,6 +130,7 @@ uint8_t KindOf(Component* component) {
     return kind;
 }
 
+/// A scale factor that can divide: tiny ones stay tiny, zero, negative and not-a-number ones count as 1.
 float Positive(float value) {
     return std::isfinite(value) && value > 1e-4f ? value : (std::isfinite(value) && value > 0 ? 1e-4f : 1.f);
 }
@@ -244,7 +252,9 @@ void Canvas::_Place() {
     } else {
         worldPerPixel = 2 * planeDistance * std::tan(glm::radians(camera->fieldOfView) * 0.5f) / pixels.y;
     }
-    const Vec3 localScale(Positive(std::abs(worldPerPixel * scale)));
+    // A camera of no size gives a canvas of almost none, never a zero scale that the inverse matrix cannot take.
+    const float perUnit = std::abs(worldPerPixel * scale);
+    const Vec3 localScale(std::isfinite(perUnit) && perUnit > 1e-6f ? perUnit : 1e-6f);
     if (rect->localScale() != localScale) rect->SetLocalScale(localScale);
     // A camera below its own canvas moves with it: it keeps the canvas where it is.
     if (camera->node()->IsChildOf(node())) return;
@@ -380,7 +390,7 @@ void Canvas::Collect(const Camera& camera, DrawList& list) {
 
 void Canvas::OnEnable() {
     auto& state = State();
-    if (!std::exchange(state.hooked, true)) Engine::AddHook(FrameStage::CanvasLayout, &Canvas::ForceUpdateCanvases);
+    HookLayoutStage();
     state.canvases.push_back(this);
     Graphics::AddSource(this);
     MarkStale();
@@ -438,7 +448,9 @@ bool CanvasGroup::AllowsInteraction(const Node* node) {
 }
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
-    if (rect) State().pendingLayout.emplace_back(rect);
+    if (!rect) return;
+    HookLayoutStage();
+    State().pendingLayout.emplace_back(rect);
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
