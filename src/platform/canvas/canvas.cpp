@@ -271,7 +271,18 @@ void Canvas::_Gather() {
     if (!isActiveAndEnabled()) return;
     const Node* above = node()->parent();
     const RectTransform* parentRect = above ? above->rectTransform() : nullptr;
-    _Visit(node(), parentRect ? parentRect->rect().size() : Vec2(0), 1, 0, -1, true);
+    // Groups above reach into a canvas that sorts on its own, as they reach everything below them.
+    float alpha = 1;
+    bool ignoring = false;
+    for (const Node* at = above; at && !ignoring; at = at->parent()) {
+        for (Component* component : at->components()) {
+            if (KindOf(component) != KIND_GROUP || !component->isActiveAndEnabled()) continue;
+            const auto* group = static_cast<const CanvasGroup*>(component);
+            alpha *= std::clamp(group->alpha, 0.f, 1.f);
+            ignoring = ignoring || group->ignoreParentGroups;
+        }
+    }
+    _Visit(node(), parentRect ? parentRect->rect().size() : Vec2(0), alpha, 0, -1, true);
 }
 
 void Canvas::_Visit(Node* at, Vec2 parentSize, float alpha, int stencilDepth, int clip, bool isTop) {

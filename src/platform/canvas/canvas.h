@@ -25,9 +25,9 @@ enum AdditionalCanvasShaderChannels : uint32_t { CHANNELS_NONE = 0, CHANNEL_TEXC
 
 /// Draws the graphics below its node, in hierarchy order, parents under children. A root canvas, and a nested one
 /// that overrides sorting, is drawn as one piece of the camera's draw order at its sorting layer and order; a nested
-/// canvas that does not override sorting is drawn as part of its parent's. Masks, rectangle clips and canvas groups
-/// reach down to the next canvas that overrides sorting. Graphics are drawn only while the camera draws their node's
-/// render layer. Main thread only.
+/// canvas that does not override sorting is drawn as part of its parent's. Masks and rectangle clips reach down to the
+/// next canvas that overrides sorting; canvas groups reach everything below them. Graphics are drawn only while the
+/// camera draws their node's render layer. Main thread only.
 class Canvas : public Component, public DrawSource {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceCamera;

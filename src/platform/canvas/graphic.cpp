@@ -56,6 +56,11 @@ Canvas* Graphic::canvas() const {
     return nullptr;
 }
 
+RectTransform* Graphic::rootRectTransform() const {
+    const Canvas* found = canvas();
+    return found ? found->rootCanvas()->node()->rectTransform() : nullptr;
+}
+
 Rect Graphic::GetPixelAdjustedRect() const {
     const RectTransform* rect = rectTransform();
     return rect ? rect->rect() : Rect{};

@@ -41,6 +41,8 @@ public:
     const std::shared_ptr<Material>& material() const;
     /// Null goes back to the default.
     void SetMaterial(std::shared_ptr<Material> material);
+    /// Whether a material of its own is set, rather than the default drawing.
+    bool hasOwnMaterial() const { return _material != nullptr; }
     /// What draws when no material is set.
     virtual const std::shared_ptr<Material>& defaultMaterial() const;
     /// Drawn as _MainTex: white unless a derived graphic names another. Never null.
@@ -54,6 +56,8 @@ public:
     RectTransform* rectTransform() const;
     /// The nearest enabled canvas at or above the node, or null.
     Canvas* canvas() const;
+    /// The rectangle of the root canvas above it, or null.
+    RectTransform* rootRectTransform() const;
     /// Its place in the drawing order of its canvas at the last canvas update; -1 when it was not drawn.
     int depth() const { return _depth; }
     /// The rectangle that the mesh fills.

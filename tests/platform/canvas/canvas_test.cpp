@@ -504,6 +504,7 @@ TEST_F(CanvasTest, RaycastsFindRectanglesDepthsAndTheCanvasSorting) {
     EXPECT_EQ(front->depth(), 1);
     EXPECT_EQ(hidden->depth(), -1);
     EXPECT_EQ(front->canvas(), canvas);
+    EXPECT_EQ(front->rootRectTransform(), root()->rectTransform());
     EXPECT_TRUE(front->raycastTarget);
     EXPECT_TRUE(front->Raycast({42, 42}, canvas->drawCamera()));
     EXPECT_FALSE(front->Raycast({30, 30}, canvas->drawCamera()));

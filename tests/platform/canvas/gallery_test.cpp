@@ -97,5 +97,27 @@ TEST_F(GalleryTest, EveryGraphicDrawsAsItsReferencePicture) {
     ExpectPicture(ReferenceFolderOf(__FILE__), "gallery", 10);
 }
 
+TEST_F(CanvasTest, NestedCanvasesMasksClipsAndGroupsDrawAsTheirReferencePicture) {
+    Stretch(Add(root(), {}, {}, {0.1f, 0.1f, 0.3f, 1})->node());
+    // A mask within a mask, with a rectangle clip inside, all faded by a group.
+    Image* outer = Add(root(), {-8, 8}, {40, 40}, {0.4f, 0.4f, 0.4f, 1});
+    outer->node()->AddComponent<Mask>();
+    outer->node()->AddComponent<CanvasGroup>()->alpha = 0.8f;
+    Image* inner = Add(outer->node(), {10, -10}, {36, 36}, {0.9f, 0.6f, 0.1f, 1});
+    inner->node()->AddComponent<Mask>();
+    Node* clip = Box(inner->node(), {-4, 4}, {20, 40});
+    clip->AddComponent<RectMask2D>();
+    Add(clip, {0, 0}, {60, 12}, {0.2f, 0.8f, 0.9f, 1});
+    // A canvas that sorts above its parent although it comes first, with a shadowed square.
+    Canvas* above = MakeCanvas("Above", outer->node());
+    above->overrideSorting = true;
+    above->sortingOrder = 5;
+    Image* square = Add(above->node(), {16, 16}, {12, 12}, {1, 1, 1, 1});
+    square->node()->AddComponent<Shadow>()->SetEffectDistance({3, -3});
+    outer->node()->GetChild(0)->SetAsLastSibling();
+    Advance(1);
+    ExpectPicture(ReferenceFolderOf(__FILE__), "nesting", 10);
+}
+
 }  // namespace
 }  // namespace stage
