@@ -26,11 +26,22 @@ CameraState& State() {
 STAGE_COMPONENT(Camera);
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> cameras = State().enabled;
-    std::ranges::stable_sort(cameras, [](const Camera* a, const Camera* b) {
-        return a->depth != b->depth ? a->depth < b->depth : a->_enabledOrder < b->_enabledOrder;
-    });
+    std::vector<Camera*> cameras;
+    GetAllCameras(cameras);
     return cameras;
+}
+
+void Camera::GetAllCameras(std::vector<Camera*>& cameras) {
+    cameras = State().enabled;
+    // By insertion: few cameras, and a stable sort of the library may take memory.
+    for (size_t sorted = 1; sorted < cameras.size(); ++sorted) {
+        for (size_t at = sorted; at > 0; --at) {
+            const Camera* a = cameras[at - 1];
+            const Camera* b = cameras[at];
+            if (a->depth < b->depth || (a->depth == b->depth && a->_enabledOrder < b->_enabledOrder)) break;
+            std::swap(cameras[at - 1], cameras[at]);
+        }
+    }
 }
 
 Camera* Camera::main() {

@@ -59,6 +59,8 @@ public:
 
     /// The enabled cameras on active nodes, by depth; of equal depth, in the order they were enabled.
     static std::vector<Camera*> allCameras();
+    /// The same into `cameras`, which keeps its room: for the frame loop, which must not allocate.
+    static void GetAllCameras(std::vector<Camera*>& cameras);
     /// The first enabled camera tagged "MainCamera", or null.
     static Camera* main();
 

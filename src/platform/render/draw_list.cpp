@@ -53,7 +53,8 @@ void DrawList::Sort() {
         uint32_t sequence;
         auto operator<=>(const Key&) const = default;
     };
-    std::vector<Key> keys;
+    static std::vector<Key> keys;  // main thread only; kept for its room
+    keys.clear();
     keys.reserve(_items.size());
     for (uint32_t index = 0; index < _items.size(); ++index) {
         const Item& item = _items[index];
@@ -74,10 +75,10 @@ void DrawList::Sort() {
         keys.push_back(key);
     }
     std::ranges::sort(keys);
-    std::vector<Item> sorted;
-    sorted.reserve(_items.size());
-    for (const Key& key : keys) sorted.push_back(_items[key.sequence]);
-    _items.swap(sorted);
+    _sorted.clear();
+    _sorted.reserve(_items.size());
+    for (const Key& key : keys) _sorted.push_back(_items[key.sequence]);
+    _items.swap(_sorted);
 }
 
 }  // namespace stage

@@ -77,6 +77,7 @@ private:
     std::vector<Item> _items;
     std::vector<Vertex> _vertices;
     std::vector<uint32_t> _indices;
+    std::vector<Item> _sorted;  // kept for its room, so that sorting a frame like the last allocates nothing
 };
 
 }  // namespace stage

@@ -45,6 +45,10 @@ struct GraphicsState {
     int64_t framesToSkip = 0;
     int drawCalls = 0;
     std::vector<DrawSource*> sources;
+    // Snapshots of the frame, kept for their room so that a frame like the last allocates nothing.
+    std::vector<Camera*> cameras;
+    std::vector<Renderer*> renderers;
+    std::vector<DrawSource*> sourcesNow;
     DrawList list;
     std::vector<Vertex> batchVertices;
     std::vector<uint32_t> batchIndices;
@@ -157,13 +161,15 @@ void DrawCamera(Camera& camera) {
     DrawList& list = state.list;
     list.Clear();
     // By snapshot: a renderer that goes away while the frame is gathered must not shift the walk.
-    const std::vector<Renderer*> renderers = Renderer::all();
+    std::vector<Renderer*>& renderers = state.renderers;
+    renderers = Renderer::all();
     for (Renderer* renderer : renderers) {
         if (renderer->isActiveAndEnabled() && camera.DrawsLayer(renderer->node()->layer())) {
             Guarded([&] { renderer->Collect(camera, list); });
         }
     }
-    const std::vector<DrawSource*> sources = state.sources;
+    std::vector<DrawSource*>& sources = state.sourcesNow;
+    sources = state.sources;
     for (DrawSource* source : sources) Guarded([&] { source->Collect(camera, list); });
     list.Sort();
 
@@ -250,7 +256,8 @@ void Graphics::Render() {
     auto& state = State();
     RenderDevice& device = *state.device;
     device.BeginFrame(state.frameSize.value_or(Device::screenSize()));
-    const std::vector<Camera*> cameras = Camera::allCameras();
+    std::vector<Camera*>& cameras = state.cameras;
+    Camera::GetAllCameras(cameras);
     if (cameras.empty()) device.Clear(CLEAR_COLOR | CLEAR_DEPTH | CLEAR_STENCIL, COLOR_BLACK);
     for (Camera* camera : cameras) {
         if (camera->isActiveAndEnabled()) DrawCamera(*camera);

@@ -10,16 +10,19 @@
 namespace stage {
 namespace {
 
-/// This file's folder: the compiler names it from the build folder, two above the test program.
 std::filesystem::path ReferenceFolder() {
-    std::filesystem::path source(__FILE__);
+    return ReferenceFolderOf(__FILE__);
+}
+
+}  // namespace
+
+std::filesystem::path ReferenceFolderOf(const char* sourceFile) {
+    std::filesystem::path source(sourceFile);
     if (source.is_relative()) {
         source = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / source;
     }
     return source.lexically_normal().parent_path() / "reference";
 }
-
-}  // namespace
 
 RenderTest::RenderTest(GraphicsMode mode) {
     Graphics::Start(mode, SIZE);
@@ -56,10 +59,14 @@ std::shared_ptr<Texture> RenderTest::Solid(Rgba8 color, Vec2i size) {
 }
 
 void RenderTest::ExpectPicture(const std::string& name, int tolerance) {
+    ExpectPicture(ReferenceFolder(), name, tolerance);
+    EXPECT_EQ(_frame.size, SIZE);
+}
+
+void RenderTest::ExpectPicture(const std::filesystem::path& folder, const std::string& name, int tolerance) {
     Graphics::Render();
     _frame = Graphics::Screenshot();
-    ASSERT_EQ(_frame.size, SIZE);
-    const auto reference = ReferenceFolder() / (name + ".png");
+    const auto reference = folder / (name + ".png");
     if (!std::filesystem::exists(reference)) {
         SavePng(_frame, reference);
         FAIL() << reference << " did not exist: it has been drawn now; look at it before keeping it";
@@ -76,8 +83,8 @@ void RenderTest::ExpectPicture(const std::string& name, int tolerance) {
         }
     }
     // Rasterisers may differ by a pixel along edges.
-    EXPECT_LE(strays, SIZE.x / 2) << name << ": " << strays << " pixels differ from " << reference;
-    if (strays > SIZE.x / 2) SavePng(_frame, std::filesystem::temp_directory_path() / (name + ".actual.png"));
+    EXPECT_LE(strays, _frame.size.x / 2) << name << ": " << strays << " pixels differ from " << reference;
+    if (strays > _frame.size.x / 2) SavePng(_frame, std::filesystem::temp_directory_path() / (name + ".actual.png"));
 }
 
 Rgba8 RenderTest::PixelAt(int x, int y) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,10 @@
 #include "support/engine_test.h"
 
 namespace stage {
+
+/// The folder "reference" beside a test's source file, given as __FILE__: the compiler may name it from the build
+/// folder, two above the test program.
+std::filesystem::path ReferenceFolderOf(const char* sourceFile);
 
 /// The stepped engine drawing into a small picture off screen, or with the null twin.
 class RenderTest : public EngineTest {
@@ -28,6 +33,8 @@ protected:
     /// Draws a frame and compares it with reference/NAME.png, each channel within `tolerance`, allowing a few
     /// stray pixels on edges. A missing reference is written from this frame, for a person to look at, and fails.
     void ExpectPicture(const std::string& name, int tolerance = 8);
+    /// The same against `folder`/NAME.png, for frames of any size.
+    void ExpectPicture(const std::filesystem::path& folder, const std::string& name, int tolerance = 8);
     /// The pixel of the last frame, from the lower left, as screen points go.
     Rgba8 PixelAt(int x, int y) const;
 
