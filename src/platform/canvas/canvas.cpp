@@ -192,7 +192,7 @@ float Canvas::effectiveScaleFactor() const {
             camera ? camera->pixelRect() : PixelRect{0, 0, Device::screenSize().x, Device::screenSize().y};
         return scaler->ComputeScaleFactor({static_cast<float>(view.width), static_cast<float>(view.height)});
     }
-    return Positive(scaleFactor > 0 ? scaleFactor : 1);
+    return Positive(scaleFactor);
 }
 
 const std::vector<Graphic*>& Canvas::graphics() {
@@ -219,7 +219,9 @@ void Canvas::ForceUpdateCanvases() {
         int& depth;
         ~Leave() { --depth; }
     } leave{state.updateDepth};
+    // A canvas destroyed by layout work stays readable until the destruction stage, and is no longer enabled.
     for (Canvas* canvas : canvases) {
+        if (!canvas->isActiveAndEnabled()) continue;
         if (canvas->renderMode == RenderMode::ScreenSpaceCamera && canvas->isRootCanvas()) {
             Guarded([&] { canvas->_Place(); });
         }
@@ -227,7 +229,7 @@ void Canvas::ForceUpdateCanvases() {
     RunLayout();
     ++state.generation;
     for (Canvas* canvas : canvases) {
-        if (canvas->isSortingRoot()) Guarded([&] { canvas->_Gather(); });
+        if (canvas->isActiveAndEnabled() && canvas->isSortingRoot()) Guarded([&] { canvas->_Gather(); });
     }
 }
 

@@ -511,7 +511,11 @@ TEST_F(CanvasTest, RaycastsFindRectanglesDepthsAndTheCanvasSorting) {
     EXPECT_TRUE(back->Raycast({30, 30}, canvas->drawCamera()));
     EXPECT_EQ(canvas->drawCamera(), camera);
     DestroyImmediate(front->node());
+    Graphics::Render();  // between the layout stage and drawing: nothing gone is drawn
     EXPECT_THAT(canvas->graphics(), ElementsAre(back)) << "gathered again once something went away";
+    DestroyImmediate(back->node());
+    Graphics::Render();
+    EXPECT_TRUE(canvas->graphics().empty());
 }
 
 TEST_F(CanvasTest, GraphicsDrawOnlyOnLayersTheCameraDraws) {
