@@ -78,6 +78,10 @@ bool IsInert(const KnDescr& tween) {
     return &tween == &S().inert;
 }
 
+void LogStepFailure(int id, TweenAction type, const std::exception& error) {
+    Console::Err(Format("Kinetra - tween {0} ({1}) failed and was stopped: {2}", id, EnumName(type), error.what()));
+}
+
 // Frees a slot and drops what its tween held: callbacks, Lua references, targets.
 void Release(KnDescr& tween) {
     tween.optional().reset();
@@ -175,8 +179,7 @@ KnDescr& Kinetra::pushNewTween(Transform* transform, const Vec3& to, float time,
         try {
             tween.updateInternal();
         } catch (const std::exception& error) {
-            Console::Err(Format("Kinetra - tween {0} ({1}) failed and was stopped: {2}", id, EnumName(tween.type),
-                                error.what()));
+            LogStepFailure(id, tween.type, error);
             if (tween.id() == id) removeTween(static_cast<int>(tween._id));
             return Inert();
         }
@@ -211,8 +214,7 @@ void Kinetra::update(float deltaTime) {
         try {
             ended = tween.updateInternal();
         } catch (const std::exception& error) {
-            Console::Err(Format("Kinetra - tween {0} ({1}) failed and was stopped: {2}", id, EnumName(tween.type),
-                                error.what()));
+            LogStepFailure(id, tween.type, error);
             if (tween.id() == id) removeTween(i);
             continue;
         }
