@@ -9,6 +9,9 @@
 #include "base/tween/tween_targets.h"
 #include "platform/engine/clock.h"
 #include "platform/lua/lua.h"
+#include "platform/math/rotation.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
 #include "support/engine_test.h"
@@ -28,7 +31,8 @@ public:
     void SetTweenColor(const Color& c) override { color = c; }
     float fillAmount() const override { return fill; }
     void SetFillAmount(float amount) override { fill = std::clamp(amount, 0.f, 1.f); }
-    void SetTweenSprite(std::shared_ptr<Sprite>) override {}
+    void SetTweenSprite(std::shared_ptr<Sprite> s) override { sprite = std::move(s); }
+    std::shared_ptr<Sprite> sprite;
 };
 
 class TestText : public Component, public ITweenText {
@@ -345,6 +349,73 @@ TEST_F(KinetraTest, ColourCallbacksAreSkippedOnAStandingFrame) {
     EXPECT_GT(calls, 0);
 }
 
+TEST_F(KinetraTest, RotateAroundTurnsAboutAPivotOfTheNodesOwnSpace) {
+    node->transform()->SetPosition({1, 0, 0});
+    KnDescr& tween = Kinetra::options().setRotateAround().setPoint({-1, 0, 0}).setAxis({0, 0, 1});
+    Kinetra::pushNewTween(node, Vec3(90, 0, 0), 0.04f, tween);
+    Advance(3);
+    const Vec3 expected = AboutAxis({0, 0, 1}, 90) * Vec3(1, 0, 0);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(node->transform()->position()[c], expected[c], 1e-4f);
+}
+
+TEST_F(KinetraTest, PlaySpriteRoundsHalvesToEven) {
+    auto* image = rect->AddComponent<TestImage>();
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (int i = 0; i < 5; ++i) sprites.push_back(std::make_shared<Sprite>(nullptr, Rect{0, 0, 1, 1}));
+    KnDescr& tween = Kinetra::options().setCanvasPlaySprite().setSprites(sprites);
+    Kinetra::pushNewTween(rect, Vec3(5, 0, 0), 0.16f, tween);  // e.x = 5 * frames / 8
+    Advance(4);                                                // 2.5
+    EXPECT_EQ(image->sprite, sprites[2]);
+    Advance(2);  // 3.75
+    EXPECT_EQ(image->sprite, sprites[4]);
+    Advance(3);
+    ExpectErrors({"ran past its sprites"});
+}
+
+TEST_F(KinetraTest, SpriteAlphaAndCallbackColourReachTheRenderers) {
+    auto* own = node->AddComponent<SpriteRenderer>();
+    Node* leaf = Node::Create("leaf", Node::Create("child", node));
+    auto* below = leaf->AddComponent<SpriteRenderer>();
+    Kinetra::pushNewTween(node, Vec3(0.5f, 0, 0), 0.04f, Kinetra::options().setAlpha(own));
+    Advance(3);
+    EXPECT_NEAR(own->color.a, 0.5f, 1e-5f);
+
+    KnDescr& tween = Kinetra::options().setCallbackColor().setFromColor(COLOR_WHITE).setPoint({0, 0, 0});
+    tween.spriteRen = own;
+    Kinetra::pushNewTween(node, Vec3(1, 1, 0), 0.04f, tween);
+    Advance(3);
+    EXPECT_EQ(below->color, COLOR_BLACK);
+    EXPECT_EQ(own->color, COLOR_BLACK);
+}
+
+TEST_F(KinetraTest, TheDescriptorsLoopAndEaseSettersFollowTheirRules) {
+    KnDescr& tween = Value("x", 1);
+    tween.setRepeat(1);
+    EXPECT_EQ(tween.loopType, KinetraType::once);
+    tween.setRepeat(2);
+    EXPECT_EQ(tween.loopType, KinetraType::clamp);
+    EXPECT_TRUE(tween.onCompleteOnRepeat) << "a callback tween completes at each repeat";
+    tween.loopCount = 0;
+    tween.setLoopPingPong();
+    EXPECT_EQ(tween.loopCount, -1);
+    for (int ease : {0, 35, 38, 99})
+        EXPECT_EQ(tween.setEase(static_cast<KinetraType>(ease)).easeType, KinetraType::linear);
+    tween.to() = Vec3(4, 0, 0);
+    tween.from() = Vec3(0);
+    tween.setEaseShake();
+    EXPECT_EQ(tween.to().x, 4);
+    tween.pause().pause().resume();
+    EXPECT_EQ(tween.direction, 1);
+}
+
+TEST_F(KinetraTest, TheTextFormNamesTheTargetOrItsAbsence) {
+    KnDescr& tween = Kinetra::moveLocalX(node, 2, 1);
+    EXPECT_THAT(tween.ToString(), testing::StartsWith("name:target toggle:True passed:0"));
+    EXPECT_THAT(tween.ToString(), HasSubstr(" to:(2.0, 0.0, 0.0) "));
+    EXPECT_THAT(tween.ToString(), HasSubstr(" type:MOVE_LOCAL_X ease:linear useEstimatedTime:False"));
+    EXPECT_THAT(Kinetra::moveLocalX(nullptr, 2, 1).ToString(), testing::StartsWith("sceneNode:null toggle:"));
+}
+
 class KinetraLuaTest : public KinetraTest {
 protected:
     LuaFunction Function(const std::string& name) {
@@ -385,6 +456,32 @@ TEST_F(KinetraLuaTest, LuaCompletionsGetTheTableAndTheParameterTheyWereGiven) {
     lua.Run("result = table.concat(calls, ' ')", "=test");
     lua_getglobal(lua.state(), "result");
     EXPECT_STREQ(lua_tostring(lua.state(), -1), "2:obj:7 1:obj:nil 0:nil:nil");
+    lua_pop(lua.state(), 1);
+}
+
+TEST_F(KinetraLuaTest, LuaReferencesGoWithTheTweenWhetherItEndsOrIsCancelled) {
+    lua.Run(
+        "held = setmetatable({}, {__mode = 'v'}) "
+        "held.ended = function() end held.cancelled = function() end held.obj = {}",
+        "=test");
+    lua_getglobal(lua.state(), "held");
+    LuaTable held(lua.state(), -1);
+    lua_pop(lua.state(), 1);
+    Kinetra::value(
+        node, [](float) {}, 0, 1, 0.02f)
+        .setOnComplete(held.Get<LuaFunction>("ended"), held.Get<LuaTable>("obj"));
+    const int id = Kinetra::value(
+                       node, [](float) {}, 0, 1, 1)
+                       .setOnComplete(held.Get<LuaFunction>("cancelled"))
+                       .id();
+    Advance();
+    Kinetra::cancel(id);
+    lua.Run(
+        "collectgarbage() collectgarbage() "
+        "alive = tostring(held.ended) .. tostring(held.cancelled) .. tostring(held.obj)",
+        "=test");
+    lua_getglobal(lua.state(), "alive");
+    EXPECT_STREQ(lua_tostring(lua.state(), -1), "nilnilnil");
     lua_pop(lua.state(), 1);
 }
 
