@@ -82,7 +82,16 @@ void LogStepFailure(int id, TweenAction type, const std::exception& error) {
     Console::Err(Format("Kinetra - tween {0} ({1}) failed and was stopped: {2}", id, EnumName(type), error.what()));
 }
 
-// Frees a slot and drops what its tween held: callbacks, Lua references, targets.
+// Marks a busy slot free; the next search starts there.
+void Free(int i) {
+    State& s = S();
+    KnDescr& tween = *s.tweens[i];
+    tween.toggle = false;
+    tween.counter = FREE_COUNTER;
+    s.startSearch = i + 1 >= s.tweenMaxSearch ? 0 : i;
+}
+
+// Drops what a freed tween held: callbacks, Lua references, targets.
 void Release(KnDescr& tween) {
     tween.optional().reset();
     tween.trans = nullptr;
@@ -192,9 +201,7 @@ void Kinetra::removeTween(int i) {
     if (i < 0 || i >= static_cast<int>(s.tweens.size())) return;
     KnDescr& tween = *s.tweens[i];
     if (!tween.toggle) return;
-    tween.toggle = false;
-    tween.counter = FREE_COUNTER;
-    s.startSearch = i + 1 >= s.tweenMaxSearch ? 0 : i;
+    Free(i);
     Release(tween);
 }
 
@@ -233,9 +240,7 @@ void Kinetra::update(float deltaTime) {
         if (tween.id() != s.tweensFinishedIds[k]) continue;
         const bool complete = tween.hasExtraOnCompletes && tween.trans;
         // Freed first, so that a completion may take the slot; its references go once the completion has run.
-        tween.toggle = false;
-        tween.counter = FREE_COUNTER;
-        s.startSearch = i + 1 >= s.tweenMaxSearch ? 0 : i;
+        Free(i);
         if (complete) {
             try {
                 tween.callOnCompletes();
