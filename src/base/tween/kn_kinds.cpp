@@ -371,7 +371,7 @@ void InitCanvasAlpha(KnDescr& t) {
 void UpdateCanvasAlpha(KnDescr& t) {
     const float alpha = Ease(t).x;
     if (ITweenGraphic* widget = CanvasWidgetOf(t)) widget->SetTweenColor(widget->tweenColor().WithAlpha(alpha));
-    const Node* node = Rect_(t).node();
+    const Node* node = Node_(t).node();
     alphaRecursive(node, alpha);
     textAlphaChildrenRecursive(node, alpha);
 }
@@ -385,7 +385,7 @@ void UpdateCanvasColor(KnDescr& t) {
     const Color c = KnDescr::tweenColor(t, Ease(t).x);
     if (ITweenGraphic* widget = CanvasWidgetOf(t)) widget->SetTweenColor(c);
     OnUpdateColorOnly(t, c);
-    colorRecursive(Rect_(t).node(), c);
+    colorRecursive(Node_(t).node(), c);
 }
 
 ITweenGroupFader& Fader(KnDescr& t) {
