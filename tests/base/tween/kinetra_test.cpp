@@ -388,6 +388,32 @@ TEST_F(KinetraTest, SpriteAlphaAndCallbackColourReachTheRenderers) {
     EXPECT_EQ(own->color, COLOR_BLACK);
 }
 
+TEST_F(KinetraTest, BlockPathAndGuiKindsDriveTheirOwnTargets) {
+    auto* renderer = node->AddComponent<SpriteRenderer>();
+    PropertyBlock block;
+    block.SetColor("_Tint", Color{1, 0, 0, 1});
+    block.SetFloat("_Other", 3);
+    renderer->SetPropertyBlock(block);
+    Kinetra::pushNewTween(node, Vec3(0.25f, 0, 0), 0.04f, Kinetra::options().setAlpha(renderer, "_Tint"));
+
+    Node* mover = Node::Create("mover");
+    auto path = std::make_shared<KnBezierPath>(std::vector<Vec3>{{0, 0, 0}, {0, 0, 0}, {4, 0, 0}, {4, 0, 0}});
+    Kinetra::pushNewTween(mover, Vec3(1, 0, 0), 0.04f, Kinetra::options().setMoveCurved().setPath(path));
+
+    auto gui = std::make_shared<KnRect>();
+    Kinetra::pushNewTween(node, Vec3(45, 0, 0), 0.04f, Kinetra::options().setGUIRotate().setRect(gui))
+        .setOnComplete([] {});
+    Advance(3);
+
+    renderer->GetPropertyBlock(block);
+    EXPECT_EQ(block.GetColor(PropertyToID("_Tint")), (Color{1, 0, 0, 0.25f}));
+    EXPECT_EQ(block.GetFloat(PropertyToID("_Other")), 3) << "the rest of the block is kept";
+    EXPECT_NEAR(mover->transform()->position().x, 4, 1e-4f);
+    EXPECT_TRUE(gui->rotateEnabled);
+    EXPECT_TRUE(gui->rotateFinished);
+    EXPECT_FLOAT_EQ(gui->rotation, 45);
+}
+
 TEST_F(KinetraTest, TheDescriptorsLoopAndEaseSettersFollowTheirRules) {
     KnDescr& tween = Value("x", 1);
     tween.setRepeat(1);
