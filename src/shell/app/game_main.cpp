@@ -8,6 +8,7 @@
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/util/error.h"
+#include "shell/services/camera_mgr.h"
 #include "shell/services/game_hooks.h"
 #include "shell/services/lua_mgr.h"
 #include "shell/services/lua_optimize_timer.h"
@@ -32,6 +33,7 @@ void GameMain::isPause(bool pause) {
 }
 
 void GameMain::WakeUp() {
+    CameraMgr::Init();
     GameHooks::Run(StartupWork::WakeUp);
     EventMgr::Register(EventPauseGame, EventCallback<>::Of<&GameMain::_OnPauseGame>(this));
     EventMgr::Register(EventResumeGame, EventCallback<>::Of<&GameMain::_OnResumeGame>(this));
@@ -68,7 +70,7 @@ void GameMain::LateUpdate() {
         GameHooks::Run(FrameWork::Battle, dt);
         LuaOptimizeTimer::Tick();
         GameHooks::Run(FrameWork::UI, dt);
-        GameHooks::Run(FrameWork::Camera, dt);
+        CameraMgr::Update(dt);
     });
 }
 

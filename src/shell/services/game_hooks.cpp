@@ -15,7 +15,7 @@ struct Hooks {
         std::vector<GameHooks::RoutineWork> routines;
     };
     std::array<Place, static_cast<size_t>(StartupWork::WakeUp) + 1> startup;
-    std::array<std::vector<GameHooks::FrameUpdate>, static_cast<size_t>(FrameWork::Camera) + 1> frame;
+    std::array<std::vector<GameHooks::FrameUpdate>, static_cast<size_t>(FrameWork::UI) + 1> frame;
 };
 
 Hooks& The() {

@@ -12,14 +12,13 @@ enum class StartupWork {
     LaunchUI,  // the launch screen; false when its template is missing, which fails the start-up
     UI,        // the UI step: the window manager with its animation, effect and atlas managers, floating numbers
     Managers,  // after "Client.BeginInitGame": materials, scenes, battle, entities, the player record
-    WakeUp,    // the entry object's waking: cameras, damage rules, input, minimap, sound
+    WakeUp,    // the entry object's waking, after the cameras: damage rules, input, minimap, sound
 };
 
 /// Work of later subsystems in the entry object's after-frame order, each with the frame's scaled delta time.
 enum class FrameWork {
     Battle,  // after the server messages: the entities, then the battle's actors, action sets and effects
-    UI,      // after the Lua tick: windows, UI animations and effects
-    Camera,  // last: the camera follows its target
+    UI,      // after the Lua tick: windows, UI animations and effects; the camera's follow step comes last
 };
 
 /// The entry object and the start-up sit above the subsystems that they drive; these hooks let those subsystems put

@@ -6,8 +6,10 @@
 #include "base/time/timer_heap.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
+#include "platform/render/camera.h"
 #include "platform/util/format.h"
 #include "platform/util/scramble.h"
+#include "shell/services/camera_mgr.h"
 #include "shell/services/game_hooks.h"
 #include "shell/services/lua_mgr.h"
 #include "shell/support/script_package.h"
@@ -87,6 +89,9 @@ TEST_F(GameMainTest, TheStartUpRunsEveryStepInOrderAndRaises5151) {
     EXPECT_THAT(states, ElementsAre(2, 3, 4, 7, 5, 10, 8, 9, 11));
     EXPECT_EQ(Heard(), "begin:the-key 5151");
     EXPECT_FALSE(Engine::isQuitting());
+    // Waking up made the main camera.
+    ASSERT_NE(CameraMgr::mainCam(), nullptr);
+    EXPECT_EQ(CameraMgr::mainCam()->node()->name(), "MainCamera");
 }
 
 TEST_F(GameMainTest, ANewApplicationPackageStopsTheStartUpAfterTheResourceStep) {
