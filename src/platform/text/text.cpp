@@ -1,0 +1,127 @@
+#include "platform/text/text.h"
+
+#include <cmath>
+
+#include "platform/render/missing.h"
+#include "platform/scene/node.h"
+#include "platform/scene/rect_transform.h"
+#include "platform/util/format.h"
+
+namespace stage {
+
+void Text::SetText(std::string text) {
+    if (text == _text) return;
+    _text = std::move(text);
+    SetVerticesDirty();
+    SetLayoutDirty();
+}
+
+void Text::SetFont(std::shared_ptr<Font> font) {
+    if (font == _font) return;
+    _font = std::move(font);
+    SetAllDirty();
+    SetLayoutDirty();
+}
+
+void Text::SetFontSize(int size) {
+    _SetVertexField(_fontSize, size);
+    SetLayoutDirty();
+}
+
+void Text::SetAlignment(TextAnchor alignment) {
+    _SetVertexField(_alignment, alignment);
+}
+
+void Text::SetLineSpacing(float spacing) {
+    _SetVertexField(_lineSpacing, std::isfinite(spacing) ? spacing : 1.f);
+    SetLayoutDirty();
+}
+
+void Text::SetSupportRichText(bool rich) {
+    _SetVertexField(_supportRichText, rich);
+    SetLayoutDirty();
+}
+
+void Text::SetHorizontalOverflow(HorizontalWrapMode mode) {
+    _SetVertexField(_horizontalOverflow, mode);
+    SetLayoutDirty();
+}
+
+void Text::SetVerticalOverflow(VerticalWrapMode mode) {
+    _SetVertexField(_verticalOverflow, mode);
+    SetLayoutDirty();
+}
+
+TextSettings Text::settings() const {
+    TextSettings result;
+    result.font = _font;
+    result.fontSize = _fontSize;
+    result.lineSpacing = _lineSpacing;
+    result.richText = _supportRichText;
+    result.alignment = _alignment;
+    result.horizontalOverflow = _horizontalOverflow;
+    result.verticalOverflow = _verticalOverflow;
+    const Rect area = GetPixelAdjustedRect();
+    result.width = area.width;
+    result.height = area.height;
+    return result;
+}
+
+float Text::preferredWidth() const {
+    return PreferredSize(_text, settings()).x;
+}
+
+float Text::preferredHeight() const {
+    return PreferredSize(_text, settings()).y;
+}
+
+Texture* Text::mainTexture() const {
+    return _page && _font ? _page->texture().get() : Texture::White().get();
+}
+
+void Text::SetNativeSize() {
+    RectTransform* rect = rectTransform();
+    if (!rect) return;
+    rect->SetAnchorMax(rect->anchorMin());
+    rect->SetSizeDelta(PreferredSize(_text, settings()));
+}
+
+void Text::OnPopulateMesh(VertexHelper& mesh) {
+    const TextSettings laid = settings();
+    const TextLayout layout = LayOutText(_text, laid);
+    if (layout.glyphs.empty()) return;
+    const Rect area = GetPixelAdjustedRect();
+    const Vec2 topLeft{area.x, area.max().y};
+    const auto vertexColor = [&](const PlacedGlyph& glyph) {
+        return glyph.tinted ? Rgba8::From(glyph.color.WithAlpha(glyph.color.a * color().a)) : _vertexColor();
+    };
+    if (!_font) {
+        LogMissingOnce(Format("Text {0} has no font: its characters are drawn as boxes", node()->name()));
+        const float size = static_cast<float>(laid.fontSize);
+        for (const PlacedGlyph& glyph : layout.glyphs) {
+            const Vec2 pen{topLeft.x + glyph.pen.x, topLeft.y - glyph.pen.y};
+            mesh.AddRect(pen + Vec2(0.05f * size, 0), pen + Vec2(0.5f * size, 0.7f * size), Vec2(0), Vec2(1),
+                         vertexColor(glyph));
+        }
+        return;
+    }
+    const int size = laid.fontSize;
+    _keys.clear();
+    for (const PlacedGlyph& glyph : layout.glyphs) {
+        _keys.push_back({glyph.font, {glyph.font->id(), glyph.glyph, size}});
+    }
+    _page = GlyphAtlas::Place(_keys, _slots);
+    for (size_t index = 0; index < layout.glyphs.size(); ++index) {
+        const GlyphSlot& slot = _slots[index];
+        if (slot.quad.width <= 0 || slot.quad.height <= 0) continue;
+        const PlacedGlyph& glyph = layout.glyphs[index];
+        // Whole pixels from the rectangle's corner keep glyphs sharp.
+        const Vec2 pen{topLeft.x + std::round(glyph.pen.x), topLeft.y - std::round(glyph.pen.y)};
+        const Vec2 from = pen + Vec2(slot.quad.x, slot.quad.y - slot.quad.height);
+        mesh.AddRect(from, from + slot.quad.size(), slot.uv.min(), slot.uv.max(), vertexColor(glyph));
+    }
+}
+
+STAGE_COMPONENT(Text);
+
+}  // namespace stage
