@@ -1,6 +1,9 @@
 #include "platform/text/text.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "platform/canvas/canvas.h"
 
 #include "platform/render/missing.h"
 #include "platform/scene/node.h"
@@ -67,12 +70,31 @@ TextSettings Text::settings() const {
     return result;
 }
 
+float Text::pixelScale() const {
+    const Canvas* found = canvas();
+    const float scale = found ? found->effectiveScaleFactor() : 1.f;
+    return std::isfinite(scale) && scale > 0.01f ? std::min(scale, 16.f) : 1.f;
+}
+
+TextSettings Text::_PixelSettings(float scale) const {
+    TextSettings result = settings();
+    result.fontSize = static_cast<int>(std::lround(static_cast<float>(_fontSize) * scale));
+    result.width *= scale;
+    result.height *= scale;
+    return result;
+}
+
+Vec2 Text::_PreferredSize() const {
+    const float scale = pixelScale();
+    return PreferredSize(_text, _PixelSettings(scale)) / scale;
+}
+
 float Text::preferredWidth() const {
-    return PreferredSize(_text, settings()).x;
+    return _PreferredSize().x;
 }
 
 float Text::preferredHeight() const {
-    return PreferredSize(_text, settings()).y;
+    return _PreferredSize().y;
 }
 
 Texture* Text::mainTexture() const {
@@ -83,11 +105,13 @@ void Text::SetNativeSize() {
     RectTransform* rect = rectTransform();
     if (!rect) return;
     rect->SetAnchorMax(rect->anchorMin());
-    rect->SetSizeDelta(PreferredSize(_text, settings()));
+    rect->SetSizeDelta(_PreferredSize());
 }
 
 void Text::OnPopulateMesh(VertexHelper& mesh) {
-    const TextSettings laid = settings();
+    // Glyphs are drawn at the size that they take on the screen, and placed in canvas units.
+    const float scale = pixelScale();
+    const TextSettings laid = _PixelSettings(scale);
     const TextLayout layout = LayOutText(_text, laid);
     if (layout.glyphs.empty()) return;
     const Rect area = GetPixelAdjustedRect();
@@ -99,9 +123,9 @@ void Text::OnPopulateMesh(VertexHelper& mesh) {
         LogMissingOnce(Format("Text {0} has no font: its characters are drawn as boxes", node()->name()));
         const float size = static_cast<float>(laid.fontSize);
         for (const PlacedGlyph& glyph : layout.glyphs) {
-            const Vec2 pen{topLeft.x + glyph.pen.x, topLeft.y - glyph.pen.y};
-            mesh.AddRect(pen + Vec2(0.05f * size, 0), pen + Vec2(0.5f * size, 0.7f * size), Vec2(0), Vec2(1),
-                         vertexColor(glyph));
+            const Vec2 pen = topLeft + Vec2(glyph.pen.x, -glyph.pen.y) / scale;
+            mesh.AddRect(pen + Vec2(0.05f * size, 0) / scale, pen + Vec2(0.5f * size, 0.7f * size) / scale, Vec2(0),
+                         Vec2(1), vertexColor(glyph));
         }
         return;
     }
@@ -116,9 +140,10 @@ void Text::OnPopulateMesh(VertexHelper& mesh) {
         if (slot.quad.width <= 0 || slot.quad.height <= 0) continue;
         const PlacedGlyph& glyph = layout.glyphs[index];
         // Whole pixels from the rectangle's corner keep glyphs sharp.
-        const Vec2 pen{topLeft.x + std::round(glyph.pen.x), topLeft.y - std::round(glyph.pen.y)};
-        const Vec2 from = pen + Vec2(slot.quad.x, slot.quad.y - slot.quad.height);
-        mesh.AddRect(from, from + slot.quad.size(), slot.uv.min(), slot.uv.max(), vertexColor(glyph));
+        const Vec2 from =
+            Vec2(std::round(glyph.pen.x) + slot.quad.x, -std::round(glyph.pen.y) + slot.quad.y - slot.quad.height);
+        mesh.AddRect(topLeft + from / scale, topLeft + (from + slot.quad.size()) / scale, slot.uv.min(), slot.uv.max(),
+                     vertexColor(glyph));
     }
 }
 

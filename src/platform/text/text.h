@@ -40,8 +40,10 @@ public:
     float preferredWidth() const;
     /// The height of the text wrapped at the rectangle's width (when it wraps), none truncated.
     float preferredHeight() const;
-    /// The settings that the layout takes, for the rectangle as it is.
+    /// The settings that the layout takes, for the rectangle as it is, in canvas units.
     TextSettings settings() const;
+    /// Screen pixels a canvas unit, by the canvas's scale: glyphs are drawn at the size that they show.
+    float pixelScale() const;
     /// The glyph page that the mesh draws from; white for a text without a font.
     Texture* mainTexture() const override;
     /// The preferred size: anchors collapse to the lower left one.
@@ -51,6 +53,9 @@ protected:
     void OnPopulateMesh(VertexHelper& mesh) override;
 
 private:
+    TextSettings _PixelSettings(float scale) const;
+    Vec2 _PreferredSize() const;
+
     std::string _text;
     std::shared_ptr<Font> _font;
     int _fontSize = 14;

@@ -102,6 +102,26 @@ TEST_F(TextTest, ChangingTheTextRebuildsAndPreferredSizesFollowIt) {
     EXPECT_EQ(text->preferredWidth(), 0);
 }
 
+TEST_F(TextTest, GlyphsAreDrawnAtTheSizeThatTheCanvasShowsThem) {
+    Text* text = Write({0, 0}, {60, 30}, "Wide", 12);
+    Draw();
+    const float width = text->preferredWidth();
+    const Rect drawn =
+        Rect::FromCorners(text->mesh().vertices().front().position, text->mesh().vertices().back().position);
+    canvas->scaleFactor = 3;
+    text->SetVerticesDirty();
+    Draw();
+    EXPECT_FLOAT_EQ(text->pixelScale(), 3);
+    // The same place in canvas units, give or take a pixel's rounding, from glyphs three times the size.
+    EXPECT_NEAR(text->preferredWidth(), width, 1);
+    const Rect sharper =
+        Rect::FromCorners(text->mesh().vertices().front().position, text->mesh().vertices().back().position);
+    EXPECT_NEAR(sharper.x, drawn.x, 1);
+    EXPECT_NEAR(sharper.max().y, drawn.max().y, 1);
+    canvas->scaleFactor = 0;
+    EXPECT_FLOAT_EQ(text->pixelScale(), 1);
+}
+
 TEST_F(TextTest, GlyphPagesGrowWithoutMovingWhatIsDrawn) {
     std::vector<std::pair<const Font*, GlyphKey>> few, many;
     for (uint32_t glyph = 36; glyph < 39; ++glyph) few.push_back({latin.get(), {latin->id(), glyph, 60}});
