@@ -42,6 +42,22 @@ void LayOutAParagraph(benchmark::State& state) {
 }
 BENCHMARK(LayOutAParagraph)->Unit(benchmark::kMicrosecond);
 
+/// A chat log of a hundred paragraphs in one text, each wrapped into several lines: the cost grows with the length.
+void LayOutALongText(benchmark::State& state) {
+    const TextSettings settings = Paragraph();
+    std::string text;
+    for (int paragraph = 0; paragraph < 100; ++paragraph) text += TEXT + "\n";
+    size_t lines = 0;
+    for (auto _ : state) {
+        const TextLayout layout = LayOutText(text, settings);
+        lines = layout.lines.size();
+        benchmark::DoNotOptimize(layout.glyphs.data());
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+    state.SetLabel("target: under 10 ms for 12,000 characters");
+}
+BENCHMARK(LayOutALongText)->Unit(benchmark::kMillisecond);
+
 /// The glyphs of the paragraph, once drawn: what a rebuild of an unchanged text asks of the atlas.
 void PlaceDrawnGlyphs(benchmark::State& state) {
     const TextSettings settings = Paragraph();

@@ -14,7 +14,9 @@ namespace stage {
 /// in their order, lines broken at `horizontalOverflow` Wrap to the rectangle's width, lines that do not fit dropped
 /// at `verticalOverflow` Truncate, placed by `alignment`, `lineSpacing` times the font's line height apart. With
 /// `supportRichText`, `<color=...>` tags colour their part. Glyphs are drawn at `fontSize` pixels onto a page of the
-/// glyph atlas, and tinted by the graphic's colour.
+/// glyph atlas, and tinted by the graphic's colour. The mesh is one quad a drawn glyph (spaces draw none), four
+/// vertices each as VertexHelper::AddRect adds them, in visual order line by line, for mesh effects that colour
+/// characters one by one.
 ///
 /// A text without a font draws a box for each character, and is told once. A size of 0 or less draws nothing.
 class Text : public MaskableGraphic {

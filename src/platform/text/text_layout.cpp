@@ -15,6 +15,8 @@ namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
 constexpr int MAX_FONT_SIZE = 500;
+/// The longest tag, "<color=" to ">".
+constexpr size_t MAX_TAG = 32;
 
 /// The length of the well-formed sequence at `at`, and its code point; 0 when there is none.
 int DecodeOne(std::string_view text, size_t at, char32_t& codepoint) {
@@ -93,6 +95,8 @@ struct Run {
     int start, end;
     FriBidiLevel level;
     const Font* font;
+    /// Its glyphs in the paragraph's list: their clusters rise, or fall in a right-to-left run.
+    size_t firstGlyph = 0, endGlyph = 0;
 };
 
 /// A paragraph: its code points from `start` in the whole text, and the shaped glyphs of its runs in logical run
@@ -144,12 +148,14 @@ void Shape(Paragraph& paragraph, const Font* primary, int size, float boxAdvance
     }
     hb_buffer_t* buffer = hb_buffer_create();
     for (int index = 0; index < static_cast<int>(paragraph.runs.size()); ++index) {
-        const Run& run = paragraph.runs[index];
+        Run& run = paragraph.runs[index];
+        run.firstGlyph = paragraph.glyphs.size();
         if (!run.font) {
             for (int at = run.start; at < run.end; ++at) {
                 paragraph.glyphs.push_back({nullptr, 0, boxAdvance, Vec2(0), at, index});
                 paragraph.advances[at] = boxAdvance;
             }
+            run.endGlyph = paragraph.glyphs.size();
             continue;
         }
         hb_buffer_clear_contents(buffer);
@@ -168,6 +174,7 @@ void Shape(Paragraph& paragraph, const Font* primary, int size, float boxAdvance
             paragraph.glyphs.push_back({run.font, infos[at].codepoint, advance, offset, cluster, index});
             paragraph.advances[cluster] += advance;
         }
+        run.endGlyph = paragraph.glyphs.size();
     }
     hb_buffer_destroy(buffer);
 }
@@ -212,14 +219,19 @@ struct Segment {
 /// The glyphs of [start, end) of the paragraph in visual order: runs cut to the line, reordered by their levels.
 std::vector<const Shaped*> VisualOrder(const Paragraph& paragraph, int start, int end) {
     std::vector<Segment> segments;
-    int lastRun = -1;
-    for (const Shaped& glyph : paragraph.glyphs) {
-        if (glyph.cluster < start || glyph.cluster >= end) continue;
-        if (glyph.run != lastRun) {
-            segments.push_back({paragraph.runs[glyph.run].level, {}});
-            lastRun = glyph.run;
-        }
-        segments.back().glyphs.push_back(&glyph);
+    // Only the runs that reach into the line, and within each only its glyphs of the line: a long paragraph costs
+    // each line its own length.
+    const auto first = std::partition_point(paragraph.runs.begin(), paragraph.runs.end(),
+                                            [&](const Run& run) { return run.end <= start; });
+    for (auto run = first; run != paragraph.runs.end() && run->start < end; ++run) {
+        const auto from = paragraph.glyphs.begin() + static_cast<ptrdiff_t>(run->firstGlyph);
+        const auto to = paragraph.glyphs.begin() + static_cast<ptrdiff_t>(run->endGlyph);
+        const bool rightToLeft = run->level % 2 != 0;
+        auto at = std::partition_point(
+            from, to, [&](const Shaped& glyph) { return rightToLeft ? glyph.cluster >= end : glyph.cluster < start; });
+        Segment segment{run->level, {}};
+        for (; at != to && at->cluster >= start && at->cluster < end; ++at) segment.glyphs.push_back(&*at);
+        if (!segment.glyphs.empty()) segments.push_back(std::move(segment));
     }
     FriBidiLevel highest = 0, lowestOdd = 255;
     for (const Segment& segment : segments) {
@@ -282,8 +294,9 @@ RichText ParseRichText(std::string_view utf8, bool rich) {
     std::vector<int> open;
     const std::u32string_view view = source;
     for (size_t at = view.find(U'<'); at != std::u32string_view::npos; at = view.find(U'<', at + 1)) {
-        const size_t close = view.find(U'>', at);
-        if (close == std::u32string_view::npos) break;
+        // Tags are short: looking no further keeps a text full of '<' linear.
+        const size_t close = view.substr(0, std::min(view.size(), at + MAX_TAG)).find(U'>', at);
+        if (close == std::u32string_view::npos) continue;
         const std::u32string_view inside = view.substr(at + 1, close - at - 1);
         if (inside == U"/color") {
             tags.push_back({at, close + 1, false, {}});
@@ -377,6 +390,15 @@ TextLayout LayOutText(std::string_view text, const TextSettings& settings) {
     const float shownHeight =
         layout.shownLines ? static_cast<float>(layout.shownLines - 1) * lineAdvance + lineBox : 0.f;
     const float top = (settings.height - shownHeight) * Share(settings.alignment, false);
+    // The innermost span of each code point: spans come outer first, so later ones overwrite.
+    std::vector<int> spanOf;
+    if (!layout.rich.spans.empty()) {
+        spanOf.assign(all.size(), -1);
+        for (size_t span = 0; span < layout.rich.spans.size(); ++span) {
+            const ColorSpan& colored = layout.rich.spans[span];
+            std::fill(spanOf.begin() + colored.start, spanOf.begin() + colored.end, static_cast<int>(span));
+        }
+    }
     for (int index = 0; index < layout.shownLines; ++index) {
         TextLine& line = layout.lines[index];
         line.left = (settings.width - line.width) * Share(settings.alignment, true);
@@ -389,11 +411,9 @@ TextLayout LayOutText(std::string_view text, const TextSettings& settings) {
             glyph.glyph = shaped->glyph;
             glyph.pen = {pen + shaped->offset.x, line.baseline - shaped->offset.y};
             glyph.index = paragraphStart + shaped->cluster;
-            for (const ColorSpan& span : layout.rich.spans) {
-                if (glyph.index >= span.start && glyph.index < span.end) {
-                    glyph.tinted = true;
-                    glyph.color = span.color;
-                }
+            if (!spanOf.empty() && spanOf[glyph.index] >= 0) {
+                glyph.tinted = true;
+                glyph.color = layout.rich.spans[spanOf[glyph.index]].color;
             }
             const char32_t c = all[glyph.index];
             if (!(glyph.font == nullptr && (IsSpace(c) || c < 0x20))) layout.glyphs.push_back(glyph);
