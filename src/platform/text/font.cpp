@@ -47,6 +47,9 @@ const std::vector<std::shared_ptr<Font>>& SystemFonts() {
     return state.system;
 }
 
+/// Past it a glyph's bitmap would take more memory than any page holds.
+constexpr int MAX_PIXEL_SIZE = 2048;
+
 float Scaled(FT_Short units, FT_UShort perEm, int pixelSize) {
     return perEm ? static_cast<float>(units) * static_cast<float>(pixelSize) / static_cast<float>(perEm) : 0.f;
 }
@@ -127,7 +130,8 @@ FontMetrics Font::Metrics(int pixelSize) const {
 GlyphBitmap Font::Render(uint32_t glyph, int pixelSize) const {
     GlyphBitmap result;
     const FT_Face ft = _face->ft;
-    if (pixelSize <= 0 || FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixelSize)) != 0 ||
+    if (pixelSize <= 0 || pixelSize > MAX_PIXEL_SIZE ||
+        FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixelSize)) != 0 ||
         FT_Load_Glyph(ft, glyph, FT_LOAD_DEFAULT) != 0 || FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) {
         return result;
     }

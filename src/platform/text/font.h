@@ -49,7 +49,7 @@ public:
 
     bool HasGlyph(char32_t codepoint) const;
     FontMetrics Metrics(int pixelSize) const;
-    /// Null when the glyph draws nothing (a space).
+    /// Empty when the glyph draws nothing (a space) or the size is not within 1 to 2048.
     GlyphBitmap Render(uint32_t glyph, int pixelSize) const;
     /// For the shaper: the face as HarfBuzz takes it.
     FontFace& face() const { return *_face; }

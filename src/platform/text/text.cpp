@@ -78,7 +78,8 @@ float Text::pixelScale() const {
 
 TextSettings Text::_PixelSettings(float scale) const {
     TextSettings result = settings();
-    result.fontSize = static_cast<int>(std::lround(static_cast<float>(_fontSize) * scale));
+    result.fontSize = static_cast<int>(
+        std::lround(std::min(static_cast<float>(_fontSize) * scale, static_cast<float>(MAX_FONT_SIZE))));
     result.width *= scale;
     result.height *= scale;
     return result;

@@ -14,7 +14,6 @@ namespace stage {
 namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
-constexpr int MAX_FONT_SIZE = 500;
 /// The longest tag, "<color=" to ">".
 constexpr size_t MAX_TAG = 32;
 

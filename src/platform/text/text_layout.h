@@ -51,6 +51,9 @@ struct RichText {
 /// colour's name, quoted or not. A tag without its partner, or with a value that is no colour, stays as plain text.
 RichText ParseRichText(std::string_view utf8, bool rich);
 
+/// The largest size that glyphs are drawn at, in pixels; larger sizes are drawn at it.
+inline constexpr int MAX_FONT_SIZE = 500;
+
 struct TextSettings {
     /// Null draws every character as a box.
     std::shared_ptr<Font> font;

@@ -94,7 +94,11 @@ TEST_F(TextTest, ChangingTheTextRebuildsAndPreferredSizesFollowIt) {
     EXPECT_LT(text->preferredHeight(), 1.5f * latin->Metrics(16).lineHeight);
     text->SetNativeSize();
     EXPECT_NEAR(text->rectTransform()->sizeDelta().x, text->preferredWidth(), 0.01);
-    // Zero sizes and scales are harmless.
+    // Huge sizes, zero sizes and zero scales are harmless.
+    text->SetFontSize(1 << 30);
+    text->SetVerticalOverflow(VerticalWrapMode::Overflow);
+    Draw();
+    EXPECT_GT(text->mesh().currentVertCount(), 0);
     text->SetFontSize(0);
     text->node()->transform()->SetLocalScale(Vec3(0));
     Draw();
