@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
+#include "platform/math/random.h"
 #include "support/console_test.h"
 
 namespace stage {
@@ -213,6 +216,50 @@ TEST_F(TextLayoutTest, ATextWithoutAFontLaysOutBoxes) {
     ASSERT_EQ(layout.glyphs.size(), 3u);  // the space draws no box
     EXPECT_EQ(layout.glyphs[0].font, nullptr);
     EXPECT_NEAR(layout.contentWidth, 4 * 0.6f * 20, 0.01);
+}
+
+TEST_F(TextLayoutTest, ArbitraryBytesAndSettingsAreHarmless) {
+    // Pieces that meet the parser, the bidirectional order, the shaper and the breaker where they are weakest.
+    const std::string_view pieces[] = {"<color=red>",
+                                       "</color>",
+                                       "<color=#12>",
+                                       "<",
+                                       ">",
+                                       "\n",
+                                       " ",
+                                       "abc",
+                                       "\xd7\x90\xd7\x91",
+                                       "\xd8\xb3\xd9\x84",
+                                       "\xe4\xbd\xa0\xe5\xa5\xbd",
+                                       "\xe3\x80\x82",
+                                       "\xcc\x81",
+                                       "\xe2\x80\xae",
+                                       "\xff",
+                                       "\xf0\x9f",
+                                       "12",
+                                       "\t"};
+    const float widths[] = {0, -5, 1, 37, 1000, NAN, INFINITY};
+    Random random(7);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        for (int piece = random.Range(0, 40); piece > 0; --piece) {
+            text += pieces[random.Range(0, static_cast<int>(std::size(pieces)))];
+        }
+        TextSettings settings = Settings(round % 5 ? latin : nullptr, widths[round % std::size(widths)],
+                                         widths[(round / 7) % std::size(widths)]);
+        settings.fontSize = random.Range(-2, 40);
+        settings.lineSpacing = round % 11 ? random.Range(-1.f, 3.f) : NAN;
+        settings.alignment = static_cast<TextAnchor>(random.Range(0, 9));
+        settings.horizontalOverflow = static_cast<HorizontalWrapMode>(round % 2);
+        settings.verticalOverflow = static_cast<VerticalWrapMode>(round / 2 % 2);
+        const TextLayout layout = LayOutText(text, settings);
+        for (const PlacedGlyph& glyph : layout.glyphs) {
+            ASSERT_GE(glyph.index, 0);
+            ASSERT_LT(glyph.index, static_cast<int>(layout.rich.text.size()));
+        }
+        const Vec2 preferred = PreferredSize(text, settings);
+        EXPECT_GE(preferred.x, 0) << text;
+    }
 }
 
 }  // namespace
