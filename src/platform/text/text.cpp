@@ -114,7 +114,10 @@ void Text::OnPopulateMesh(VertexHelper& mesh) {
     const float scale = pixelScale();
     const TextSettings laid = _PixelSettings(scale);
     const TextLayout layout = LayOutText(_text, laid);
-    if (layout.glyphs.empty()) return;
+    if (layout.glyphs.empty()) {
+        _page.reset();  // an emptied text holds no page
+        return;
+    }
     const Rect area = GetPixelAdjustedRect();
     const Vec2 topLeft{area.x, area.max().y};
     const auto vertexColor = [&](const PlacedGlyph& glyph) {
