@@ -2,7 +2,9 @@
 
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/graphic.h"
+#include "platform/render/camera.h"
 #include "platform/scene/node.h"
+#include "platform/scene/rect_transform.h"
 
 namespace stage {
 
@@ -90,6 +92,16 @@ void Selectable::DoStateTransition(SelectionState state) {
 
 void Button::OnPointerClick(PointerEventData&) {
     if (IsInteractable()) onClick.Invoke();
+}
+
+bool PointerAlongTrack(const RectTransform& track, const PointerEventData& data, int axis, float* along) {
+    Vec2 local;
+    if (!ScreenPointToLocalPointInRectangle(track, data.position, data.pressEventCamera(), &local)) return false;
+    const Rect area = track.rect();
+    const float length = axis == 0 ? area.width : area.height;
+    if (length <= 0) return false;
+    *along = (local[axis] - (axis == 0 ? area.x : area.y)) / length;
+    return true;
 }
 
 STAGE_COMPONENT(Selectable);

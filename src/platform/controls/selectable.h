@@ -11,6 +11,8 @@
 
 namespace stage {
 
+class RectTransform;
+
 /// The look a selectable shows.
 enum class SelectionState { Normal = 0, Highlighted = 1, Pressed = 2, Selected = 3, Disabled = 4 };
 STAGE_ENUM_NAMES(SelectionState, Normal, Highlighted, Pressed, Selected, Disabled);
@@ -101,6 +103,10 @@ public:
         std::tuple{Field("transition", &Selectable::transition), Field("targetGraphic", &Selectable::targetGraphic),
                    Field("interactable", &Selectable::_interactable)};
 };
+
+/// Where the pointer lies along a track's rectangle on `axis` (0 x, 1 y), from 0 at its lower or left edge to 1, not
+/// clamped; false when the point cannot be found on the track or the track has no length.
+bool PointerAlongTrack(const RectTransform& track, const PointerEventData& data, int axis, float* along);
 
 /// A selectable that runs its listeners when clicked while interactable.
 class Button : public Selectable, public IPointerClickHandler {

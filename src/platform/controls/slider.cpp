@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/canvas/canvas.h"
-#include "platform/render/camera.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
 
@@ -84,15 +82,9 @@ void Slider::_UpdateDrag(const PointerEventData& data) {
     Node* parent = part ? part->node()->parent() : nullptr;
     RectTransform* track = parent ? parent->rectTransform() : nullptr;
     if (!track) return;
-    const Camera* camera = data.pointerPressRaycast.module ? data.pointerPressRaycast.module->eventCamera() : nullptr;
-    Vec2 local;
-    if (!ScreenPointToLocalPointInRectangle(*track, data.position, camera, &local)) return;
-    const Rect area = track->rect();
-    const int axis = _axis();
-    const float size = axis == 0 ? area.width : area.height;
-    if (size <= 0) return;
-    const float start = axis == 0 ? area.x : area.y;
-    const float along = std::clamp((local[axis] - start) / size, 0.0f, 1.0f);
+    float along = 0;
+    if (!PointerAlongTrack(*track, data, _axis(), &along)) return;
+    along = std::clamp(along, 0.0f, 1.0f);
     SetNormalizedValue(_reversed() ? 1 - along : along);
 }
 

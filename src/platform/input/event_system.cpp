@@ -95,6 +95,10 @@ void Drag(PointerEventData& data) {
 
 }  // namespace
 
+const Camera* PointerEventData::pressEventCamera() const {
+    return pointerPressRaycast.module ? pointerPressRaycast.module->eventCamera() : nullptr;
+}
+
 void BaseRaycaster::OnEnable() {
     State().raycasters.push_back(this);
 }

@@ -64,6 +64,8 @@ struct PointerEventData {
     bool used = false;
 
     bool IsPointerMoving() const { return delta.x != 0 || delta.y != 0; }
+    /// The camera of the raycaster that found what was pressed; null when the screen is the world.
+    const Camera* pressEventCamera() const;
 };
 
 /// Handler interfaces: a component that derives from one hears that event on its node while it is active and
