@@ -221,6 +221,10 @@ void EventSystem::Text(const std::string& text) {
     ExecuteEvents::Execute<ITextHandler>(currentSelectedGameObject(), [&](auto& h) { h.OnText(text); });
 }
 
+void EventSystem::Key(EditKey key) {
+    ExecuteEvents::Execute<IEditKeyHandler>(currentSelectedGameObject(), [&](auto& h) { h.OnEditKey(key); });
+}
+
 Node* EventSystem::currentSelectedGameObject() {
     return State().selected.Get();
 }

@@ -125,6 +125,15 @@ struct ITextHandler {
     virtual void OnText(const std::string& text) = 0;
 };
 
+/// The editing keys that text handlers hear besides typed text.
+enum class EditKey { Backspace, Delete, Left, Right, Home, End, Return };
+
+/// Editing keys reach the selected node.
+struct IEditKeyHandler {
+    virtual ~IEditKeyHandler() = default;
+    virtual void OnEditKey(EditKey key) = 0;
+};
+
 /// Finds what lies under a pointer. Derive to raycast anything: every enabled raycaster takes part in each raycast,
 /// and their results are sorted together (see EventSystem::RaycastAll).
 class BaseRaycaster : public Component {
@@ -163,6 +172,8 @@ public:
     static void PointerUp(int pointerId, Vec2 position);
     /// Goes to the selected node's text handlers.
     static void Text(const std::string& text);
+    /// Goes to the selected node's edit key handlers.
+    static void Key(EditKey key);
 
     static Node* currentSelectedGameObject();
     /// Deselects the old node and selects the new one; null selects nothing.

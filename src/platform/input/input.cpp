@@ -134,6 +134,16 @@ void OnWindowEvent(const SDL_Event& event) {
         case SDL_TEXTINPUT:
             Input::Text(event.text.text);
             return;
+        case SDL_KEYDOWN: {
+            static constexpr std::pair<SDL_Keycode, EditKey> KEYS[] = {
+                {SDLK_BACKSPACE, EditKey::Backspace}, {SDLK_DELETE, EditKey::Delete},  {SDLK_LEFT, EditKey::Left},
+                {SDLK_RIGHT, EditKey::Right},         {SDLK_HOME, EditKey::Home},      {SDLK_END, EditKey::End},
+                {SDLK_RETURN, EditKey::Return},       {SDLK_KP_ENTER, EditKey::Return}};
+            for (const auto& [code, key] : KEYS) {
+                if (event.key.keysym.sym == code) EventSystem::Key(key);
+            }
+            return;
+        }
         default:
             return;
     }
