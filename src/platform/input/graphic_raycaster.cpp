@@ -43,8 +43,9 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     std::vector<Hit> hits;
     for (Graphic* graphic : own->graphics()) {
         if (graphic->depth() < 0 || !graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
-        if (!CanvasGroup::AllowsRaycasts(graphic->node())) continue;
+        // The rectangle test first: the groups above are looked up for the few graphics under the pointer.
         if (!graphic->Raycast(data.position, camera)) continue;
+        if (!CanvasGroup::AllowsRaycasts(graphic->node())) continue;
         float distance = 0;
         if (camera) {
             const Transform* eye = camera->transform();
