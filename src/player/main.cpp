@@ -3,6 +3,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game.h"
 #include "platform/engine/package_game.h"
+#include "platform/input/input.h"
+#include "platform/input/input_playback.h"
 #include "platform/render/graphics.h"
 #include "platform/util/console.h"
 #include "platform/util/error.h"
@@ -29,6 +31,9 @@ public:
             stage::Graphics::Start(GraphicsMode::Offscreen, _options.size);
         }
         stage::Audio::Start(!_options.headless);
+        stage::Input::ListenToWindow();
+        // Recorded input plays from the first frame on; a file that cannot be read ends the run before the game.
+        if (_options.input) stage::InputPlayback::Load(*_options.input);
         _game.Begin();
     }
 

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/canvas/graphic.h"
+#include "platform/input/event_system.h"
+#include "platform/math/color.h"
+#include "platform/util/enum_names.h"
+#include "platform/util/error.h"
+
+namespace stage {
+
+class RectTransform;
+
+/// The look a selectable shows.
+enum class SelectionState { Normal = 0, Highlighted = 1, Pressed = 2, Selected = 3, Disabled = 4 };
+STAGE_ENUM_NAMES(SelectionState, Normal, Highlighted, Pressed, Selected, Disabled);
+
+enum class Transition { None = 0, ColorTint = 1 };
+STAGE_ENUM_NAMES(Transition, None, ColorTint);
+
+/// The tint of each state, times `colorMultiplier`.
+struct ColorBlock {
+    Color normalColor{1, 1, 1, 1};
+    Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color selectedColor{0.96f, 0.96f, 0.96f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    float colorMultiplier = 1;
+
+    bool operator==(const ColorBlock&) const = default;
+};
+
+/// A listener list that a listener may change while it runs: each call walks a copy.
+template <class... Args>
+class ControlEvent {
+public:
+    void AddListener(std::function<void(Args...)> listener) { _listeners.push_back(std::move(listener)); }
+    void RemoveAllListeners() { _listeners.clear(); }
+    size_t listenerCount() const { return _listeners.size(); }
+    /// An exception from one listener is logged and the others still run.
+    void Invoke(Args... args) const {
+        const auto listeners = _listeners;
+        for (const auto& listener : listeners) Guarded([&] { listener(args...); });
+    }
+
+private:
+    std::vector<std::function<void(Args...)>> _listeners;
+};
+
+/// The base of the controls: one of five states from the pointer, selection and `interactable` (with the canvas groups
+/// above it), shown by tinting `targetGraphic`. A derived control reacts to the state in DoStateTransition.
+class Selectable : public Component,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public ISelectHandler,
+                   public IDeselectHandler {
+public:
+    Transition transition = Transition::ColorTint;
+    Ref<Graphic> targetGraphic;
+
+    bool interactable() const { return _interactable; }
+    void SetInteractable(bool interactable);
+    /// Interactable, active, and allowed by every canvas group above.
+    bool IsInteractable() const;
+    const ColorBlock& colors() const { return _colors; }
+    void SetColors(const ColorBlock& colors);
+    SelectionState currentSelectionState() const;
+
+    void OnPointerEnter(PointerEventData& data) override;
+    void OnPointerExit(PointerEventData& data) override;
+    void OnPointerDown(PointerEventData& data) override;
+    void OnPointerUp(PointerEventData& data) override;
+    void OnSelect() override;
+    void OnDeselect() override;
+    void Select();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    /// Shows the state: by default the tint of ColorTint.
+    virtual void DoStateTransition(SelectionState state);
+    /// Shows the present state again.
+    void _Refresh() { DoStateTransition(currentSelectionState()); }
+    bool isPointerInside() const { return _pointerInside; }
+    bool isPointerDown() const { return _pointerDown; }
+
+private:
+    ColorBlock _colors;
+    bool _interactable = true;
+    bool _pointerInside = false;
+    bool _pointerDown = false;
+    bool _hasSelection = false;
+
+public:
+    /// Declared last: the members it names must be declared before it.
+    static constexpr auto FIELDS =
+        std::tuple{Field("transition", &Selectable::transition), Field("targetGraphic", &Selectable::targetGraphic),
+                   Field("interactable", &Selectable::_interactable)};
+};
+
+/// Where the pointer lies along a track's rectangle on `axis` (0 x, 1 y), from 0 at its lower or left edge to 1, not
+/// clamped; false when the point cannot be found on the track or the track has no length.
+bool PointerAlongTrack(const RectTransform& track, const PointerEventData& data, int axis, float* along);
+
+/// A selectable that runs its listeners when clicked while interactable.
+class Button : public Selectable, public IPointerClickHandler {
+public:
+    ControlEvent<> onClick;
+
+    void OnPointerClick(PointerEventData& data) override;
+};
+
+}  // namespace stage
