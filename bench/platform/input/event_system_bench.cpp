@@ -51,7 +51,6 @@ void BM_TapThroughFourHundredGraphics(benchmark::State& state) {
         Input::PointerUp(0, point);
     }
     if (last->clicks == 0) state.SkipWithError("the taps reached nothing");
-    state.SetLabel("target: under 250 us a tap");
     DestroyImmediate(root);
     DestroyImmediate(eye);
     Graphics::Stop();
