@@ -245,8 +245,7 @@ TEST_F(NetMgrTest, AServerThatStallsOrDropsMidMessageNeverHoldsTheClient) {
 
     Run("seen = {} start(port)");
     RunUntil([&] { return NetMgr::IsConnected(); });
-    server.Send(std::string(200000, '\x11'), 1000);
-    server.Drop();
+    server.SendAndCut(std::string(200000, '\x11'), 1000, 50000);
     RunUntil([&] { return !NetMgr::IsConnected(); });
     RunUntilSeen(4);
     EXPECT_THAT(Seen(), ElementsAre("connected", "event 5002", "disconnected 5003", "event 5003"));

@@ -4,6 +4,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <deque>
+#include <optional>
 #include <thread>
 
 namespace stage {
@@ -57,6 +58,13 @@ struct TestWebSocketServer::Impl {
         }
         void WritePiece(size_t at) {
             auto& [bytes, pieceSize] = writes.front();
+            if (cutAt && at >= *cutAt) {
+                // Cut the connection in the middle of the message.
+                beast::error_code ignored;
+                beast::get_lowest_layer(ws).socket().shutdown(tcp::socket::shutdown_both, ignored);
+                beast::get_lowest_layer(ws).socket().close(ignored);
+                return;
+            }
             const size_t length = std::min(pieceSize, bytes.size() - at);
             const bool last = at + length == bytes.size();
             ws.async_write_some(last, net::buffer(bytes.data() + at, length),
@@ -71,6 +79,7 @@ struct TestWebSocketServer::Impl {
         Impl& server;
         beast::flat_buffer buffer;
         std::deque<std::pair<std::string, size_t>> writes;
+        std::optional<size_t> cutAt;  // the byte of the next message at which the connection is cut
         bool stalled = false;
     };
 
@@ -157,6 +166,13 @@ void TestWebSocketServer::Close(uint16_t code) {
     _impl->OnNewest([code](Impl::Connection& connection) {
         connection.ws.async_close(websocket::close_reason(static_cast<websocket::close_code>(code), "bye"),
                                   [](beast::error_code) {});
+    });
+}
+
+void TestWebSocketServer::SendAndCut(std::string_view bytes, size_t pieceSize, size_t cutAt) {
+    _impl->OnNewest([bytes = std::string(bytes), pieceSize, cutAt](Impl::Connection& connection) mutable {
+        connection.cutAt = cutAt;
+        connection.Write(std::move(bytes), pieceSize);
     });
 }
 

@@ -38,6 +38,8 @@ public:
     void Close(uint16_t code);
     /// Cuts the connection without a closing handshake.
     void Drop();
+    /// Starts one message in frames of `pieceSize` bytes and cuts the connection once `cutAt` bytes of it are sent.
+    void SendAndCut(std::string_view bytes, size_t pieceSize, size_t cutAt);
     /// Stops reading: the newest connection no longer answers (pings and closes go unanswered).
     void Stall();
 
