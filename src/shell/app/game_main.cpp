@@ -12,6 +12,7 @@
 #include "shell/services/game_hooks.h"
 #include "shell/services/lua_mgr.h"
 #include "shell/services/lua_optimize_timer.h"
+#include "shell/services/sound_mgr.h"
 
 namespace stage {
 
@@ -35,6 +36,7 @@ void GameMain::isPause(bool pause) {
 void GameMain::WakeUp() {
     CameraMgr::Init();
     GameHooks::Run(StartupWork::WakeUp);
+    SoundMgr::Init();
     EventMgr::Register(EventPauseGame, EventCallback<>::Of<&GameMain::_OnPauseGame>(this));
     EventMgr::Register(EventResumeGame, EventCallback<>::Of<&GameMain::_OnResumeGame>(this));
     EventMgr::Register(EventQuitGame, EventCallback<>::Of<&GameMain::_OnQuitGame>(this));

@@ -12,6 +12,7 @@
 #include "shell/services/camera_mgr.h"
 #include "shell/services/game_hooks.h"
 #include "shell/services/lua_mgr.h"
+#include "shell/services/sound_mgr.h"
 #include "shell/support/script_package.h"
 #include "support/http_server.h"
 
@@ -54,7 +55,8 @@ protected:
             .Add("resources/Internal/g.txt", "[Game]\nusd=the-key\n")
             .Add("text/Setting/Lang/cfg", "[English]\nsuffix=_en\n")
             .Add("text/Setting/Lang/resenmapping", "[UI/None]\n")
-            .Add("text/Cfg/GlobalConfig.tsv", "id\tdata\tintData\tfloatData\tintArryData\tstringArryData\n");
+            .Add("text/Cfg/GlobalConfig.tsv", "id\tdata\tintData\tfloatData\tintArryData\tstringArryData\n")
+            .Add("text/Cfg/GameSet.tsv", "id\tfield\tdefVal\n1\tsoundVolume\t1\n2\tmusicVolume\t1\n");
         EventMgr::Register(GameIniter::EventInitStateChange, EventCallback<GameInitState>::Of<&OnState>());
     }
     void Launch() {
@@ -89,9 +91,11 @@ TEST_F(GameMainTest, TheStartUpRunsEveryStepInOrderAndRaises5151) {
     EXPECT_THAT(states, ElementsAre(2, 3, 4, 7, 5, 10, 8, 9, 11));
     EXPECT_EQ(Heard(), "begin:the-key 5151");
     EXPECT_FALSE(Engine::isQuitting());
-    // Waking up made the main camera.
+    // Waking up made the main camera and started the sound service with the table's volumes.
     ASSERT_NE(CameraMgr::mainCam(), nullptr);
     EXPECT_EQ(CameraMgr::mainCam()->node()->name(), "MainCamera");
+    ASSERT_NE(SoundMgr::soundListener(), nullptr);
+    EXPECT_EQ(SoundMgr::soundVolume(), 1);
 }
 
 TEST_F(GameMainTest, ANewApplicationPackageStopsTheStartUpAfterTheResourceStep) {
