@@ -12,7 +12,7 @@ enum class StartupWork {
     LaunchUI,  // the launch screen; false when its template is missing, which fails the start-up
     UI,        // the UI step: the window manager with its animation, effect and atlas managers, floating numbers
     Managers,  // after "Client.BeginInitGame": materials, scenes, battle, entities, the player record
-    WakeUp,    // the entry object's waking, after the cameras: damage rules, input, minimap, sound
+    WakeUp,    // the entry object's waking, between the cameras and the sound: damage rules, input, minimap
 };
 
 /// Work of later subsystems in the entry object's after-frame order, each with the frame's scaled delta time.
