@@ -35,9 +35,17 @@ std::pair<std::string_view, std::string_view> SplitAtNul(std::string_view input)
     return {input.substr(0, nul), input.substr(nul + 1)};
 }
 
-// A folder of this process's own below the temporary folder, empty on each call.
+// A folder of this process's own below the temporary folder, empty on each call; it goes when the process ends.
 fs::path ScratchFolder(std::string_view name) {
-    const fs::path folder = fs::temp_directory_path() / ("stage-fuzz-" + std::to_string(getpid())) / name;
+    struct Root {
+        fs::path path = fs::temp_directory_path() / ("stage-fuzz-" + std::to_string(getpid()));
+        ~Root() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    };
+    static const Root root;
+    const fs::path folder = root.path / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
