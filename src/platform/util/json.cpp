@@ -174,6 +174,8 @@ void Json::Set(std::string_view name, Json value) {
     }
 }
 
-bool Json::operator==(const Json&) const = default;
+bool Json::operator==(const Json& other) const {
+    return _value == other._value;
+}
 
 }  // namespace stage
