@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/text_anchor.h"
 #include "platform/scene/component.h"
 #include "platform/util/enum_names.h"
 
@@ -12,20 +13,6 @@ enum class GridAxis { Horizontal = 0, Vertical = 1 };
 STAGE_ENUM_NAMES(GridAxis, Horizontal, Vertical);
 enum class GridConstraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
 STAGE_ENUM_NAMES(GridConstraint, Flexible, FixedColumnCount, FixedRowCount);
-/// Where the block of cells sits in the padded rectangle: rows upper, middle, lower; columns left, centre, right.
-enum class GridAlignment {
-    UpperLeft = 0,
-    UpperCenter = 1,
-    UpperRight = 2,
-    MiddleLeft = 3,
-    MiddleCenter = 4,
-    MiddleRight = 5,
-    LowerLeft = 6,
-    LowerCenter = 7,
-    LowerRight = 8
-};
-STAGE_ENUM_NAMES(GridAlignment, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                 LowerCenter, LowerRight);
 
 /// Places the active child rectangles of its node in a grid of `cellSize` cells, `spacing` apart, from
 /// `startCorner` along `startAxis`: as many to a row as fit, or a fixed number of columns or rows. Each child is
@@ -39,7 +26,7 @@ public:
     Vec2 spacing{0};
     GridCorner startCorner = GridCorner::UpperLeft;
     GridAxis startAxis = GridAxis::Horizontal;
-    GridAlignment childAlignment = GridAlignment::UpperLeft;
+    TextAnchor childAlignment = TextAnchor::UpperLeft;
     GridConstraint constraint = GridConstraint::Flexible;
     /// For the fixed constraints; at least 1.
     int constraintCount = 2;

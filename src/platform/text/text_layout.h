@@ -5,25 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/canvas/text_anchor.h"
 #include "platform/math/color.h"
 #include "platform/text/font.h"
 #include "platform/util/enum_names.h"
 
 namespace stage {
 
-enum class TextAnchor {
-    UpperLeft = 0,
-    UpperCenter = 1,
-    UpperRight = 2,
-    MiddleLeft = 3,
-    MiddleCenter = 4,
-    MiddleRight = 5,
-    LowerLeft = 6,
-    LowerCenter = 7,
-    LowerRight = 8
-};
-STAGE_ENUM_NAMES(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                 LowerCenter, LowerRight);
 /// Across: Wrap breaks lines at the rectangle's width; Overflow breaks only at new lines.
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 STAGE_ENUM_NAMES(HorizontalWrapMode, Wrap, Overflow);

@@ -441,7 +441,7 @@ TEST_F(CanvasTest, GridLayoutsPlaceTheActiveChildrenCellByCell) {
         GridConstraint constraint;
         GridCorner corner;
         GridAxis axis;
-        GridAlignment alignment;
+        TextAnchor alignment;
         Vec2 second, fifth;
     };
     // Anchored positions from the upper left corner; 4 cells fit across.
@@ -449,31 +449,31 @@ TEST_F(CanvasTest, GridLayoutsPlaceTheActiveChildrenCellByCell) {
         {GridConstraint::Flexible,
          GridCorner::UpperLeft,
          GridAxis::Horizontal,
-         GridAlignment::UpperLeft,
+         TextAnchor::UpperLeft,
          {36, -7},
          {11, -22}},
         {GridConstraint::FixedColumnCount,
          GridCorner::UpperLeft,
          GridAxis::Horizontal,
-         GridAlignment::UpperLeft,
+         TextAnchor::UpperLeft,
          {36, -7},
          {11, -37}},
         {GridConstraint::Flexible,
          GridCorner::UpperLeft,
          GridAxis::Vertical,
-         GridAlignment::UpperLeft,
+         TextAnchor::UpperLeft,
          {11, -22},
          {11, -67}},
         {GridConstraint::Flexible,
          GridCorner::UpperRight,
          GridAxis::Horizontal,
-         GridAlignment::UpperLeft,
+         TextAnchor::UpperLeft,
          {61, -7},
          {86, -22}},
         {GridConstraint::FixedColumnCount,
          GridCorner::UpperLeft,
          GridAxis::Horizontal,
-         GridAlignment::MiddleCenter,
+         TextAnchor::MiddleCenter,
          {62.5f, -35},
          {37.5f, -65}},
     };
