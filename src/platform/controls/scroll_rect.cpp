@@ -302,19 +302,6 @@ void Scrollbar::_UpdateDrag(const PointerEventData& data) {
     SetValue(_reversed() ? 1 - next : next);
 }
 
-void Scrollbar::OnPointerDown(PointerEventData& data) {
-    Selectable::OnPointerDown(data);
-    if (IsInteractable()) _UpdateDrag(data);
-}
-
-void Scrollbar::OnInitializePotentialDrag(PointerEventData& data) {
-    data.useDragThreshold = false;
-}
-
-void Scrollbar::OnDrag(PointerEventData& data) {
-    if (IsInteractable()) _UpdateDrag(data);
-}
-
 void Scrollbar::OnEnable() {
     Selectable::OnEnable();
     _UpdateVisuals();

@@ -94,7 +94,7 @@ STAGE_ENUM_NAMES(ScrollbarDirection, LeftToRight, RightToLeft, BottomToTop, TopT
 
 /// A handle that slides along its parent's rectangle: `size` is the handle's share of it, `value` (0 to 1) where it
 /// sits; dragging the handle, or pressing the track, moves it. With `numberOfSteps` above 1 the value snaps to steps.
-class Scrollbar : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
+class Scrollbar : public TrackSelectable {
 public:
     Ref<RectTransform> handleRect;
     ScrollbarDirection direction = ScrollbarDirection::LeftToRight;
@@ -108,15 +108,12 @@ public:
     int numberOfSteps() const { return _numberOfSteps; }
     void SetNumberOfSteps(int steps);
 
-    void OnPointerDown(PointerEventData& data) override;
-    void OnInitializePotentialDrag(PointerEventData& data) override;
-    void OnDrag(PointerEventData& data) override;
     void OnEnable() override;
 
 private:
     void _Set(float value, bool notify);
     void _UpdateVisuals();
-    void _UpdateDrag(const PointerEventData& data);
+    void _UpdateDrag(const PointerEventData& data) override;
     int _axis() const;
     bool _reversed() const;
 

@@ -107,4 +107,17 @@ bool PointerAlongTrack(const RectTransform& track, const PointerEventData& data,
 STAGE_COMPONENT(Selectable);
 STAGE_COMPONENT(Button);
 
+void TrackSelectable::OnPointerDown(PointerEventData& data) {
+    Selectable::OnPointerDown(data);
+    if (IsInteractable()) _UpdateDrag(data);
+}
+
+void TrackSelectable::OnInitializePotentialDrag(PointerEventData& data) {
+    data.useDragThreshold = false;
+}
+
+void TrackSelectable::OnDrag(PointerEventData& data) {
+    if (IsInteractable()) _UpdateDrag(data);
+}
+
 }  // namespace stage

@@ -108,6 +108,19 @@ public:
 /// clamped; false when the point cannot be found on the track or the track has no length.
 bool PointerAlongTrack(const RectTransform& track, const PointerEventData& data, int axis, float* along);
 
+/// A selectable set by where the pointer lies along a track: pressing it, and dragging from the first pixel (no drag
+/// threshold), move it while it is interactable. The slider and the scroll bar.
+class TrackSelectable : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
+public:
+    void OnPointerDown(PointerEventData& data) override;
+    void OnInitializePotentialDrag(PointerEventData& data) override;
+    void OnDrag(PointerEventData& data) override;
+
+protected:
+    /// Moves the value to where the pointer lies along the track.
+    virtual void _UpdateDrag(const PointerEventData& data) = 0;
+};
+
 /// A selectable that runs its listeners when clicked while interactable.
 class Button : public Selectable, public IPointerClickHandler {
 public:

@@ -88,19 +88,6 @@ void Slider::_UpdateDrag(const PointerEventData& data) {
     SetNormalizedValue(_reversed() ? 1 - along : along);
 }
 
-void Slider::OnPointerDown(PointerEventData& data) {
-    Selectable::OnPointerDown(data);
-    if (IsInteractable()) _UpdateDrag(data);
-}
-
-void Slider::OnInitializePotentialDrag(PointerEventData& data) {
-    data.useDragThreshold = false;
-}
-
-void Slider::OnDrag(PointerEventData& data) {
-    if (IsInteractable()) _UpdateDrag(data);
-}
-
 void Slider::OnEnable() {
     Selectable::OnEnable();
     _value = value();

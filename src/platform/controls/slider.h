@@ -10,7 +10,7 @@ STAGE_ENUM_NAMES(SliderDirection, LeftToRight, RightToLeft, BottomToTop, TopToBo
 
 /// A value between `minValue` and `maxValue`, set by pressing or dragging along the handle's parent (or, with no
 /// handle, the fill's parent). The fill stretches from the start to the value; the handle sits at the value.
-class Slider : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
+class Slider : public TrackSelectable {
 public:
     ControlEvent<float> onValueChanged;
     Ref<RectTransform> fillRect;
@@ -32,16 +32,12 @@ public:
     SliderDirection direction() const { return _direction; }
     void SetDirection(SliderDirection direction);
 
-    void OnPointerDown(PointerEventData& data) override;
-    void OnInitializePotentialDrag(PointerEventData& data) override;
-    void OnDrag(PointerEventData& data) override;
     void OnEnable() override;
 
 private:
     void _Set(float value, bool notify);
     void _UpdateVisuals();
-    /// Moves the value to where the pointer lies along the track.
-    void _UpdateDrag(const PointerEventData& data);
+    void _UpdateDrag(const PointerEventData& data) override;
     bool _reversed() const;
     int _axis() const;
 
