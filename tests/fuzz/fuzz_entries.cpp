@@ -22,6 +22,7 @@
 #include "platform/util/file.h"
 #include "platform/util/format.h"
 #include "platform/util/json.h"
+#include "support/proto_builder.h"
 
 namespace stage {
 namespace {
@@ -81,40 +82,26 @@ void Protobuf(std::string_view input) {
         file.set_name("fuzz.proto");
         file.set_package("fuzz");
         file.set_syntax("proto2");
-        auto& kind = *file.add_enum_type();
-        kind.set_name("Kind");
-        for (const auto& [name, number] : {std::pair{"NONE", 0}, {"HERO", 1}}) {
-            auto& value = *kind.add_value();
-            value.set_name(name);
-            value.set_number(number);
-        }
-        const auto add = [](pb::DescriptorProto& message, const char* name, int number, Proto::Type type,
-                            Proto::Label label = Proto::LABEL_OPTIONAL, const char* typeName = nullptr) {
-            auto& field = *message.add_field();
-            field.set_name(name);
-            field.set_number(number);
-            field.set_type(type);
-            field.set_label(label);
-            if (typeName) field.set_type_name(typeName);
-        };
+        proto_builder::AddEnum(file, "Kind", {{"NONE", 0}, {"HERO", 1}});
+        using proto_builder::AddField;
         auto& node = *file.add_message_type();
         node.set_name("Node");
         auto& entry = *node.add_nested_type();
         entry.set_name("TagsEntry");
         entry.mutable_options()->set_map_entry(true);
-        add(entry, "key", 1, Proto::TYPE_STRING);
-        add(entry, "value", 2, Proto::TYPE_SINT64);
-        add(node, "id", 1, Proto::TYPE_INT64, Proto::LABEL_REQUIRED);
-        add(node, "name", 2, Proto::TYPE_STRING);
-        add(node, "blob", 3, Proto::TYPE_BYTES);
-        add(node, "kind", 4, Proto::TYPE_ENUM, Proto::LABEL_OPTIONAL, ".fuzz.Kind");
-        add(node, "score", 5, Proto::TYPE_DOUBLE);
-        add(node, "ratio", 6, Proto::TYPE_FLOAT);
-        add(node, "on", 7, Proto::TYPE_BOOL);
-        add(node, "levels", 8, Proto::TYPE_UINT32, Proto::LABEL_REPEATED);
-        add(node, "children", 9, Proto::TYPE_MESSAGE, Proto::LABEL_REPEATED, ".fuzz.Node");
-        add(node, "tags", 10, Proto::TYPE_MESSAGE, Proto::LABEL_REPEATED, ".fuzz.Node.TagsEntry");
-        add(node, "mask", 11, Proto::TYPE_FIXED64);
+        AddField(entry, "key", 1, Proto::TYPE_STRING);
+        AddField(entry, "value", 2, Proto::TYPE_SINT64);
+        AddField(node, "id", 1, Proto::TYPE_INT64, Proto::LABEL_REQUIRED);
+        AddField(node, "name", 2, Proto::TYPE_STRING);
+        AddField(node, "blob", 3, Proto::TYPE_BYTES);
+        AddField(node, "kind", 4, Proto::TYPE_ENUM, Proto::LABEL_OPTIONAL, ".fuzz.Kind");
+        AddField(node, "score", 5, Proto::TYPE_DOUBLE);
+        AddField(node, "ratio", 6, Proto::TYPE_FLOAT);
+        AddField(node, "on", 7, Proto::TYPE_BOOL);
+        AddField(node, "levels", 8, Proto::TYPE_UINT32, Proto::LABEL_REPEATED);
+        AddField(node, "children", 9, Proto::TYPE_MESSAGE, Proto::LABEL_REPEATED, ".fuzz.Node");
+        AddField(node, "tags", 10, Proto::TYPE_MESSAGE, Proto::LABEL_REPEATED, ".fuzz.Node.TagsEntry");
+        AddField(node, "mask", 11, Proto::TYPE_FIXED64);
         lua_State* L = state.state();
         const std::string types = set.SerializeAsString();
         lua_pushlstring(L, types.data(), types.size());

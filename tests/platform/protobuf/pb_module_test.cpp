@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/lua/lua_test.h"
+#include "support/proto_builder.h"
 
 namespace stage {
 namespace {
@@ -27,46 +28,32 @@ pb::FileDescriptorSet Types() {
     file.set_name("game.proto");
     file.set_package("game");
     file.set_syntax("proto3");
-    auto& kind = *file.add_enum_type();
-    kind.set_name("Kind");
-    for (const auto& [name, number] : {std::pair{"NONE", 0}, {"HERO", 1}, {"MONSTER", 2}}) {
-        auto& value = *kind.add_value();
-        value.set_name(name);
-        value.set_number(number);
-    }
-    const auto addField = [](pb::DescriptorProto& message, const char* name, int number, Proto::Type type,
-                             Proto::Label label = Proto::LABEL_OPTIONAL, const char* typeName = nullptr) {
-        auto& field = *message.add_field();
-        field.set_name(name);
-        field.set_number(number);
-        field.set_type(type);
-        field.set_label(label);
-        if (typeName) field.set_type_name(typeName);
-    };
+    proto_builder::AddEnum(file, "Kind", {{"NONE", 0}, {"HERO", 1}, {"MONSTER", 2}});
+    using proto_builder::AddField;
     auto& item = *file.add_message_type();
     item.set_name("Item");
-    addField(item, "id", 1, Proto::TYPE_INT32);
-    addField(item, "name", 2, Proto::TYPE_STRING);
+    AddField(item, "id", 1, Proto::TYPE_INT32);
+    AddField(item, "name", 2, Proto::TYPE_STRING);
     auto& player = *file.add_message_type();
     player.set_name("Player");
     auto& entry = *player.add_nested_type();
     entry.set_name("CountersEntry");
     entry.mutable_options()->set_map_entry(true);
-    addField(entry, "key", 1, Proto::TYPE_STRING);
-    addField(entry, "value", 2, Proto::TYPE_INT32);
-    addField(player, "uid", 1, Proto::TYPE_INT64);
-    addField(player, "mask", 2, Proto::TYPE_UINT64);
-    addField(player, "name", 3, Proto::TYPE_STRING);
-    addField(player, "avatar", 4, Proto::TYPE_BYTES);
-    addField(player, "kind", 5, Proto::TYPE_ENUM, Proto::LABEL_OPTIONAL, ".game.Kind");
-    addField(player, "score", 6, Proto::TYPE_DOUBLE);
-    addField(player, "online", 7, Proto::TYPE_BOOL);
-    addField(player, "levels", 8, Proto::TYPE_INT32, Proto::LABEL_REPEATED);
-    addField(player, "items", 9, Proto::TYPE_MESSAGE, Proto::LABEL_REPEATED, ".game.Item");
-    addField(player, "counters", 10, Proto::TYPE_MESSAGE, Proto::LABEL_REPEATED, ".game.Player.CountersEntry");
-    addField(player, "best", 11, Proto::TYPE_MESSAGE, Proto::LABEL_OPTIONAL, ".game.Item");
-    addField(player, "delta", 12, Proto::TYPE_SINT64);
-    addField(player, "ratio", 13, Proto::TYPE_FLOAT);
+    AddField(entry, "key", 1, Proto::TYPE_STRING);
+    AddField(entry, "value", 2, Proto::TYPE_INT32);
+    AddField(player, "uid", 1, Proto::TYPE_INT64);
+    AddField(player, "mask", 2, Proto::TYPE_UINT64);
+    AddField(player, "name", 3, Proto::TYPE_STRING);
+    AddField(player, "avatar", 4, Proto::TYPE_BYTES);
+    AddField(player, "kind", 5, Proto::TYPE_ENUM, Proto::LABEL_OPTIONAL, ".game.Kind");
+    AddField(player, "score", 6, Proto::TYPE_DOUBLE);
+    AddField(player, "online", 7, Proto::TYPE_BOOL);
+    AddField(player, "levels", 8, Proto::TYPE_INT32, Proto::LABEL_REPEATED);
+    AddField(player, "items", 9, Proto::TYPE_MESSAGE, Proto::LABEL_REPEATED, ".game.Item");
+    AddField(player, "counters", 10, Proto::TYPE_MESSAGE, Proto::LABEL_REPEATED, ".game.Player.CountersEntry");
+    AddField(player, "best", 11, Proto::TYPE_MESSAGE, Proto::LABEL_OPTIONAL, ".game.Item");
+    AddField(player, "delta", 12, Proto::TYPE_SINT64);
+    AddField(player, "ratio", 13, Proto::TYPE_FLOAT);
     return set;
 }
 
