@@ -52,7 +52,9 @@ void UIGraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Rayca
 }
 
 uint32_t GUIHelper::UI_LAYER_MASK() {
-    return LayerMgr::OnlyIncluding({std::string_view("UI")});
+    // A project without the layer "UI" keeps its UI on the default layer.
+    const uint32_t mask = LayerMgr::OnlyIncluding({std::string_view("UI")});
+    return mask != 0 ? mask : 1u;
 }
 
 UIGraphicRaycaster* GUIHelper::AddGraphicRaycaster(Node* node) {

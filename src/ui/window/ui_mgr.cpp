@@ -179,7 +179,7 @@ Node* UIMgr::_InstantiateWindow(Node* uiTemplate, const UICfg& row, std::string_
         return nullptr;
     }
     copy->SetName(std::string(name));
-    if (Node* root = _uiRoot.Get()) copy->SetLayer(root->layer());
+    if (Node* root = _uiRoot.Get()) LayerMgr::SetLayer(copy, root->layer(), true);
     return copy;
 }
 
