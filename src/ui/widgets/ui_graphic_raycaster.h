@@ -5,6 +5,7 @@
 
 #include "platform/canvas/graphic.h"
 #include "platform/input/graphic_raycaster.h"
+#include "platform/util/enum_names.h"
 
 namespace stage {
 
@@ -33,6 +34,8 @@ public:
     static constexpr auto FIELDS =
         std::tuple_cat(GraphicRaycaster::FIELDS, std::tuple{Field("eventType", &UIGraphicRaycaster::m_EventType)});
 };
+
+STAGE_ENUM_NAMES(UIGraphicRaycaster::EventType, All, NotAnswer, NotDragging);
 
 class GUIHelper {
 public:

@@ -52,7 +52,7 @@ public:
     // Properties.
     const std::string& uiName() const;
     void uiName(std::string name);
-    const std::string& uiResName() const;
+    std::string uiResName() const;
     /// Own name for a main window, else the main window's name.
     const std::string& mainUIName() const;
     const std::string& uiClass() const { return _uiClass; }

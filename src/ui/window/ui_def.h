@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/math/vector.h"
+#include "platform/util/enum_names.h"
 
 namespace stage {
 
@@ -33,6 +34,7 @@ enum class UILayerType {
     Drag = 9,
     Debug = 10,
 };
+STAGE_ENUM_NAMES(UILayerType, Billboard, Inter, Home, Normal, Info, Popup, Tips, Loading, Drag, Debug);
 
 /// The input events that windows register by widget name; bit n of a mask stands for type n.
 enum class UIEventType {
@@ -84,6 +86,7 @@ enum class UIDestroyType {
 };
 
 enum class UIState { None = 0, Show = 1, Showing = 2, Hide = 3, Hiding = 4 };
+STAGE_ENUM_NAMES(UIState, None, Show, Showing, Hide, Hiding);
 
 /// The sound ids of the event types that a widget does not configure: a click and a toggle click play sound 1.
 class UIDefaultSound {

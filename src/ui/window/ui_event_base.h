@@ -57,6 +57,8 @@ public:
     float lastDragTime() const { return _lastDragTime; }
     /// Stamps the last drag activity with the unscaled time.
     void StampDragTime();
+    /// A drag and drop of the window ended without its end event (cancelled).
+    void _ClearDragging() { _isDragging = false; }
     /// Whether Lua (or native code) registered the type for the widget name.
     bool IsRegistered(UIEventType type, std::string_view name, bool isScript) const;
 

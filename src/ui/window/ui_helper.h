@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/input/event_system.h"
+#include "platform/lua/lua.h"
 #include "platform/math/vector.h"
 
 namespace stage {

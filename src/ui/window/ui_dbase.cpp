@@ -1,0 +1,32 @@
+#include "ui/window/ui_dbase.h"
+
+#include "base/time/time_mgr.h"
+#include "config/shell_cfgs.h"
+
+namespace stage {
+
+void UIDbase::InitUI(const UICfg* row) {
+    createTime = TimeMgr::clientStartup();
+    cfg = row;
+    if (!row) return;
+    destroyType = static_cast<UIDestroyType>(row->destroyType);
+    isCloseCamera = row->isCloseCamera == 1;
+    eventType = static_cast<UIGraphicRaycaster::EventType>(row->eventType);
+}
+
+const std::vector<int>& UIDbase::maskInfo() const {
+    static const std::vector<int> none;
+    return cfg ? cfg->mask : none;
+}
+
+void UIDbase::OnReuse() {
+    Dbase::OnReuse();
+    cfg = nullptr;
+    uiName.clear();
+    sortingOrder = 0;
+    uiState = UIState::None;
+    isOpenComplete = isHasMask = isIndependentMask = isDestroying = isPlayingBindEffects = false;
+    eventType = UIGraphicRaycaster::EventType::NotDragging;
+}
+
+}  // namespace stage
