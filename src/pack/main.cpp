@@ -1,8 +1,14 @@
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
+#include <sstream>
+
 #include "pack/packer.h"
 #include "pack/patch_packer.h"
+#include "platform/lua/lua_bindings.h"
+#include "platform/lua/lua_state.h"
 #include "platform/util/console.h"
+#include "platform/util/file.h"
 #include "platform/util/format.h"
 
 namespace {
@@ -42,6 +48,26 @@ int Patch(const std::string& content, const std::string& base, const std::string
     return 0;
 }
 
+// Writes the Lua reference and the editor annotations, as the bindings declare themselves. 0 written, 1 not.
+int Docs(const std::string& outDir) {
+    try {
+        stage::LuaState lua;
+        stage::LuaBindings::OpenAll(lua);
+        std::ostringstream reference, annotations;
+        reference << "# The Lua reference\n\nWritten by `stage-pack docs` from the bindings; do not edit.\n\n";
+        lua.docs().WriteReference(reference);
+        annotations << "---@meta\n-- Written by `stage-pack docs` from the bindings; do not edit.\n\n";
+        lua.docs().WriteAnnotations(annotations);
+        std::filesystem::create_directories(outDir);
+        stage::ReplaceFile(std::filesystem::path(outDir) / "reference.md", reference.str());
+        stage::ReplaceFile(std::filesystem::path(outDir) / "stage.lua", annotations.str());
+    } catch (const std::exception& failure) {
+        stage::Console::Err(failure.what());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,11 +86,14 @@ int main(int argc, char** argv) {
     patch->add_option("--res-code", patchOptions.resCode, "the resource code after this pack")->required();
     patch->add_flag("--force", patchOptions.force, "the pack demands a new application package");
     patch->add_flag("--debug", patchOptions.debug, "the pack is for debug builds only");
+    auto* docs = app.add_subcommand("docs", "Writes the Lua reference and the editor annotations into OUTDIR");
+    docs->add_option("OUTDIR", outDir, "the folder of reference.md and stage.lua")->required();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& failure) {
         return app.exit(failure) == 0 ? 0 : 2;  // help asked for is no failure
     }
+    if (*docs) return Docs(outDir);
     if (*patch) return Patch(content, base, outDir, patchOptions);
     return Package(content, out);
 }

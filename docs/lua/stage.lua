@@ -1,0 +1,712 @@
+---@meta
+-- Written by `stage-pack docs` from the bindings; do not edit.
+
+---@meta
+
+---@class AdsMgr
+AdsMgr = {}
+
+---@param id integer
+---@return boolean
+function AdsMgr.ShowRewardedAds(id) end
+
+---@class EventMgr
+EventMgr = {}
+
+---@param evId integer
+function EventMgr.Notify(evId) end
+
+---@param evId integer
+---@overload fun(evId: integer, value: integer)
+---@overload fun(evId: integer, value: boolean)
+---@overload fun(evId: integer, value: int64)
+---@overload fun(evId: integer, value: uint64)
+---@overload fun(evId: integer, value: string)
+---@overload fun(evId: integer, value: any)
+---@overload fun(evId: integer, first: number, second: number)
+function EventMgr.NotifyFromLua(evId) end
+
+---@param evId integer
+---@param handler host callback
+---@overload fun(evId: integer, handler: function)
+---@overload fun(evId: integer, self: table, handler: function)
+function EventMgr.Register(evId, handler) end
+
+---@param evId integer
+---@param handler host callback
+---@overload fun(evId: integer, handler: function)
+function EventMgr.UnRegister(evId, handler) end
+
+---@param evId integer
+function EventMgr.UnRegisterId(evId) end
+
+function EventMgr.UnRegisterAll() end
+
+---@class LuaFuncInject
+LuaFuncInject = {}
+
+---@param name string
+---@param func function
+---@overload fun(name: string)
+function LuaFuncInject.RegisterFunc(name, func) end
+
+---@class LuaOptimizeTimer
+---@field nowTime number
+LuaOptimizeTimer = {}
+
+---@param func function
+function LuaOptimizeTimer.Init(func) end
+
+---@class LuaLog
+LuaLog = {}
+
+---@param varLog string
+function LuaLog.Dbg(varLog) end
+
+---@param varLog string
+function LuaLog.Info(varLog) end
+
+---@param varLog string
+function LuaLog.Warn(varLog) end
+
+---@class LuaHelper
+---@field isDebug boolean
+---@field isEditor boolean
+---@field platform integer
+---@field platformName string
+LuaHelper = {}
+
+---@return string
+function LuaHelper.GetVersionDesc() end
+
+---@return string
+function LuaHelper.GetResCodeDesc() end
+
+---@return string
+function LuaHelper.GetUniqueRid() end
+
+---@class Rid
+Rid = {}
+
+---@return string
+function Rid.NewRid() end
+
+---@class MultiLangMgr
+---@field DevicesLanguage integer
+MultiLangMgr = {}
+
+---@return integer
+function MultiLangMgr.GetCurLangType() end
+
+---@return string
+function MultiLangMgr.GetCurrentLangSuffix() end
+
+---@return integer
+function MultiLangMgr.GetCurrentLang() end
+
+---@class NetMgr
+NetMgr = {}
+
+---@param host string
+---@param port integer
+---@param onConnected function
+---@param onDisconnected function
+---@return boolean
+function NetMgr.Start(host, port, onConnected, onDisconnected) end
+
+---@param errorCode? integer
+function NetMgr.Disconnect(errorCode) end
+
+---@param buff string
+function NetMgr.Send(buff) end
+
+---@param onConnected function
+---@param onDisconnected function
+function NetMgr.SetConnectHandlers(onConnected, onDisconnected) end
+
+function NetMgr.Quit() end
+
+---@return boolean
+function NetMgr.IsConnected() end
+
+---@return integer
+function NetMgr.GetLatency() end
+
+---@class SaveHelper
+SaveHelper = {}
+
+---@param field string
+---@param value number
+---@overload fun(field: string, value: string)
+function SaveHelper.Save(field, value) end
+
+---@param field string
+---@param defVal? integer
+---@return integer
+function SaveHelper.GetInt(field, defVal) end
+
+---@param field string
+---@param defVal? number
+---@return number
+function SaveHelper.GetFloat(field, defVal) end
+
+---@param field string
+---@param defVal? string
+---@return string
+function SaveHelper.GetString(field, defVal) end
+
+---@param userId string
+---@param field string
+---@param value number
+---@overload fun(userId: string, field: string, value: string)
+function SaveHelper.SaveLocal(userId, field, value) end
+
+---@param userId string
+---@param field string
+---@param defVal? integer
+---@return integer
+function SaveHelper.GetLocalInt(userId, field, defVal) end
+
+---@param userId string
+---@param field string
+---@param defVal? number
+---@return number
+function SaveHelper.GetLocalFloat(userId, field, defVal) end
+
+---@param userId string
+---@param field string
+---@param defVal? string
+---@return string
+function SaveHelper.GetLocalString(userId, field, defVal) end
+
+---@class SoundMgr
+SoundMgr = {}
+
+---@param soundId integer
+---@param isAsync? boolean
+---@return integer
+function SoundMgr.PlaySound(soundId, isAsync) end
+
+---@param uniqueId integer
+function SoundMgr.StopSound(uniqueId) end
+
+---@param val number
+function SoundMgr.SetSoundVolume(val) end
+
+---@param val number
+function SoundMgr.SetMusicVolume(val) end
+
+---@class TimeMgr
+---@field clientStartup number
+---@field realClientStartup number
+---@field serverTimeZone integer
+---@field serverMillisecond number
+---@field serverSecond integer
+---@field clientUnixUtcDateTime number
+TimeMgr = {}
+
+---@param type integer
+function TimeMgr.OnLogoutGame(type) end
+
+function TimeMgr.Update() end
+
+---@class UIBase
+---@field uiName string
+---@field uiResName string
+---@field uiClass string
+---@field rootPath string
+---@field onOrderUpdated function
+UIBase = {}
+
+---@param visible boolean
+function UIBase:SetActive(visible) end
+
+---@return boolean
+function UIBase:IsActive() end
+
+---@return boolean
+function UIBase:IsActiveSelf() end
+
+---@return boolean
+function UIBase:IsActiveInHierarchy() end
+
+---@return boolean
+function UIBase:IsTemporaryHide() end
+
+---@param x number
+---@param y number
+---@return boolean
+function UIBase:ShowUIAtPosWhenActive(x, y) end
+
+function UIBase:BeginDestroy() end
+
+---@return string
+function UIBase:GetSortingLayer() end
+
+---@return integer
+function UIBase:GetSortingOrder() end
+
+---@param name string
+---@return boolean
+function UIBase:HasChildUI(name) end
+
+---@param name string
+function UIBase:HideChilds(name) end
+
+---@param name string
+function UIBase:ShowChilds(name) end
+
+---@param name string
+function UIBase:DestroyUIElement(name) end
+
+---@param name string
+function UIBase:DestroyChildUI(name) end
+
+---@param parentName string
+---@param cfgName string
+---@param name string
+function UIBase:AddNewChildNow(parentName, cfgName, name) end
+
+---@param uiName string
+---@param index integer
+---@return string
+function UIBase:GetSibingIndexName(uiName, index) end
+
+---@param uiName string
+function UIBase:SetAsLastSibling(uiName) end
+
+---@param uiName string
+function UIBase:SetAsFirstSibling(uiName) end
+
+---@param uiName string
+---@param index integer
+function UIBase:SetSiblingIndex(uiName, index) end
+
+---@return number
+---@overload fun(self: UIBase, uiName: string): number
+function UIBase:GetRectWidth() end
+
+---@return number
+---@overload fun(self: UIBase, uiName: string): number
+function UIBase:GetRectHeight() end
+
+---@param uiName string
+---@return Vector2
+function UIBase:GetRectSize(uiName) end
+
+---@param uiName string
+---@return Vector2
+function UIBase:GetSizeDelta(uiName) end
+
+---@param uiName string
+---@return number
+function UIBase:GetSizeDeltaX(uiName) end
+
+---@param uiName string
+---@return number
+function UIBase:GetSizeDeltaY(uiName) end
+
+---@param uiName string
+---@param x number
+---@param y number
+---@overload fun(self: UIBase, uiName: string, size: Vector2)
+function UIBase:SetSizeDelta(uiName, x, y) end
+
+---@param uiName string
+---@param x number
+function UIBase:SetSizeDeltaX(uiName, x) end
+
+---@param uiName string
+---@param y number
+function UIBase:SetSizeDeltaY(uiName, y) end
+
+---@param uiName string
+---@param scaleX number
+---@param scaleY number
+function UIBase:ScaleSizeDelta(uiName, scaleX, scaleY) end
+
+---@param uiName string
+---@param x number
+---@param y number
+function UIBase:AddSizeDelta(uiName, x, y) end
+
+---@param uiName string
+---@param top number
+function UIBase:SetSizeDeltaTop(uiName, top) end
+
+---@param uiName string
+---@param y number
+function UIBase:SetOffsetTop(uiName, y) end
+
+---@param uiName string
+---@param y number
+function UIBase:SetOffsetBottom(uiName, y) end
+
+---@param uiName string
+---@param width number
+function UIBase:SetWidthWithCurrentAnchors(uiName, width) end
+
+---@param uiName string
+---@param height number
+function UIBase:SetHeightWithCurrentAnchors(uiName, height) end
+
+---@param uiName string
+---@return Vector2
+function UIBase:GetAnchoredPosition(uiName) end
+
+---@param uiName string
+---@param x number
+---@param y number
+---@overload fun(self: UIBase, uiName: string, pos: Vector2)
+function UIBase:SetAnchoredPosition(uiName, x, y) end
+
+---@param uiName string
+---@param x number
+function UIBase:SetAnchoredPositionX(uiName, x) end
+
+---@param uiName string
+---@param y number
+function UIBase:SetAnchoredPositionY(uiName, y) end
+
+---@param uiName string
+---@return Vector3
+function UIBase:GetAnchoredPosition3D(uiName) end
+
+---@param uiName string
+---@param pos Vector3
+function UIBase:SetAnchoredPosition3D(uiName, pos) end
+
+---@param uiName string
+---@param x number
+---@param y number
+---@param z number
+function UIBase:SetUIPosByWorld(uiName, x, y, z) end
+
+---@param x number
+---@param y number
+---@param z number
+---@return Vector3
+function UIBase:GetUIPosByWorld(x, y, z) end
+
+---@param uiName string
+---@return Vector3
+function UIBase:GetPosition(uiName) end
+
+---@param uiName string
+---@param x number
+---@param y number
+---@param z number
+function UIBase:SetPosition(uiName, x, y, z) end
+
+---@param uiName string
+---@param targetName string
+function UIBase:SetPositionForTarget(uiName, targetName) end
+
+---@param uiName string
+---@return Vector3
+function UIBase:GetLocalPosition(uiName) end
+
+---@param uiName string
+---@param x number
+---@param y number
+---@param z number
+---@overload fun(self: UIBase, uiName: string, pos: Vector3)
+function UIBase:SetLocalPosition(uiName, x, y, z) end
+
+---@param uiName string
+---@param x number
+function UIBase:SetLocalPositionX(uiName, x) end
+
+---@param uiName string
+---@param x number
+---@param y number
+---@param z number
+function UIBase:AddLocalPosition(uiName, x, y, z) end
+
+---@param uiName string
+---@param x number
+---@param y number
+---@param z number
+function UIBase:SetRotation(uiName, x, y, z) end
+
+---@param uiName string
+---@param x number
+---@param y number
+---@param z number
+function UIBase:SetLocalRotation(uiName, x, y, z) end
+
+---@param uiName string
+---@param x number
+---@param y number
+---@param z number
+function UIBase:SetScale(uiName, x, y, z) end
+
+---@param uiName string
+---@param x number
+---@param y number
+---@param z number
+function UIBase:SetLocalScale(uiName, x, y, z) end
+
+---@param childUiName string
+---@param parentUiName string
+function UIBase:SetParent(childUiName, parentUiName) end
+
+---@param uiName string
+---@param x number
+---@param y number
+---@param z number
+---@return Vector3
+function UIBase:TransformPoint(uiName, x, y, z) end
+
+---@param uiName string
+---@param x number
+---@param y number
+---@param z number
+---@param xOffset number
+---@param yOffset number
+---@return Vector3
+function UIBase:InverseTransformPoint(uiName, x, y, z, xOffset, yOffset) end
+
+---@param targetUiName string
+---@param transUiName string
+---@param x number
+---@param y number
+---@param z number
+---@return Vector3
+function UIBase:GetInverseTransformPointAssignTier(targetUiName, transUiName, x, y, z) end
+
+---@param uiName string
+---@return Vector3
+function UIBase:InverseTransformPoint2UIRoot(uiName) end
+
+---@param uiName string
+---@return Vector3
+function UIBase:InverseTransformCenterPoint2UIRoot(uiName) end
+
+---@param srcUIName string
+---@param dstUIName string
+---@return Vector3
+function UIBase:InverseTransformPoint2AnotherUI(srcUIName, dstUIName) end
+
+---@class UIBehaviour : UIBase
+UIBehaviour = {}
+
+---@param alpha number
+---@param isThrough boolean
+---@param isClose boolean
+function UIBehaviour:SetMask(alpha, isThrough, isClose) end
+
+---@param func function
+function UIBehaviour:SetMaskCloseFunc(func) end
+
+---@param type integer
+---@param name string
+function UIBehaviour:RegisterEvent(type, name) end
+
+---@param type integer
+---@param name string
+function UIBehaviour:RemoveEvent(type, name) end
+
+---@param name string
+function UIBehaviour:CancelDragDrop(name) end
+
+---@return boolean
+function UIBehaviour:IsRespondClickEvents() end
+
+---@param uiName string
+---@param text string
+function UIBehaviour:Text_SetBaseText(uiName, text) end
+
+---@param uiName string
+---@param text string
+---@overload fun(self: UIBehaviour, uiName: string, number: number)
+function UIBehaviour:Text_SetText(uiName, text) end
+
+---@param uiName string
+---@param textId string
+---@overload fun(self: UIBehaviour, uiName: string, textId: string, a0: any)
+---@overload fun(self: UIBehaviour, uiName: string, textId: string, a0: any, a1: any)
+---@overload fun(self: UIBehaviour, uiName: string, textId: string, a0: any, a1: any, a2: any)
+function UIBehaviour:Text_SetTextId(uiName, textId) end
+
+---@param uiName string
+---@param textId string
+---@param color string
+function UIBehaviour:Text_SetTextIdAndColor(uiName, textId, color) end
+
+---@param uiName string
+---@param textId string
+function UIBehaviour:Text_SetTextIdAndResetColor(uiName, textId) end
+
+---@param uiName string
+---@param text string
+---@param color string
+---@overload fun(self: UIBehaviour, uiName: string, number: number, color: string)
+function UIBehaviour:Text_SetTextAndColor(uiName, text, color) end
+
+---@param uiName string
+---@param text string
+---@overload fun(self: UIBehaviour, uiName: string, number: number)
+function UIBehaviour:Text_SetTextAndResetColor(uiName, text) end
+
+---@param uiName string
+---@param hex string
+function UIBehaviour:Text_SetColor(uiName, hex) end
+
+---@param uiName string
+function UIBehaviour:Text_ResetColor(uiName) end
+
+---@param uiName string
+---@param textColor string
+---@param outlineColor string
+function UIBehaviour:Text_SetTextAndOutlineColor(uiName, textColor, outlineColor) end
+
+---@param uiName string
+---@param color string
+function UIBehaviour:Text_SetOutlineColor(uiName, color) end
+
+---@param uiName string
+---@param enabled boolean
+function UIBehaviour:Text_SetOutlineEnabled(uiName, enabled) end
+
+---@param uiName string
+---@param resId integer
+function UIBehaviour:RawImage_SetImage(uiName, resId) end
+
+---@param uiName string
+---@param resId integer
+function UIBehaviour:RawImage_SetImageAndActive(uiName, resId) end
+
+---@param uiName string
+---@param isGray boolean
+---@overload fun(self: UIBehaviour, uiName: string, hex: string)
+---@overload fun(self: UIBehaviour, uiName: string, saturation: number)
+function UIBehaviour:RawImage_SetGray(uiName, isGray) end
+
+---@param uiName string
+function UIBehaviour:RawImage_MakeFullScreen(uiName) end
+
+---@param uiName string
+---@param val boolean
+function UIBehaviour:Button_SetInteractbale(uiName, val) end
+
+---@param uiName string
+---@param enable boolean
+function UIBehaviour:Graph_SetEnable(uiName, enable) end
+
+---@param uiName string
+---@param enable boolean
+function UIBehaviour:Graph_SetRayCastTarget(uiName, enable) end
+
+---@param uiName string
+---@param enable boolean
+function UIBehaviour:MeshEffect_SetEnable(uiName, enable) end
+
+---@param uiName string
+---@param time number
+---@param x number
+---@param y number
+---@param loopType integer
+---@param onComplete? function
+---@return integer
+function UIBehaviour:Kinetra_Move(uiName, time, x, y, loopType, onComplete) end
+
+---@param id integer
+---@overload fun(self: UIBehaviour, uiName: string)
+function UIBehaviour:Kinetra_Cancel(id) end
+
+---@param uiName string
+function UIBehaviour:MakeStandardWidth(uiName) end
+
+---@param uiName string
+function UIBehaviour:MakeFullScreen(uiName) end
+
+---@param uiName string
+---@param visible boolean
+function UIBehaviour:SetActive(uiName, visible) end
+
+---@param uiName string
+---@return boolean
+function UIBehaviour:SetActiveSelfInverse(uiName) end
+
+---@param uiName string
+---@return boolean
+function UIBehaviour:IsActiveSelf(uiName) end
+
+---@param uiName string
+---@return boolean
+function UIBehaviour:IsActive(uiName) end
+
+---@param uiName string
+---@return boolean
+function UIBehaviour:IsActiveInHierarchy(uiName) end
+
+---@class UIEventHandler
+---@field eventType integer
+---@field fromName string
+---@field isPress boolean
+---@field uiName string
+---@field toName string
+---@field url string
+UIEventHandler = {}
+
+---@class UIMgr
+UIMgr = {}
+
+---@param resName string
+---@param uiName string
+---@param isSync? boolean
+function UIMgr.CreateUI(resName, uiName, isSync) end
+
+---@param uiName string
+---@param isSilent boolean
+---@param posX integer
+---@param posY integer
+function UIMgr.ShowUI(uiName, isSilent, posX, posY) end
+
+---@param uiName string
+---@param isSilent? boolean
+function UIMgr.HideUI(uiName, isSilent) end
+
+---@param uiName string
+function UIMgr.DestroyUI(uiName) end
+
+---@param parent UIBehaviour
+---@param uiName string
+function UIMgr.CreateChildUI(parent, uiName) end
+
+---@param uiName string
+function UIMgr.RemoveFromScreen(uiName) end
+
+---@param uiName string
+function UIMgr.MoveToScreen(uiName) end
+
+---@return boolean
+function UIMgr.IsUILastClickScreenLeft() end
+
+---@return number
+function UIMgr.GetRootWidth() end
+
+---@return number
+function UIMgr.GetRootHeight() end
+
+---@return number, number
+function UIMgr.GetUIRootSize() end
+
+---@class UIHelper
+UIHelper = {}
+
+---@param id integer
+function UIHelper.StopKinetra(id) end
+
+---@param format string
+---@param a0 any
+---@param a1? any
+---@param a2? any
+---@param a3? any
+---@return string
+function UIHelper.FormatStr(format, a0, a1, a2, a3) end
+
+---@param url string
+function UIHelper.OpenUrl(url) end
+
