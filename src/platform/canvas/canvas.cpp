@@ -284,10 +284,10 @@ void Canvas::_Gather() {
             ignoring = ignoring || group->ignoreParentGroups;
         }
     }
-    _Visit(node(), parentRect ? parentRect->rect().size() : Vec2(0), alpha, 0, -1, true);
+    _Visit(node(), parentRect ? parentRect->rect().size() : Vec2(0), alpha, 0, -1, true, effectiveScaleFactor());
 }
 
-void Canvas::_Visit(Node* at, Vec2 parentSize, float alpha, int stencilDepth, int clip, bool isTop) {
+void Canvas::_Visit(Node* at, Vec2 parentSize, float alpha, int stencilDepth, int clip, bool isTop, float scale) {
     if (!at->activeInHierarchy()) return;
     // The rectangle from the parent's, as RectTransform::rect has it, without climbing the tree again.
     Transform* placement = at->transform();
@@ -334,7 +334,7 @@ void Canvas::_Visit(Node* at, Vec2 parentSize, float alpha, int stencilDepth, in
     }
     const bool masking = mask && graphic && stencilDepth < 255;
     if (graphic) {
-        Guarded([&] { graphic->_UpdateGeometry(area); });
+        Guarded([&] { graphic->_UpdateGeometry(area, scale); });
         Piece piece{graphic, alpha, {}, isMaskable ? clip : -1, true};
         const auto depth = static_cast<uint8_t>(stencilDepth);
         if (masking) {
@@ -348,7 +348,7 @@ void Canvas::_Visit(Node* at, Vec2 parentSize, float alpha, int stencilDepth, in
         if (masking || alpha > 0) _pieces.push_back(piece);
     }
     const int below = masking ? stencilDepth + 1 : stencilDepth;
-    for (Node* child : at->children()) _Visit(child, area.size(), alpha, below, clip, false);
+    for (Node* child : at->children()) _Visit(child, area.size(), alpha, below, clip, false, scale);
     if (masking) {
         Piece unmask{graphic, 0, {}, _pieces.back().clip, false};
         unmask.stencil = {true, static_cast<uint8_t>(below), 0xFF,

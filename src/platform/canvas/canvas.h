@@ -97,7 +97,7 @@ private:
     };
     void _Place();
     void _Gather();
-    void _Visit(Node* node, Vec2 parentSize, float alpha, int stencilDepth, int clip, bool isTop);
+    void _Visit(Node* node, Vec2 parentSize, float alpha, int stencilDepth, int clip, bool isTop, float scale);
 
     std::vector<Piece> _pieces;
     std::vector<Clip> _clips;

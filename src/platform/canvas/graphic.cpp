@@ -85,12 +85,14 @@ void Graphic::SetAllDirty() {
 }
 
 void Graphic::UpdateGeometry() {
-    _UpdateGeometry(GetPixelAdjustedRect());
+    const Canvas* found = canvas();
+    _UpdateGeometry(GetPixelAdjustedRect(), found ? found->effectiveScaleFactor() : 1.f);
 }
 
-void Graphic::_UpdateGeometry(const Rect& area) {
-    if (!_verticesDirty && area == _builtRect) return;
+void Graphic::_UpdateGeometry(const Rect& area, float scale) {
+    if (!_verticesDirty && area == _builtRect && (!_rebuildOnScale || scale == _builtScale)) return;
     _builtRect = area;
+    _builtScale = scale;
     _verticesDirty = false;
     ++RebuildCounter();
     _mesh.Clear();

@@ -99,15 +99,19 @@ protected:
     }
     /// The colour of the vertices: `color` as bytes.
     Rgba8 _vertexColor() const { return Rgba8::From(_color); }
+    /// Set by a graphic whose mesh depends on its canvas's scale factor, such as a text drawn at its screen size: a
+    /// change of the factor alone builds it again.
+    bool _rebuildOnScale = false;
 
 private:
     friend class Canvas;
-    void _UpdateGeometry(const Rect& area);
+    void _UpdateGeometry(const Rect& area, float scale);
 
     Color _color;
     std::shared_ptr<Material> _material;
     VertexHelper _mesh;
     Rect _builtRect{0, 0, -1, -1};
+    float _builtScale = 0;
     bool _verticesDirty = true;
     int _depth = -1;
 

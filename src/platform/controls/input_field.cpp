@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include <cmath>
+
+#include "platform/engine/clock.h"
 #include "platform/scene/node.h"
+#include "platform/scene/rect_transform.h"
 
 namespace stage {
 
@@ -69,16 +73,68 @@ void InputField::_Set(const std::string& text, bool notify) {
     const std::string before = std::exchange(_text, std::move(clean));
     if (characterLimit > 0 && CodePoints(_text) > characterLimit) _text.resize(_Offset(characterLimit));
     _caret = CodePoints(_text);
-    if (_text != before) _Changed(notify);
+    if (_text != before) {
+        _Changed(notify);
+    } else {
+        _PlaceCaret();
+    }
 }
 
 void InputField::_Changed(bool notify) {
-    if (Graphic* shown = placeholder.Get()) shown->SetEnabled(_text.empty());
+    _Show();
     if (notify) onValueChanged.Invoke(_text);
+}
+
+void InputField::_Show() {
+    if (Graphic* shown = placeholder.Get()) shown->SetEnabled(_text.empty());
+    if (Text* shown = textComponent.Get()) {
+        shown->SetSupportRichText(false);
+        shown->SetText(_text);
+    }
+    _PlaceCaret();
+}
+
+void InputField::_PlaceCaret() {
+    _blinkFrom = Clock::time();
+    Text* shown = textComponent.Get();
+    Image* image = _caretImage.Get();
+    if (!shown || !_focused) {
+        if (image) image->SetEnabled(false);
+        return;
+    }
+    if (!image) {
+        Node* holder = shown->node()->Find("Caret");
+        if (!holder) holder = Node::CreateRect("Caret", shown->node());
+        image = holder->GetComponent<Image>();
+        if (!image) image = holder->AddComponent<Image>();
+        image->raycastTarget = false;
+        _caretImage = image;
+    }
+    image->SetColor(caretColor);
+    image->SetEnabled(true);
+    // Anchored at the text's pivot, the caret's rectangle is in the text's own units.
+    RectTransform* rect = image->rectTransform();
+    const RectTransform* textRect = shown->rectTransform();
+    if (!rect || !textRect) return;
+    const Rect place = shown->CaretRect(_caret, std::isfinite(caretWidth) ? std::max(caretWidth, 0.f) : 1.f);
+    rect->SetAnchorMin(textRect->pivot());
+    rect->SetAnchorMax(textRect->pivot());
+    rect->SetPivot({0, 0});
+    rect->SetAnchoredPosition(place.min());
+    rect->SetSizeDelta(place.size());
+}
+
+void InputField::Update() {
+    Image* image = _caretImage.Get();
+    if (!image || !_focused) return;
+    const double period = caretBlinkRate;
+    const bool shown = !(period > 0) || std::fmod(Clock::time() - _blinkFrom, 2 * period) < period;
+    if (image->enabled() != shown) image->SetEnabled(shown);
 }
 
 void InputField::SetCaretPosition(int position) {
     _caret = std::clamp(position, 0, CodePoints(_text));
+    _PlaceCaret();
 }
 
 void InputField::OnPointerClick(PointerEventData&) {
@@ -126,10 +182,10 @@ void InputField::OnEditKey(EditKey key) {
             SetCaretPosition(_caret + 1);
             return;
         case EditKey::Home:
-            _caret = 0;
+            SetCaretPosition(0);
             return;
         case EditKey::End:
-            _caret = length;
+            SetCaretPosition(length);
             return;
         case EditKey::Return:
             EventSystem::SetSelectedGameObject(nullptr);
@@ -140,18 +196,19 @@ void InputField::OnEditKey(EditKey key) {
 void InputField::OnSelect() {
     Selectable::OnSelect();
     _focused = true;
-    _caret = CodePoints(_text);
+    SetCaretPosition(CodePoints(_text));
 }
 
 void InputField::OnDeselect() {
     Selectable::OnDeselect();
     if (!std::exchange(_focused, false)) return;
+    _PlaceCaret();
     onEndEdit.Invoke(_text);
 }
 
 void InputField::Start() {
     _text = Clean(_text);
-    if (Graphic* shown = placeholder.Get()) shown->SetEnabled(_text.empty());
+    _Show();
 }
 
 STAGE_COMPONENT(InputField);

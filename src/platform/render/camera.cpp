@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/device.h"
+#include "platform/render/texture.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/scene/transform.h"
@@ -64,7 +65,7 @@ void Camera::OnDisable() {
 }
 
 PixelRect Camera::pixelRect() const {
-    const Vec2 screen(glm::max(Device::screenSize(), Vec2i(1)));
+    const Vec2 screen(glm::max(targetTexture ? targetTexture->size() : Device::screenSize(), Vec2i(1)));
     const Vec2 low = glm::clamp(Vec2(rect.x, rect.y), Vec2(0), Vec2(1));
     const Vec2 high = glm::clamp(Vec2(rect.x + rect.width, rect.y + rect.height), low, Vec2(1));
     const Vec2i from(glm::round(low * screen));

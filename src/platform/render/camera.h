@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/math/color.h"
@@ -13,6 +14,7 @@
 namespace stage {
 
 class RectTransform;
+class RenderTexture;
 
 /// What a camera clears before it draws. There is no sky: Skybox clears to the background colour, as SolidColor does.
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
@@ -46,6 +48,9 @@ public:
     uint32_t eventMask = 0xFFFFFFFF;
     /// The part of the screen drawn into, from 0 to 1.
     Rect rect{0, 0, 1, 1};
+    /// Set: the camera draws into this texture instead of the screen, before the cameras of the screen, and its
+    /// viewport, screen points and canvases measure the texture. Set by code.
+    std::shared_ptr<RenderTexture> targetTexture;
 
     static constexpr auto FIELDS = std::tuple{Field("clearFlags", &Camera::clearFlags),
                                               Field("backgroundColor", &Camera::backgroundColor),
@@ -64,7 +69,7 @@ public:
     /// The first enabled camera tagged "MainCamera", or null.
     static Camera* main();
 
-    /// The viewport in pixels of the present screen; never empty.
+    /// The viewport in pixels of the present screen, or of the target texture; never empty.
     PixelRect pixelRect() const;
     float aspect() const;
     Mat4 worldToCameraMatrix() const;

@@ -113,6 +113,7 @@ public:
 
     ~GlDevice() override {
         for (auto& [id, program] : _programs) glDeleteProgram(program.id);
+        for (auto& [texture, target] : _targets) _ReleaseTarget(target);
         _ReleaseFrame();
         glDeleteBuffers(1, &_vertexBuffer);
         glDeleteBuffers(1, &_indexBuffer);
@@ -156,6 +157,10 @@ public:
     }
 
     void DestroyTexture(TextureId texture) override {
+        if (const auto target = _targets.find(texture); target != _targets.end()) {
+            _ReleaseTarget(target->second);
+            _targets.erase(target);
+        }
         const GLuint id = texture;
         glDeleteTextures(1, &id);
         _textureSizes.erase(texture);
@@ -209,6 +214,40 @@ public:
         _drawCalls = 0;
         _state.reset();
         SetViewport({0, 0, size.x, size.y});
+    }
+
+    void BeginTarget(TextureId texture) override {
+        const auto size = _textureSizes.find(texture);
+        if (size == _textureSizes.end())
+            throw Error(Format("texture {0} cannot be drawn into: it is not made", texture));
+        auto found = _targets.find(texture);
+        if (found == _targets.end()) {
+            Target target;
+            glGenFramebuffers(1, &target.frame);
+            glBindFramebuffer(GL_FRAMEBUFFER, target.frame);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+            glGenRenderbuffers(1, &target.depthStencil);
+            glBindRenderbuffer(GL_RENDERBUFFER, target.depthStencil);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size->second.x, size->second.y);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      target.depthStencil);
+            const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            if (!complete) {
+                _ReleaseTarget(target);
+                glBindFramebuffer(GL_FRAMEBUFFER, _frame);
+                throw Error(Format("a texture of {0}x{1} pixels cannot be drawn into", size->second.x, size->second.y));
+            }
+            found = _targets.emplace(texture, target).first;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, found->second.frame);
+        _state.reset();
+        SetViewport({0, 0, size->second.x, size->second.y});
+    }
+
+    void EndTarget() override {
+        glBindFramebuffer(GL_FRAMEBUFFER, _frame);
+        _state.reset();
+        SetViewport({0, 0, _frameSize.x, _frameSize.y});
     }
 
     void SetViewport(const PixelRect& viewport) override {
@@ -364,6 +403,16 @@ private:
         return log;
     }
 
+    struct Target {
+        GLuint frame = 0;
+        GLuint depthStencil = 0;
+    };
+
+    static void _ReleaseTarget(const Target& target) {
+        glDeleteFramebuffers(1, &target.frame);
+        glDeleteRenderbuffers(1, &target.depthStencil);
+    }
+
     void _ReleaseFrame() {
         if (!_frame) return;
         glDeleteFramebuffers(1, &_frame);
@@ -376,6 +425,7 @@ private:
     std::function<void()> _present;
     std::function<void()> _release;
     std::unordered_map<TextureId, Vec2i> _textureSizes;
+    std::unordered_map<TextureId, Target> _targets;
     GLuint _vertexArray = 0, _vertexBuffer = 0, _indexBuffer = 0;
     GLuint _frame = 0;
     GLuint _frameBuffers[2] = {0, 0};

@@ -8,6 +8,7 @@
 #include "platform/render/gl_device.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
+#include "platform/render/texture.h"
 #include "platform/render/window.h"
 #include "platform/scene/node.h"
 #include "platform/util/console.h"
@@ -54,6 +55,8 @@ struct GraphicsState {
     std::vector<uint32_t> batchIndices;
     std::vector<Uniform> uniforms;
     std::vector<TextureBinding> textures;
+    /// The texture that the camera being drawn draws into, or null for the frame.
+    Texture* target = nullptr;
 };
 
 GraphicsState& State() {
@@ -89,7 +92,9 @@ void SetUniform(std::vector<Uniform>& uniforms, Uniform uniform) {
 }
 
 void SetTexture(std::vector<TextureBinding>& textures, std::string_view name, Texture* texture) {
-    const TextureId id = (texture ? texture : Texture::White().get())->deviceTexture();
+    // A texture cannot be read while it is drawn into: a camera that sees its own picture sees white there.
+    if (!texture || texture == State().target) texture = Texture::White().get();
+    const TextureId id = texture->deviceTexture();
     for (TextureBinding& present : textures) {
         if (present.name == name) {
             present.texture = id;
@@ -258,9 +263,25 @@ void Graphics::Render() {
     device.BeginFrame(state.frameSize.value_or(Device::screenSize()));
     std::vector<Camera*>& cameras = state.cameras;
     Camera::GetAllCameras(cameras);
-    if (cameras.empty()) device.Clear(CLEAR_COLOR | CLEAR_DEPTH | CLEAR_STENCIL, COLOR_BLACK);
+    // Textures first, so that the screen shows what they hold this frame.
     for (Camera* camera : cameras) {
-        if (camera->isActiveAndEnabled()) DrawCamera(*camera);
+        RenderTexture* target = camera->targetTexture.get();
+        if (!target || !camera->isActiveAndEnabled()) continue;
+        const TextureId id = target->deviceTexture();
+        if (id == Texture::Placeholder()->deviceTexture()) continue;  // the device cannot take it: logged once
+        Guarded([&] {
+            device.BeginTarget(id);
+            state.target = target;
+            DrawCamera(*camera);
+        });
+        state.target = nullptr;
+        device.EndTarget();
+    }
+    if (std::ranges::none_of(cameras, [](const Camera* camera) { return !camera->targetTexture; })) {
+        device.Clear(CLEAR_COLOR | CLEAR_DEPTH | CLEAR_STENCIL, COLOR_BLACK);
+    }
+    for (Camera* camera : cameras) {
+        if (!camera->targetTexture && camera->isActiveAndEnabled()) DrawCamera(*camera);
     }
     device.EndFrame();
     state.drawCalls = device.drawCalls();

@@ -36,6 +36,8 @@ public:
     void DestroyTexture(TextureId) override {}
     ProgramId CreateProgram(std::string_view, std::string_view, std::string_view) override { return ++_lastId; }
     void BeginFrame(Vec2i) override { _drawCalls = 0; }
+    void BeginTarget(TextureId) override {}
+    void EndTarget() override {}
     void SetViewport(const PixelRect&) override {}
     void Clear(uint32_t, const Color&, float) override {}
     void Draw(const DrawCall& call) override {

@@ -130,6 +130,11 @@ public:
 
     /// Starts drawing a frame of `size` pixels: the back buffer, or the off-screen picture.
     virtual void BeginFrame(Vec2i size) = 0;
+    /// Draws into `texture`, made by CreateTexture, from now until EndTarget, with a depth and stencil buffer of its
+    /// own; the viewport becomes the whole texture.
+    virtual void BeginTarget(TextureId texture) = 0;
+    /// Draws into the frame again.
+    virtual void EndTarget() = 0;
     virtual void SetViewport(const PixelRect& viewport) = 0;
     virtual void Clear(uint32_t flags, const Color& color, float depth = 1) = 0;
     virtual void Draw(const DrawCall& call) = 0;

@@ -40,6 +40,8 @@ const std::shared_ptr<Texture>& Texture::White() {
     return white;
 }
 
+RenderTexture::RenderTexture(Vec2i size) : Texture(Pixels(glm::max(size, Vec2i(1)), Rgba8{0, 0, 0, 0})) {}
+
 void Texture::SetFilter(TextureFilter filter) {
     if (filter == _filter) return;
     _filter = filter;

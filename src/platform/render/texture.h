@@ -48,6 +48,15 @@ private:
     uint32_t _deviceGeneration = 0;
 };
 
+/// A texture that a camera draws into (Camera::targetTexture), shown by graphics like any other: a window's preview
+/// of a model is a camera drawing into one and a raw image showing it. It starts transparent black; what is drawn
+/// lives on the device alone, so `pixels` stay blank and a new device starts it blank again. Sizes below one pixel
+/// count as one.
+class RenderTexture : public Texture {
+public:
+    explicit RenderTexture(Vec2i size);
+};
+
 /// Decodes a PNG. Throws AssetError naming `place`.
 Pixels DecodePng(std::string_view bytes, std::string_view place);
 /// Writes a PNG file. Throws Error naming the file.

@@ -109,6 +109,14 @@ void Text::SetNativeSize() {
     rect->SetSizeDelta(_PreferredSize());
 }
 
+Rect Text::CaretRect(int index, float width) const {
+    const float scale = pixelScale();
+    const CaretPlace place = PlaceCaret(_text, _PixelSettings(scale), index);
+    const Rect area = GetPixelAdjustedRect();
+    const float height = place.height / scale;
+    return {area.x + place.x / scale, area.max().y - place.y / scale - height, width, height};
+}
+
 void Text::OnPopulateMesh(VertexHelper& mesh) {
     // Glyphs are drawn at the size that they take on the screen, and placed in canvas units.
     const float scale = pixelScale();

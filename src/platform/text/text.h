@@ -21,6 +21,8 @@ namespace stage {
 /// A text without a font draws a box for each character, and is told once. A size of 0 or less draws nothing.
 class Text : public MaskableGraphic {
 public:
+    Text() { _rebuildOnScale = true; }
+
     const std::string& text() const { return _text; }
     void SetText(std::string text);
     const std::shared_ptr<Font>& font() const { return _font; }
@@ -50,6 +52,9 @@ public:
     Texture* mainTexture() const override;
     /// The preferred size: anchors collapse to the lower left one.
     void SetNativeSize() override;
+    /// The rectangle of a caret `width` canvas units wide before code point `index` of the shown text, in the
+    /// rectangle's own units; see PlaceCaret.
+    Rect CaretRect(int index, float width) const;
 
 protected:
     void OnPopulateMesh(VertexHelper& mesh) override;

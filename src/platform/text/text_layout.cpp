@@ -409,6 +409,7 @@ TextLayout LayOutText(std::string_view text, const TextSettings& settings) {
             glyph.font = shaped->font;
             glyph.glyph = shaped->glyph;
             glyph.pen = {pen + shaped->offset.x, line.baseline - shaped->offset.y};
+            glyph.advance = shaped->advance;
             glyph.index = paragraphStart + shaped->cluster;
             if (!spanOf.empty() && spanOf[glyph.index] >= 0) {
                 glyph.tinted = true;
@@ -420,6 +421,35 @@ TextLayout LayOutText(std::string_view text, const TextSettings& settings) {
         }
     }
     return layout;
+}
+
+CaretPlace PlaceCaret(std::string_view text, const TextSettings& settings, int index) {
+    // An empty line lays out as a lone space, which its line trims to no width.
+    const TextLayout layout = LayOutText(text.empty() ? std::string_view(" ") : text, settings);
+    CaretPlace place;
+    if (layout.shownLines == 0) return place;
+    const float lineBox = layout.metrics.ascender - layout.metrics.descender;
+    const int shown = layout.shownLines;
+    int line = 0;
+    while (line + 1 < shown && index >= layout.lines[line].end) ++line;
+    const TextLine& at = layout.lines[line];
+    place.y = at.baseline - layout.metrics.ascender;
+    place.height = lineBox;
+    place.x = at.left;
+    if (text.empty()) return place;
+    bool found = false;
+    float end = at.left;
+    for (const PlacedGlyph& glyph : layout.glyphs) {
+        if (glyph.index < at.start || glyph.index >= at.end) continue;
+        if (glyph.index == index && (!found || glyph.pen.x < place.x)) {
+            place.x = glyph.pen.x;
+            found = true;
+        }
+        // A glyph of a later code point on the line, before the caret, moves the end to its right.
+        if (glyph.index < index) end = std::max(end, glyph.pen.x + glyph.advance);
+    }
+    if (!found) place.x = end;
+    return place;
 }
 
 Vec2 PreferredSize(std::string_view text, const TextSettings& settings) {

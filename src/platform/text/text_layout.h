@@ -62,6 +62,8 @@ struct PlacedGlyph {
     const Font* font = nullptr;
     uint32_t glyph = 0;
     Vec2 pen{0};
+    /// How far it moves the pen, in pixels.
+    float advance = 0;
     /// Code point of the shown text that it comes from.
     int index = 0;
     /// Whether a colour tag colours it, and with what.
@@ -97,6 +99,16 @@ struct TextLayout {
 /// breaking rules allow (between any two Chinese characters, at spaces in English) or, in a word longer than the
 /// line, between characters. A size of 0 or less lays out nothing.
 TextLayout LayOutText(std::string_view text, const TextSettings& settings);
+
+/// Where a caret before code point `index` of the shown text stands, as glyphs are placed: `x` across and `y` the top
+/// of its line, from the rectangle's upper left corner, y down; `height` the line's. An index past the end stands after
+/// the last character, and an empty text puts it where the alignment puts the first character.
+struct CaretPlace {
+    float x = 0;
+    float y = 0;
+    float height = 0;
+};
+CaretPlace PlaceCaret(std::string_view text, const TextSettings& settings, int index);
 
 /// The width that the text takes without wrapping, and the height that it takes wrapped at `settings.width` (when it
 /// wraps), truncating nothing.

@@ -10,6 +10,7 @@
 #include "platform/util/error.h"
 #include "shell/services/camera_mgr.h"
 #include "shell/services/game_hooks.h"
+#include "shell/services/input_mgr.h"
 #include "shell/services/lua_mgr.h"
 #include "shell/services/lua_optimize_timer.h"
 #include "shell/services/sound_mgr.h"
@@ -36,6 +37,7 @@ void GameMain::isPause(bool pause) {
 void GameMain::WakeUp() {
     CameraMgr::Init();
     GameHooks::Run(StartupWork::WakeUp);
+    InputMgr::Init();
     SoundMgr::Init();
     EventMgr::Register(EventPauseGame, EventCallback<>::Of<&GameMain::_OnPauseGame>(this));
     EventMgr::Register(EventResumeGame, EventCallback<>::Of<&GameMain::_OnResumeGame>(this));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/clock.h"
+#include "platform/input/input.h"
 #include "platform/scene/transform.h"
 #include "shell/services/camera_mgr.h"
 
@@ -17,11 +18,12 @@ void CamHorizontalSlider::SetDisable() {
 
 void CamHorizontalSlider::Update() {
     if (!_trans) _trans = transform();
-    const std::optional<float> pointerX = primaryPointerX ? primaryPointerX() : std::nullopt;
-    if (!pointerX) {
+    if (!Input::GetMouseButton(0)) {
         _isMoving = false;
         return;
     }
+    const std::optional<float> pointerX =
+        Input::touchCount() > 0 ? Input::GetTouch(0).position.x : Input::mousePosition().x;
     if (!_isMoving) {
         _isMoving = true;
         _lastXPos = *pointerX;

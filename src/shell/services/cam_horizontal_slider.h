@@ -1,8 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 
@@ -11,17 +8,14 @@ namespace stage {
 class Transform;
 
 /// Lets the player drag the main camera left and right between `minXPos` and `maxXPos`: a drag to the right moves
-/// the view towards −x. The first frame of a drag only takes the pointer and switches camera following off.
+/// the view towards −x. The first frame of a drag only takes the pointer and switches camera following off. The
+/// pointer is the primary one as Input polls it: the mouse's first button, or the first finger.
 class CamHorizontalSlider : public Component {
 public:
     /// Kept for the scripts that set it; the drag does not use it.
     float moveSpeed = 10;
     float minXPos = -10;
     float maxXPos = 10;
-
-    /// The x in screen pixels of the primary pointer (first mouse button or first touch) while it is held; set by
-    /// the input layer. Unset, no pointer is ever held.
-    static inline std::function<std::optional<float>()> primaryPointerX;
 
     void SetEnable() { SetEnabled(true); }
     /// Also ends a drag.

@@ -6,6 +6,7 @@
 #include "platform/canvas/grid_layout_group.h"
 #include "platform/canvas/mask.h"
 #include "platform/render/layers.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/scene/template_asset.h"
 
 namespace stage {
@@ -560,6 +561,61 @@ TEST_F(CanvasTest, TemplatesHoldCanvasesAndImages) {
     EXPECT_EQ(node->GetComponent<Canvas>()->sortingOrder, 3);
     EXPECT_THAT(At(20, 32), IsColor(Rgba8{128, 0, 0, 255}));
     EXPECT_THAT(At(40, 32), IsColor(BLACK));
+}
+
+/// A camera far to the right that draws into a texture of 16 by 16 pixels: its view is 2 units square, dark blue,
+/// with a red square of 1 unit in its upper right quarter.
+Camera* AddPreview(const std::shared_ptr<RenderTexture>& target) {
+    Pixels red({4, 4}, RED);
+    Node* eye = Node::Create("Preview");
+    eye->transform()->SetPosition({100, 0, -10});
+    auto* preview = eye->AddComponent<Camera>();
+    preview->orthographic = true;
+    preview->orthographicSize = 1;
+    preview->clearFlags = CameraClearFlags::SolidColor;
+    preview->backgroundColor = {0, 0, 0.5f, 1};
+    preview->depth = 5;  // after the screen's camera, and drawn before it all the same
+    preview->targetTexture = target;
+    auto* square = Node::Create("Square")->AddComponent<SpriteRenderer>();
+    square->sprite =
+        std::make_shared<Sprite>(std::make_shared<Texture>(std::move(red)), Rect{0, 0, 4, 4}, Vec2(0.5f), 4.f);
+    square->transform()->SetPosition({100.5f, 0.5f, 0});
+    return preview;
+}
+
+TEST_F(CanvasTest, ACameraDrawsIntoATextureThatARawImageShows) {
+    auto target = std::make_shared<RenderTexture>(Vec2i{16, 16});
+    Camera* preview = AddPreview(target);
+    EXPECT_EQ(preview->pixelRect(), (PixelRect{0, 0, 16, 16})) << "the texture's size, not the screen's";
+    auto* shown = Add<RawImage>(root(), {-16, 0}, {32, 32});  // screen pixels 0 to 32 across, 16 to 48 up
+    shown->SetTexture(target);
+    Draw();
+    EXPECT_THAT(At(24, 40), IsColor(RED));
+    EXPECT_THAT(At(8, 24), IsColor((Rgba8{0, 0, 128, 255})));
+    EXPECT_THAT(At(48, 32), IsColor(BLACK)) << "the screen's camera does not see the square";
+
+    // A camera that would read the texture it draws into sees white there instead.
+    Canvas* inside = MakeCanvas("Inside");
+    inside->worldCamera = preview;
+    Stretch(Add<RawImage>(inside->node(), {}, {})->node());
+    inside->node()->GetComponentInChildren<RawImage>()->SetTexture(target);
+    Draw();
+    EXPECT_THAT(At(8, 24), IsColor(WHITE));
+    // A texture of no size is one pixel.
+    EXPECT_EQ(RenderTexture({0, -3}).size(), (Vec2i{1, 1}));
+}
+
+class HeadlessCanvasTest : public CanvasTest {
+protected:
+    HeadlessCanvasTest() : CanvasTest(GraphicsMode::Null) {}
+};
+
+TEST_F(HeadlessCanvasTest, TextureTargetsDrawWithTheNullTwin) {
+    auto target = std::make_shared<RenderTexture>(Vec2i{16, 16});
+    AddPreview(target);
+    Add<RawImage>(root(), {0, 0}, {32, 32})->SetTexture(target);
+    Advance(2);
+    EXPECT_EQ(Graphics::drawCalls(), 3) << "the square into the texture and on the screen, and the raw image";
 }
 
 }  // namespace

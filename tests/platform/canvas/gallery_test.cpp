@@ -1,6 +1,11 @@
 #include "canvas_test.h"
 #include "platform/canvas/mask.h"
+#include "platform/controls/dropdown.h"
+#include "platform/controls/input_field.h"
+#include "platform/controls/scroll_rect.h"
+#include "platform/controls/slider.h"
 #include "platform/engine/device.h"
+#include "platform/text/text.h"
 
 namespace stage {
 namespace {
@@ -117,6 +122,167 @@ TEST_F(CanvasTest, NestedCanvasesMasksClipsAndGroupsDrawAsTheirReferencePicture)
     outer->node()->GetChild(0)->SetAsLastSibling();
     Advance(1);
     ExpectPicture(ReferenceFolderOf(__FILE__), "nesting", 10);
+}
+
+/// Every control, with its parts as a template would give them, on a canvas of 160 by 160 pixels.
+class ControlGalleryTest : public CanvasTest {
+protected:
+    static constexpr Vec2i PICTURE{160, 160};
+    static constexpr Color TRACK{0.25f, 0.27f, 0.32f, 1}, FILL{0.3f, 0.75f, 0.4f, 1}, KNOB{0.95f, 0.95f, 0.9f, 1},
+        FIELD{0.92f, 0.92f, 0.95f, 1};
+
+    ControlGalleryTest() {
+        Graphics::Stop();
+        Graphics::Start(GraphicsMode::Offscreen, PICTURE);
+        Device::SetScreen(PICTURE, 160);
+        Stretch(Add(root(), {}, {}, {0.1f, 0.11f, 0.15f, 1})->node());
+    }
+
+    Text* Label(Node* parent, std::string text, const Color& color = {0.1f, 0.1f, 0.12f, 1}) {
+        auto* label = Box(parent, {}, {}, "Label")->AddComponent<Text>();
+        Stretch(label->node());
+        label->SetFont(font);
+        label->SetFontSize(9);
+        label->SetColor(color);
+        label->SetAlignment(TextAnchor::MiddleLeft);
+        label->SetText(std::move(text));
+        label->raycastTarget = false;
+        return label;
+    }
+    /// A control on a background image that it tints; a track's control tints its handle instead.
+    template <class T>
+    T* Control(Node* parent, Vec2 centre, Vec2 size, const Color& color = COLOR_WHITE) {
+        Image* background = Add(parent, centre, size, color);
+        auto* control = background->node()->AddComponent<T>();
+        if constexpr (std::is_base_of_v<Selectable, T>) control->targetGraphic = background;
+        return control;
+    }
+    /// The control tints its handle, and its track keeps `color`.
+    static void TintHandle(Selectable* control, RectTransform* handle, const Color& color) {
+        control->targetGraphic = handle->node()->GetComponent<Image>();
+        control->node()->GetComponent<Image>()->SetColor(color);
+    }
+    /// A track with a fill or a handle stretched along it.
+    static RectTransform* Part(Node* track, const Color& color, Vec2 inset = {0, 0}) {
+        Image* part = Add(track, {}, {}, color);
+        Stretch(part->node());
+        part->rectTransform()->SetSizeDelta(-inset * 2.f);
+        return part->rectTransform();
+    }
+    /// A tick box of 12 units with a check mark, and a label to its right.
+    Toggle* Tick(Node* parent, Vec2 centre, bool on, std::string text) {
+        auto* toggle = Control<Toggle>(parent, centre, {12, 12}, FIELD);
+        toggle->graphic = Add(toggle->node(), {}, {6, 6}, FILL);
+        toggle->SetIsOnWithoutNotify(on);
+        Label(Box(toggle->node(), {30, 0}, {40, 12}), std::move(text), KNOB);
+        return toggle;
+    }
+    InputField* Field(Vec2 centre, std::string hint) {
+        auto* field = Control<InputField>(root(), centre, {72, 16}, FIELD);
+        Node* area = Box(field->node(), {}, {}, "Text Area");
+        Stretch(area);
+        area->rectTransform()->SetSizeDelta({-8, 0});
+        field->textComponent = Label(area, "");
+        field->placeholder = Label(area, std::move(hint), {0.5f, 0.5f, 0.55f, 1});
+        return field;
+    }
+
+    std::shared_ptr<Font> font = Font::FromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+};
+
+TEST_F(ControlGalleryTest, EveryControlDrawsAsItsReferencePicture) {
+    // The five states, left to right: normal, highlighted, pressed, selected, disabled.
+    ColorBlock tints;
+    tints.normalColor = {0.55f, 0.6f, 0.7f, 1};
+    tints.highlightedColor = {0.7f, 0.85f, 1, 1};
+    tints.pressedColor = {0.3f, 0.35f, 0.5f, 1};
+    tints.selectedColor = {1, 0.85f, 0.3f, 1};
+    tints.disabledColor = {0.55f, 0.6f, 0.7f, 0.35f};
+    Button* states[5];
+    for (int index = 0; index < 5; ++index) {
+        states[index] = Control<Button>(root(), {-64.f + 32.f * index, 68}, {26, 16});
+        states[index]->SetColors(tints);
+    }
+    Label(states[0]->node(), "OK")->SetAlignment(TextAnchor::MiddleCenter);
+    PointerEventData pointer;
+    states[1]->OnPointerEnter(pointer);
+    states[2]->OnPointerEnter(pointer);
+    states[2]->OnPointerDown(pointer);
+    states[3]->OnSelect();  // as the event system tells it, which selects the input field below
+    states[4]->SetInteractable(false);
+
+    Tick(root(), {-72, 46}, false, "Off");
+    Tick(root(), {-22, 46}, true, "On");
+    auto* slider = Control<Slider>(root(), {44, 46}, {64, 6}, TRACK);
+    slider->fillRect = Part(slider->node(), FILL);
+    Node* knobArea = Box(slider->node(), {}, {});
+    Stretch(knobArea);
+    slider->handleRect = Add(knobArea, {}, {6, 14}, KNOB)->rectTransform();
+    TintHandle(slider, slider->handleRect.Get(), TRACK);
+    slider->SetValue(0.6f);
+
+    auto* bar = Control<Scrollbar>(root(), {-38, 26}, {72, 8}, TRACK);
+    bar->handleRect = Part(bar->node(), KNOB, {1, 1});
+    TintHandle(bar, bar->handleRect.Get(), TRACK);
+    bar->SetSize(0.3f);
+    bar->SetValue(0.7f);
+
+    InputField* typing = Field({-38, 6}, "Name");
+    typing->SetText("Hi there");
+    Field({40, 6}, "Name");
+
+    // A closed dropdown, and an open one with its list of three below it.
+    const auto dropdown = [&](Vec2 centre, int value) {
+        auto* made = Control<Dropdown>(root(), centre, {72, 16}, FIELD);
+        Node* caption = Box(made->node(), {}, {});
+        Stretch(caption);
+        caption->rectTransform()->SetSizeDelta({-8, 0});
+        made->captionText = Label(caption, "");
+        Image* list = Add(made->node(), {0, -31}, {72, 46}, TRACK);
+        auto* item = Control<Toggle>(list->node(), {0, 15}, {70, 14}, KNOB);
+        item->graphic = Add(item->node(), {-29, 0}, {6, 6}, FILL);
+        Node* text = Box(item->node(), {}, {});
+        Stretch(text);
+        text->rectTransform()->SetSizeDelta({-28, 0});
+        text->rectTransform()->SetAnchoredPosition({8, 0});
+        made->itemText = Label(text, "");
+        made->listTemplate = list->node();
+        list->node()->SetActive(false);
+        made->AddOptions({"One", "Two", "Three"});
+        made->SetValueWithoutNotify(value);
+        return made;
+    };
+    dropdown({-38, -16}, 0);
+    Advance(1);
+    dropdown({40, -16}, 1)->Show();
+
+    // A view of four coloured rows, scrolled to show the middle two, with its scroll bar.
+    auto* scroll = Control<ScrollRect>(root(), {-44, -56}, {60, 36}, TRACK);
+    Node* view = Box(scroll->node(), {}, {});
+    Stretch(view);
+    view->AddComponent<RectMask2D>();
+    Node* content = Box(view, {}, {60, 72});
+    content->rectTransform()->SetAnchorMin({0, 1});
+    content->rectTransform()->SetAnchorMax({1, 1});
+    content->rectTransform()->SetPivot({0.5f, 1});
+    content->rectTransform()->SetSizeDelta({-4, 72});
+    const Color rows[] = {{0.9f, 0.3f, 0.3f, 1}, {0.9f, 0.75f, 0.3f, 1}, {0.3f, 0.8f, 0.5f, 1}, {0.3f, 0.5f, 0.9f, 1}};
+    for (int row = 0; row < 4; ++row) Add(content, {0, 27.f - 18.f * row}, {52, 16}, rows[row]);
+    scroll->content = content->rectTransform();
+    scroll->viewport = view->rectTransform();
+    scroll->horizontal = false;
+    auto* side = Control<Scrollbar>(root(), {-8, -56}, {6, 36}, TRACK);
+    side->direction = ScrollbarDirection::BottomToTop;
+    side->handleRect = Part(side->node(), KNOB, {1, 1});
+    TintHandle(side, side->handleRect.Get(), TRACK);
+    scroll->SetVerticalScrollbar(side);
+    Advance(1);
+    scroll->SetVerticalNormalizedPosition(0.5f);
+
+    typing->Select();
+    Advance(1);
+    ASSERT_NE(typing->caret(), nullptr);
+    ExpectPicture(ReferenceFolderOf(__FILE__), "controls", 10);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/input/input_test.h"
 #include "platform/scene/node.h"
+#include "platform/scene/rect_transform.h"
 
 namespace stage {
 namespace {
@@ -83,6 +84,44 @@ TEST_F(InputFieldTest, TheLimitCountsCodePointsAndBadBytesAreLeftOut) {
     EXPECT_THAT(changes, ElementsAre("a", "a\xE4\xBD\xA0\xE5\xA5\xBD", ""));
     Tap({5, 5});
     EXPECT_THAT(ends, ElementsAre("")) << "leaving the field ends the edit";
+}
+
+TEST_F(InputFieldTest, ItsTextShowsWhatIsTypedAndACaretBlinksWhereTypingGoes) {
+    auto* shown = Box(field->node(), {0, 0}, {40, 10}, "Text")->AddComponent<Text>();
+    shown->SetFont(Font::FromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    shown->SetFontSize(8);
+    shown->raycastTarget = false;
+    field->textComponent = shown;
+    field->SetText("<b>");
+    Draw();
+    EXPECT_EQ(shown->text(), "<b>") << "shown as it is, not as tags";
+    EXPECT_EQ(field->caret(), nullptr) << "no caret before the field is selected";
+    field->SetText("");
+
+    Tap({32, 32});
+    ASSERT_NE(field->caret(), nullptr);
+    const RectTransform* caret = field->caret()->rectTransform();
+    EXPECT_TRUE(field->caret()->enabled());
+    EXPECT_FLOAT_EQ(caret->anchoredPosition().x, -20) << "at the text's left edge while empty";
+    EXPECT_GT(caret->sizeDelta().y, 6);
+    Input::Text("ab");
+    EXPECT_EQ(shown->text(), "ab");
+    EXPECT_FALSE(hint->enabled());
+    const float end = caret->anchoredPosition().x;
+    EXPECT_NEAR(end, -20 + shown->preferredWidth(), 1);
+    EventSystem::Key(EditKey::Left);
+    EXPECT_GT(caret->anchoredPosition().x, -19);
+    EXPECT_LT(caret->anchoredPosition().x, end - 1);
+
+    Advance(std::chrono::milliseconds(900));
+    EXPECT_FALSE(field->caret()->enabled()) << "hidden for the second part of a blink";
+    Advance(std::chrono::milliseconds(900));
+    EXPECT_TRUE(field->caret()->enabled());
+    Input::Text("x");
+    EXPECT_TRUE(field->caret()->enabled()) << "typing shows it at once";
+    EventSystem::Key(EditKey::Return);
+    EXPECT_FALSE(field->caret()->enabled()) << "gone when the edit ends";
+    EXPECT_EQ(shown->text(), "axb");
 }
 
 }  // namespace

@@ -112,9 +112,12 @@ TEST_F(TextTest, GlyphsAreDrawnAtTheSizeThatTheCanvasShowsThem) {
     const float width = text->preferredWidth();
     const Rect drawn =
         Rect::FromCorners(text->mesh().vertices().front().position, text->mesh().vertices().back().position);
-    canvas->scaleFactor = 3;
-    text->SetVerticesDirty();
+    const uint64_t built = Graphic::rebuildCount();
     Draw();
+    EXPECT_EQ(Graphic::rebuildCount(), built) << "nothing changed";
+    canvas->scaleFactor = 3;
+    Draw();
+    EXPECT_EQ(Graphic::rebuildCount(), built + 1) << "the scale alone rebuilds the text";
     EXPECT_FLOAT_EQ(text->pixelScale(), 3);
     // The same place in canvas units, give or take a pixel's rounding, from glyphs three times the size.
     EXPECT_NEAR(text->preferredWidth(), width, 1);

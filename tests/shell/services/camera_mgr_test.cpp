@@ -4,6 +4,7 @@
 
 #include "base/event/event_mgr.h"
 #include "base/util/layer_mgr.h"
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/scene/node.h"
 #include "platform/scene/transform.h"
@@ -107,31 +108,34 @@ TEST_F(CameraMgrTest, SwitchingTheCameraToTheSameStateDoesNothing) {
 }
 
 TEST_F(CameraMgrTest, DraggingMovesTheViewAgainstThePointerWithinItsBordersAndStopsFollowing) {
-    std::optional<float> pointer;
-    CamHorizontalSlider::primaryPointerX = [&] { return pointer; };
     auto* slider = CameraMgr::mainCam()->node()->AddComponent<CamHorizontalSlider>();
     slider->maxXPos = 5;
     Walker walker;
     CameraMgr::SetCamFollowTarget(&walker);
 
-    pointer = 100;
+    Input::PointerDown(0, {100, 50});
     Advance();
     EXPECT_FLOAT_EQ(CameraX(), 3) << "the first frame of a drag only takes the pointer";
     EXPECT_FALSE(CameraMgr::isFollowTarget());
 
-    pointer = 200;  // 100 pixels right: -0.5 * 100 * 0.02 = -1
+    Input::PointerMove(0, {200, 50});  // 100 pixels right: -0.5 * 100 * 0.02 = -1
     Advance();
     EXPECT_NEAR(CameraX(), 2, 1e-4f);
-    pointer = -800;
+    Input::PointerMove(0, {-800, 50});
     Advance();
     EXPECT_FLOAT_EQ(CameraX(), 5);
 
-    pointer.reset();
+    Input::PointerUp(0, {-800, 50});
     Advance();
-    pointer = 0;
+    Input::PointerDown(-1, {0, 50});  // a new drag, by the mouse: its first frame moves nothing
     Advance();
     EXPECT_FLOAT_EQ(CameraX(), 5);
-    CamHorizontalSlider::primaryPointerX = nullptr;
+    Input::PointerMove(-1, {-100, 50});
+    Advance();
+    EXPECT_NEAR(CameraX(), 5, 1e-4f) << "clamped";
+    Input::PointerMove(-1, {100, 50});
+    Advance();
+    EXPECT_NEAR(CameraX(), 3, 1e-4f);
 }
 
 }  // namespace
