@@ -10,6 +10,7 @@
 #include "platform/math/curve.h"
 #include "platform/particles/particle_fields.h"
 #include "platform/util/string_map.h"
+#include "ui/window/ui_def.h"
 
 namespace stage {
 
@@ -52,29 +53,6 @@ enum class UIAniMethod {
     Shake = 15
 };
 enum class UIAniLoopType { Once = 0, PingPong = 1, Loop = 2 };
-
-/// The UI sound events that a widget can have a sound for.
-enum class UISoundEventType {
-    None = 0,
-    SoundOnClick = 1,
-    SoundOnSubmit = 2,
-    SoundOnHover = 3,
-    SoundOnPress = 4,
-    SoundOnLongPress = 5,
-    SoundOnSelect = 6,
-    SoundOnScroll = 7,
-    SoundOnBeginDrag = 8,
-    SoundOnDrag = 9,
-    SoundOnEndDrag = 10,
-    SoundOnDrop = 11,
-    SoundOnBeginDragDrop = 12,
-    SoundOnEndDragDrop = 13,
-    SoundOnInputChanged = 14,
-    SoundOnDropDownChanged = 15,
-    SoundOnUrl = 16,
-    SoundOnDoubleClick = 17,
-    SoundOnToggeClick = 18
-};
 
 /// One step of an animation group. `aniType`, `aniMeth` and `loopType` hold the values of UIAniType, UIAniMethod and
 /// UIAniLoopType; the values are texts whose form the step's kind decides (UIAnimValues).
