@@ -69,7 +69,7 @@ std::string MissingAsset(const ContentIndex& index, std::string_view ownBundle, 
 }  // namespace
 
 void PackBundles(const std::filesystem::path& content, const std::vector<std::string>& files, ContentIndex& index,
-                 Entries& entries, ContentErrors& errors) {
+                 Entries& entries, ContentErrors& errors, const MadeFiles& made) {
     std::map<std::string, std::vector<std::string>> filesByKey;
     for (const auto& file : files) {
         const std::string_view path = std::string_view(file).substr(BUNDLES.size());
@@ -102,9 +102,11 @@ void PackBundles(const std::filesystem::path& content, const std::vector<std::st
                 errors.Add(file, fmt::format("a second asset named \"{}\" in bundle \"{}\"", name, key));
                 continue;
             }
-            auto bytes = ReadContent(content, file, errors);
+            const auto madeFile = made.find(file);
+            const bool isMade = madeFile != made.end();
+            auto bytes = isMade ? std::optional(madeFile->second) : ReadContent(content, file, errors);
             if (!bytes) continue;
-            if (fileName.ends_with(".json")) index.jsonFiles.push_back({file, key, *bytes});
+            if (fileName.ends_with(".json") && !isMade) index.jsonFiles.push_back({file, key, *bytes});
             writer.Add(fileName, std::move(*bytes));
         }
         entries[fmt::format("assets/{}", key)] = writer.Finish();

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "pack/atlas_packer.h"
 #include "pack/content.h"
 
 namespace stage::pack {
 
 /// Packs each folder below bundles/ that holds files into one bundle file, "assets/<key>", and records its assets in
-/// the index. A key that is also a folder of another bundle is refused.
+/// the index. A key that is also a folder of another bundle is refused. The bytes of `made` files come from there
+/// instead of the content folder; being made right, they are not checked again.
 void PackBundles(const std::filesystem::path& content, const std::vector<std::string>& files, ContentIndex& index,
-                 Entries& entries, ContentErrors& errors);
+                 Entries& entries, ContentErrors& errors, const MadeFiles& made = {});
 
 /// The bundles that each bundle refers to, from the references inside its JSON assets.
 using References = std::map<std::string, std::set<std::string>>;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "pack/atlas_packer.h"
 #include "pack/bundle_packer.h"
 #include "pack/content.h"
 #include "pack/text_packer.h"
@@ -128,7 +129,9 @@ PackedContent PackContent(const fs::path& content) {
     PackResources(content, index, packed, errors);
     PackTexts(content, FilesBelow(content, "text", errors), packed.entries, errors);
     PackBindingScripts(packed.entries);
-    PackBundles(content, FilesBelow(content, "bundles", errors), index, packed.entries, errors);
+    auto bundleFiles = FilesBelow(content, "bundles", errors);
+    const MadeFiles made = MakePictures(content, bundleFiles, errors);
+    PackBundles(content, bundleFiles, index, packed.entries, errors, made);
     const References references = CheckJsonAssets(index, errors);
     packed.entries["assets/abd.json"] = Scramble(DependencyTable(index, references));
     packed.errors = std::move(errors.lines);
