@@ -9,8 +9,6 @@
 namespace stage {
 namespace {
 
-
-
 class EntityLoaderBindingTest : public BattleTest {
 protected:
     EntityLoaderBindingTest() {
