@@ -113,6 +113,31 @@ void PackBundles(const std::filesystem::path& content, const std::vector<std::st
     }
 }
 
+// Loads a JSON asset as the client would, so that its kind's loader checks it. What it refers to is loaded the
+// same way when it is JSON too (an animator's clips, a template's animator), so that the kind of each reference is
+// checked; any other asset stands in as a plain asset.
+AssetPtr LoadForCheck(const ContentIndex& index, const JsonFile& json, int depth) {
+    AssetSource source;
+    std::tie(source.name, source.kind) = AssetKinds::NameAndKind(json.file);
+    source.place = json.file;
+    source.bytes = json.bytes;
+    source.resolve = [&index, &json, depth](std::string_view bundle, std::string_view name) -> AssetPtr {
+        if (const auto missing = MissingAsset(index, json.bundle, bundle, name); !missing.empty()) {
+            throw AssetError(missing);
+        }
+        const std::string_view key = bundle.empty() ? std::string_view(json.bundle) : bundle;
+        if (depth < 8) {
+            for (const JsonFile& other : index.jsonFiles) {
+                if (other.bundle != key || AssetKinds::NameAndKind(other.file).first != name) continue;
+                if (AssetKinds::NameAndKind(other.file).second == "json") break;
+                return LoadForCheck(index, other, depth + 1);
+            }
+        }
+        return std::make_shared<Asset>();
+    };
+    return AssetKinds::Load(source);
+}
+
 References CheckJsonAssets(const ContentIndex& index, ContentErrors& errors) {
     References references;
     for (const auto& json : index.jsonFiles) {
@@ -129,19 +154,9 @@ References CheckJsonAssets(const ContentIndex& index, ContentErrors& errors) {
             }
         }
 
-        AssetSource source;
-        std::tie(source.name, source.kind) = AssetKinds::NameAndKind(json.file);
-        if (source.kind == "json") continue;  // a text asset: nothing more to check
-        source.place = json.file;
-        source.bytes = json.bytes;
-        source.resolve = [&](std::string_view bundle, std::string_view name) -> AssetPtr {
-            if (const auto missing = MissingAsset(index, json.bundle, bundle, name); !missing.empty()) {
-                throw AssetError(missing);
-            }
-            return std::make_shared<Asset>();
-        };
+        if (AssetKinds::NameAndKind(json.file).second == "json") continue;  // a text asset: nothing more to check
         try {
-            AssetKinds::Load(source);
+            LoadForCheck(index, json, 0);
         } catch (const AssetError& failure) {
             errors.Add(failure.what());
         }

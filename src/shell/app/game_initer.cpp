@@ -6,6 +6,8 @@
 #include "base/event/event_mgr.h"
 #include "base/time/time_mgr.h"
 #include "base/util/log.h"
+#include "battle/actor/actor_mgr.h"
+#include "battle/entity/entity_mgr.h"
 #include "core/res/res_monitor.h"
 #include "core/text/ini_parser.h"
 #include "core/util/env.h"
@@ -21,6 +23,8 @@
 #include "platform/util/console.h"
 #include "platform/util/format.h"
 #include "shell/app/game_main.h"
+#include "shell/app/scene_mgr.h"
+#include "shell/app/user_mgr.h"
 #include "shell/services/ads_mgr.h"
 #include "shell/services/lua_mgr.h"
 #include "shell/services/multi_lang_mgr.h"
@@ -167,6 +171,14 @@ Routine GameIniter::_DoInit_Logic() {
     LuaMgr::Instance()->Call("Client.BeginInitGame", _esKey);
     co_await RoutineUtility::fixedStepWait;
     co_await _RunHooks(StartupWork::Managers);
+    _InitMgr();
+}
+
+void GameIniter::_InitMgr() {
+    SceneMgr::InitScene();
+    BtleMgr::InitBtle();
+    EntityMgr::Instance().Init();
+    UserMgr::Init();
 }
 
 void GameIniter::_OnInitSucc() {

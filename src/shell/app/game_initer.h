@@ -50,6 +50,8 @@ private:
     Routine _DoInit_3rd();
     Routine _DoInit_UI();
     Routine _DoInit_Logic();
+    /// The managers of the logic step, in order: scenes, the battle, the entities, the player record.
+    void _InitMgr();
     /// Runs the hooks of `place`; a failed one sets InitFailed.
     Routine _RunHooks(StartupWork place);
     void _OnInitSucc();

@@ -4,6 +4,8 @@
 #include "base/time/time_mgr.h"
 #include "base/time/timer_heap.h"
 #include "base/util/log.h"
+#include "battle/actor/actor_mgr.h"
+#include "battle/entity/entity_mgr.h"
 #include "net/net_mgr.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
@@ -71,6 +73,8 @@ void GameMain::LateUpdate() {
     _Guard("LateUpdate", [] {
         const float dt = Clock::deltaTime();
         NetMgr::Update();
+        EntityMgr::Instance().Update(dt);
+        BtleMgr::Update(dt);
         GameHooks::Run(FrameWork::Battle, dt);
         LuaOptimizeTimer::Tick();
         GameHooks::Run(FrameWork::UI, dt);

@@ -1,0 +1,115 @@
+#include "battle/entity/entity_util.h"
+
+#include <cmath>
+
+#include "base/util/math_util.h"
+#include "battle/actor/actor.h"
+#include "battle/actor/actor_mgr.h"
+#include "battle/actor/cast_args.h"
+#include "battle/entity/cmd.h"
+#include "battle/entity/entity.h"
+#include "battle/entity/entity_mgr.h"
+#include "battle/util/btle_util.h"
+#include "core/text/id_utility.h"
+
+namespace stage {
+
+namespace {
+
+// The skills' height test: the target's foot at most `upVal` above the source, or its top at most `downVal` below.
+bool IsInHeightReach(float srcY, float dstY, float dstHeight, float upVal, float downVal) {
+    const float dy = dstY - srcY;
+    return dy >= 0 ? dy <= upVal : dy + dstHeight + downVal >= 0;
+}
+
+}  // namespace
+
+bool EntityExt::CheckValid(const Entity* e) {
+    return e && !e->isDestroyed();
+}
+
+bool EntityExt::CheckDead(const Entity* e) {
+    return !e || (e->flagWord() & EntityFlag::DestroyedOrDead) != 0;
+}
+
+bool EntityExt::IsEnemy(const Entity* src, const Entity* dst) {
+    return src && dst && src->dbase() && dst->dbase() && src->dbase()->campType() != dst->dbase()->campType();
+}
+
+bool EntityExt::IsFriendly(const Entity* src, const Entity* dst) {
+    return src && dst && src->dbase() && dst->dbase() && src->dbase()->campType() == dst->dbase()->campType();
+}
+
+Vec3 EntityExt::Get2DForward(const Entity* src) {
+    return ActorExt::Get2DForward(src ? src->actor() : nullptr);
+}
+
+void EntityExt::FaceTo2D(Entity* src, const Vec3& pos) {
+    Actor* actor = src ? src->actor() : nullptr;
+    if (!actor) return;
+    const Vec3 dir = MathUtil::Normalize(actor->position(), pos);
+    const Vec3 forward = ActorExt::Get2DForward(actor);
+    if (dir.x * forward.x + dir.z * forward.z < 0) actor->Rotate(AXIS_UP, 180);
+}
+
+void EntityExt::FaceTo2D(Entity* src, const Entity* dst) {
+    if (!CheckValid(dst) || !dst->actor()) return;
+    FaceTo2D(src, dst->actor()->position());
+}
+
+void EntityExt::LookAt2D(Entity* src, const Vec3& pos) {
+    FaceTo2D(src, pos);
+    Actor* actor = src ? src->actor() : nullptr;
+    if (!actor) return;
+    const Vec3 from = actor->position();
+    const Vec3 d = MathUtil::Normalize(from, Vec3(pos.x, pos.y, from.z));
+    if (d == Vec3(0)) return;
+    float tilt = std::atan(d.y / d.x) * 57.29578f;
+    if (std::isnan(tilt)) tilt = 0;
+    const Vec3 euler = actor->eulerAngles();
+    if (euler.y > 179) tilt = -tilt;
+    if (Transform* trans = actor->transform()) trans->SetEulerAngles(Vec3(euler.x, euler.y, tilt));
+}
+
+int EntityUtil::GenerateHostObjId(int eType) {
+    // Past 65535 the counter reaches the type's bits, so a rid could come round again: one that a live entity
+    // holds is drawn again.
+    while (true) {
+        const int rid =
+            static_cast<int>(static_cast<uint32_t>(IdUtility::GetUniqueId()) | (static_cast<uint32_t>(eType) << 16));
+        if (rid > 0 && !EntityMgr::Instance().GetEntity(rid)) return rid;
+    }
+}
+
+bool EntityUtil::PlayActionSet(Entity* e, const std::string& asName, int* cookie) {
+    const int made = IdUtility::GetUniqueId();
+    if (cookie) *cookie = made;
+    auto* cmd = Cmd::Get<PlayActionSetCmd>();
+    cmd->castArgs->SetActor(e ? e->actor() : nullptr);
+    cmd->castArgs->actionSet = asName;
+    cmd->castArgs->cookie(made);
+    return cmd->Execute<bool>();
+}
+
+bool EntityUtil::IsAnyEnemyInSight(const Entity* src) {
+    if (!src || !src->actor() || !src->dbase()) return false;
+    Actor* srcActor = src->actor();
+    const EntityDbase& sight = *src->dbase();
+    for (const Entity* candidate : EntityMgr::Instance().entityList()) {
+        if (EntityExt::CheckDead(candidate) || !EntityExt::IsEnemy(src, candidate) || !candidate->IsReceiveDmg()) {
+            continue;
+        }
+        Actor* actor = candidate->actor();
+        if (!actor) continue;
+        const Vec3 pos = actor->position();
+        const bool inHeight = IsInHeightReach(srcActor->position().y, pos.y, candidate->dbase()->height(),
+                                              sight.viewRangeUp(), sight.viewRangeDown());
+        if (inHeight && BtleUtil::IsIn2DShapeRange(*srcActor, ShapeType::Circle, sight.viewRange(), 0, pos,
+                                                   candidate->dbase()->radius())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace stage

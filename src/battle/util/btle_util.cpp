@@ -1,0 +1,119 @@
+#include "battle/util/btle_util.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/util/log.h"
+#include "battle/actor/actor.h"
+#include "platform/scene/transform.h"
+
+namespace stage {
+
+namespace {
+
+constexpr float RAD_TO_DEG = 57.29578f;
+
+// The engine's angle between two vectors, in degrees; 0 when either is zero.
+float VectorAngle(const Vec3& from, const Vec3& to) {
+    const float lengths = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
+    if (lengths < 1e-15f) return 0;
+    return std::acos(std::clamp(glm::dot(from, to) / lengths, -1.0f, 1.0f)) * RAD_TO_DEG;
+}
+
+}  // namespace
+
+Vec3 BtleUtil::Get2DForward(const Transform& trans) {
+    return trans.right();
+}
+
+Vec3 BtleUtil::Get2DRight(const Transform& trans) {
+    return -trans.forward();
+}
+
+Vec3 BtleUtil::Get2DPosOffset(const Transform& trans, const Vec3& offset) {
+    const Vec3 pos = trans.position();
+    if (offset == Vec3(0)) return pos;
+    const Vec3 right = Get2DRight(trans);
+    const Vec3 forward = Get2DForward(trans);
+    return {pos.x + right.x * offset.z + forward.x * offset.x, pos.y + offset.y,
+            pos.z + right.z * offset.z + forward.z * offset.x};
+}
+
+bool BtleUtil::IsIn2DShapeRange(Actor& src, ShapeType type, float shapeSize1, float shapeSize2, const Vec3& dstPos,
+                                float dstRadius) {
+    const Transform* trans = src.transform();
+    if (!trans) return false;
+    return _InShape(src.position(), Get2DRight(*trans), Get2DForward(*trans), type, shapeSize1, shapeSize2, dstPos,
+                    dstRadius);
+}
+
+bool BtleUtil::IsIn2DShapeRange(Actor& src, ShapeType type, float shapeSize1, float shapeSize2, const Vec3& offset,
+                                const Vec3& dstPos, float dstRadius) {
+    const Transform* trans = src.transform();
+    if (!trans) return false;
+    return _InShape(Get2DPosOffset(*trans, offset), Get2DRight(*trans), Get2DForward(*trans), type, shapeSize1,
+                    shapeSize2, dstPos, dstRadius);
+}
+
+bool BtleUtil::IsIn2DShapeRange(const Transform& src, ShapeType type, float shapeSize1, float shapeSize2,
+                                const Vec3& dstPos, float dstRadius) {
+    return _InShape(src.position(), Get2DRight(src), Get2DForward(src), type, shapeSize1, shapeSize2, dstPos,
+                    dstRadius);
+}
+
+bool BtleUtil::_InShape(const Vec3& srcPos, const Vec3& right2D, const Vec3& forward2D, ShapeType type,
+                        float shapeSize1, float shapeSize2, const Vec3& dstPos, float dstRadius) {
+    switch (type) {
+        case ShapeType::Circle:
+            return _IsInCircleRange(srcPos, shapeSize1, dstPos, dstRadius);
+        case ShapeType::Square:
+            return _IsInSquareRange(srcPos, right2D, forward2D, shapeSize1, shapeSize2, dstPos, dstRadius);
+        case ShapeType::Sector:
+            return _IsInSectorRange(srcPos, forward2D, shapeSize1, shapeSize2, dstPos, dstRadius);
+    }
+    Log::Err<Actor>("Unknow collect type = {0}", static_cast<int>(type));
+    return false;
+}
+
+bool BtleUtil::_IsInCircleRange(const Vec3& srcPos, float radius, const Vec3& dstPos, float dstSize) {
+    return IsInRange(srcPos.x, srcPos.z, dstPos.x, dstPos.z, radius + dstSize);
+}
+
+bool BtleUtil::_IsInSquareRange(const Vec3& srcPos, const Vec3& right, const Vec3& forward, float width, float height,
+                                const Vec3& dstPos, float dstSize) {
+    // In the x-z plane: the point of the rectangle nearest the target's centre, along its two axes, each clamped to
+    // the rectangle's extent; the target meets the rectangle when that point is within its radius.
+    const glm::vec2 p(dstPos.x - srcPos.x, dstPos.z - srcPos.z);
+    const glm::vec2 r(right.x, right.z);
+    const glm::vec2 f(forward.x, forward.z);
+    const float rr = glm::dot(r, r);
+    const float ff = glm::dot(f, f);
+    const float along = ff > 0 ? std::clamp(glm::dot(p, f) / ff, 0.0f, height) : 0.0f;
+    const float side = rr > 0 ? std::clamp(glm::dot(p, r) / rr, -width / 2, width / 2) : 0.0f;
+    const glm::vec2 nearest = f * along + r * side;
+    const glm::vec2 gap = p - nearest;
+    const float reach = std::max(dstSize, 0.0f);
+    return glm::dot(gap, gap) <= reach * reach;
+}
+
+bool BtleUtil::_IsInSectorRange(const Vec3& srcPos, const Vec3& forward, float radius, float angle, const Vec3& dstPos,
+                                float dstSize) {
+    if (!_IsInCircleRange(srcPos, radius, dstPos, dstSize)) return false;
+    Vec3 d(dstPos.x - srcPos.x, 0, dstPos.z - srcPos.z);
+    const float length = std::sqrt(d.x * d.x + d.z * d.z);
+    d = length > 0 ? d / length : Vec3(0);
+    // Only the target's centre is tested against the opening.
+    return VectorAngle(forward, d) <= angle / 2;
+}
+
+bool BtleUtil::IsInRange(float x0, float y0, float x1, float y1, float range) {
+    const float dx = x0 - x1;
+    const float dy = y0 - y1;
+    return dx * dx + dy * dy <= range * range;
+}
+
+float BtleUtil::_Multiply(float p1x, float p1y, float p2x, float p2y, float p0x, float p0y) {
+    return (p1x - p0x) * (p2y - p0y) - (p2x - p0x) * (p1y - p0y);
+}
+
+}  // namespace stage

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "support/engine_test.h"
+#include "support/package_maker.h"
+
+namespace stage {
+
+class Entity;
+
+/// The real engine with the battle set up: a package of unit models ("units": "Knight" with an animator of "Idle"
+/// and a one-second "Die", "Statue" without one), the scenes "scenes/hall" and "scenes/field", and tables given as
+/// text. Each frame the registry and the battle update after the frame's updates, as the entry object does.
+class BattleTest : public EngineTest {
+protected:
+    BattleTest();
+
+    /// Adds a script below "text/LuaScript/"; with any, Start also starts Lua and runs "main.lua".
+    BattleTest& Script(std::string_view name, std::string_view code);
+    /// Packs and mounts the package, then starts the scene service, the battle and the registry.
+    void Start();
+    /// Runs a chunk of Lua.
+    void Run(const std::string& code);
+    /// Loads through the shared loader; 0 when no entity was made.
+    int Load(int eType, int cfgId, int level = 1, int camp = 1, float y = 0);
+    Entity* Get(int rid) const;
+
+    PackageMaker maker;
+    /// Table files by name ("Hero"), header line first; each row's flag byte is added.
+    std::map<std::string, std::string> tables;
+
+private:
+    bool _hasScripts = false;
+};
+
+}  // namespace stage
