@@ -28,61 +28,40 @@ private:
     std::vector<TableProblem>& _list;
 };
 
-/// The header, and the rows after it with their cells unquoted.
-std::vector<SourceRow> SplitSource(std::string_view source, std::string& header, Problems& problems) {
-    const size_t headerEnd = source.find('\n');
-    header = source.substr(0, headerEnd);
-    if (!header.empty() && header.back() == '\r') header.pop_back();
-    std::vector<SourceRow> rows;
-    if (headerEnd == std::string_view::npos) return rows;
+/// A row may hold at most this many cells: the reader splits no more.
+constexpr size_t MAX_CELLS = 99;
 
-    size_t at = headerEnd + 1;
-    int line = 2;
-    const auto atLineEnd = [&](size_t position) {
-        return position >= source.size() || source[position] == '\n' ||
-               (source[position] == '\r' && position + 1 < source.size() && source[position + 1] == '\n');
-    };
-    while (at < source.size()) {
-        if (atLineEnd(at)) {  // an empty line
-            at = source.find('\n', at) + 1;
-            ++line;
+/// The header, and the rows after it with their cells split at TABs and unescaped: `\t` is a TAB, `\n` a line
+/// break, `\\` a backslash, and any other backslash stays as it is.
+std::vector<SourceRow> SplitSource(std::string_view source, std::string& header, Problems& problems) {
+    std::vector<SourceRow> rows;
+    for (int line = 1; !source.empty(); ++line) {
+        const size_t end = source.find('\n');
+        std::string_view text = source.substr(0, end);
+        source.remove_prefix(end == std::string_view::npos ? source.size() : end + 1);
+        if (text.ends_with('\r')) text.remove_suffix(1);
+        if (line == 1) {
+            header = text;
             continue;
         }
+        if (text.empty()) continue;
         SourceRow& row = rows.emplace_back();
         row.line = line;
-        for (;;) {
-            std::string& cell = row.cells.emplace_back();
-            if (at < source.size() && source[at] == '"') {
-                bool closed = false;
-                for (++at; at < source.size(); ++at) {
-                    if (at < source.size() && source[at] == '"') {
-                        if (at + 1 < source.size() && source[at + 1] == '"') {
-                            cell += '"';
-                            ++at;
-                            continue;
-                        }
-                        closed = true;
-                        ++at;
-                        break;
-                    }
-                    if (source[at] == '\n') ++line;
-                    cell += source[at];
-                }
-                if (!closed) problems.Add(row.line, "a quoted cell that is never closed");
-                if (at < source.size() && source[at] != '\t' && !atLineEnd(at)) {
-                    problems.Add(line, "text after the closing quote of a cell");
-                    while (at < source.size() && source[at] != '\t' && !atLineEnd(at)) ++at;
-                }
-            } else {
-                while (at < source.size() && source[at] != '\t' && !atLineEnd(at)) cell += source[at++];
-            }
-            if (at < source.size() && source[at] == '\t') {
+        std::string* cell = &row.cells.emplace_back();
+        for (size_t at = 0; at < text.size(); ++at) {
+            const char letter = text[at];
+            const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+            if (letter == '\t') {
+                cell = &row.cells.emplace_back();
+            } else if (letter == '\\' && (next == 't' || next == 'n' || next == '\\')) {
+                *cell += next == 't' ? '\t' : next == 'n' ? '\n' : '\\';
                 ++at;
-                continue;
+            } else {
+                *cell += letter;
             }
-            if (at < source.size()) at = source.find('\n', at) + 1;
-            ++line;
-            break;
+        }
+        if (row.cells.size() > MAX_CELLS) {
+            problems.Add(line, Format("{0} cells, but a row holds at most {1}", row.cells.size(), MAX_CELLS));
         }
     }
     return rows;

@@ -25,13 +25,13 @@ struct CheckedTable {
 };
 
 /// Checks an author's table source against the declaration of its table, which the file's name gives
-/// ("Hero.tsv" or "Cfg/Hero.tsv" is the Hero table), and packs it.
+/// ("Hero.tsv" or "text/Cfg/Hero.tsv" is the Hero table), and packs it.
 ///
-/// The source is UTF-8 text: a header line, then one row a line, cells split by TAB. A cell that starts with a
-/// double quote runs to the next lone one and may hold TABs and line ends; "" in it is a quote. A CR before an LF
-/// and empty lines are dropped. Every problem is reported, by line: a row whose count of cells is not the table's,
-/// a repeated key, a bad vector, number, boolean or dictionary, unclosed brackets, bad UTF-8 and control bytes
-/// that the escapes would change.
+/// The source is UTF-8 text: a header line, then one row a line, cells split by TAB. Inside a cell `\t` stands for a
+/// TAB, `\n` for a line break and `\\` for a backslash; any other backslash stays as it is. A CR before an LF and
+/// empty lines are dropped. Every problem is reported, by line: a row of more than 99 cells or whose count of cells is
+/// not the table's, a repeated key, a bad vector, number, boolean or dictionary, unclosed brackets, bad UTF-8 and the
+/// bytes 0x07 and 0x08, which stand for the escapes in the packed form.
 CheckedTable CheckTableSource(std::string_view fileName, std::string_view source);
 
 }  // namespace stage

@@ -6,7 +6,6 @@
 
 #include "config/table_checker.h"
 #include "pack/binding_scripts.h"
-#include "pack/table_text.h"
 #include "platform/util/md5.h"
 #include "platform/util/scramble.h"
 
@@ -27,37 +26,6 @@ std::string PlaceOfOffset(std::string_view text, ptrdiff_t offset) {
     const size_t line = std::ranges::count(before, '\n') + 1;
     const size_t column = before.size() - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
     return fmt::format("line {}, column {}", line, column);
-}
-
-/// Checks the rows against the declaration of their table (cell counts, keys, typed cells), naming file and line.
-/// The checker reads cells that start with a quote as quoted; such a cell of the author's form is quoted for it, so
-/// that every row stays on its own line.
-void CheckTableDeclaration(std::string_view source, std::string_view file, ContentErrors& errors) {
-    std::string checked;
-    checked.reserve(source.size());
-    size_t lineStart = 0;
-    while (lineStart < source.size()) {
-        size_t lineEnd = source.find('\n', lineStart);
-        if (lineEnd == std::string_view::npos) lineEnd = source.size();
-        std::string_view line = source.substr(lineStart, lineEnd - lineStart);
-        for (size_t cellStart = 0;;) {
-            const size_t tab = line.find('\t', cellStart);
-            const std::string_view cell = line.substr(cellStart, tab == std::string_view::npos ? tab : tab - cellStart);
-            if (cell.starts_with('"')) {
-                checked += '"';
-                for (const char c : cell) checked.append(c == '"' ? 2 : 1, c);
-                checked += '"';
-            } else {
-                checked += cell;
-            }
-            if (tab == std::string_view::npos) break;
-            checked += '\t';
-            cellStart = tab + 1;
-        }
-        if (lineEnd < source.size()) checked += '\n';
-        lineStart = lineEnd + 1;
-    }
-    for (const TableProblem& problem : CheckTableSource(file, checked).problems) errors.Add(problem.ToString());
 }
 
 void CheckXml(std::string_view bytes, std::string_view file, ContentErrors& errors) {
@@ -108,11 +76,9 @@ void PackTexts(const std::filesystem::path& content, const std::vector<std::stri
         auto bytes = ReadContent(content, file, errors);
         if (!bytes) continue;
         if (logical->starts_with("Cfg/")) {
-            PackedTable table = PackTable(*bytes, file);
-            // The declaration is checked on text that is sound, so that one fault is not reported twice.
-            if (table.errors.empty()) CheckTableDeclaration(*bytes, file, errors);
-            for (auto& line : table.errors) errors.Add(std::move(line));
-            *bytes = std::move(table.text);
+            CheckedTable table = CheckTableSource(file, *bytes);
+            for (const TableProblem& problem : table.problems) errors.Add(problem.ToString());
+            *bytes = std::move(table.packed);
         } else if (file.ends_with(".xml")) {
             CheckXml(*bytes, file, errors);
         }

@@ -16,19 +16,32 @@ std::vector<std::string> ProblemsOf(std::string_view file, std::string_view sour
     return lines;
 }
 
-TEST(TableCheckerTest, ASoundSourcePacksWithFlagBytesAndEscapes) {
-    const CheckedTable checked = CheckTableSource(
-        "Cfg/Text.tsv", "id\tcn\ten\r\nhello\t\"你\t好\"\t\"two\nlines \"\"quoted\"\"\"\r\n\r\nbye\tb\tc");
-    EXPECT_THAT(checked.problems, IsEmpty());
-    EXPECT_EQ(checked.packed, "id\tcn\ten\n3hello\t你\x07好\ttwo\x08lines \"quoted\"\n0bye\tb\tc\n");
+TEST(TableCheckerTest, RowsGetTheirFlagByteAndEscapes) {
+    // Text: id, cn, en
+    const std::pair<std::string, std::string> cases[] = {
+        {"h\n1\tplain\tx\n", "h\n01\tplain\tx\n"},
+        {"h\r\n1\ta\\tb\tc\r\n\r\n2\tline\\nbreak\\\\\tc\n",
+         "h\n11\ta\x07"
+         "b\tc\n22\tline\x08"
+         "break\\\tc\n"},
+        {"h\n\\t\\n\t\t\n", "h\n3\x07\x08\t\t\n"},
+        {"h\n1\tC:\\path\t\\x\n", "h\n01\tC:\\path\t\\x\n"},
+        {"h\n1\t名前\t", "h\n01\t名前\t\n"},
+        {"only a header", "only a header\n"},
+    };
+    for (const auto& [source, packed] : cases) {
+        const CheckedTable checked = CheckTableSource("text/Cfg/Text.tsv", source);
+        EXPECT_EQ(checked.packed, packed) << source;
+        EXPECT_THAT(checked.problems, IsEmpty()) << source;
+    }
 
+    const CheckedTable checked = CheckTableSource("Cfg/Text.tsv", "id\tcn\ten\nhello\t你\\t好\ttwo\\nlines\n");
     std::vector<uint8_t> bytes(checked.packed.begin(), checked.packed.end());
     CfgTable<TextCfg> table;
     table.Read(bytes, "Cfg/Text.txt");
     ASSERT_NE(table.Find("hello"), nullptr);
     EXPECT_EQ(table.Find("hello")->desc_cn, "你\t好");
-    EXPECT_EQ(table.Find("hello")->desc_en, "two\nlines \"quoted\"");
-    EXPECT_EQ(table.Find("bye")->desc_en, "c");
+    EXPECT_EQ(table.Find("hello")->desc_en, "two\nlines");
 }
 
 TEST(TableCheckerTest, ReportsEveryProblemWithFileAndLine) {
@@ -67,12 +80,11 @@ TEST(TableCheckerTest, ChecksVectorsListsDictionariesBooleansAndBytes) {
                             "AmmoGroup.tsv:2: cell 4: \"x\" is no decimal number"));
 }
 
-TEST(TableCheckerTest, UnknownTablesAndBadQuotingAreReported) {
+TEST(TableCheckerTest, UnknownTablesAndOverlongRowsAreReported) {
     EXPECT_THAT(ProblemsOf("Nothing.tsv", "h\n"), ElementsAre("Nothing.tsv:1: there is no table named Nothing"));
-    EXPECT_THAT(ProblemsOf("Text.tsv", "h\na\t\"b\"c\td\ne\t\"never"),
-                ElementsAre("Text.tsv:2: text after the closing quote of a cell",
-                            "Text.tsv:3: a quoted cell that is never closed",
-                            "Text.tsv:3: 2 cells where the table Text has 3"));
+    EXPECT_THAT(ProblemsOf("Text.tsv", "h\n" + std::string(100, '\t') + "\n"),
+                ElementsAre("Text.tsv:2: 101 cells, but a row holds at most 99",
+                            "Text.tsv:2: 101 cells where the table Text has 3"));
 }
 
 TEST(TableCheckerTest, ArbitrarySourcesAreCheckedWithoutFault) {
@@ -81,7 +93,7 @@ TEST(TableCheckerTest, ArbitrarySourcesAreCheckedWithoutFault) {
         std::string source(static_cast<size_t>(round), ' ');
         for (char& byte : source) {
             state = state * 1664525 + 1013904223;
-            byte = "\t\n\r\"_,:[1.\xE4\x07"[(state >> 24) % 12];
+            byte = "\t\n\r\\tn_,:[1.\xE4\x07"[(state >> 24) % 14];
         }
         for (const char* file : {"Model.tsv", "UIFx.tsv", "Text.tsv"}) CheckTableSource(file, source);
     }

@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include "pack/table_text.h"
 #include "platform/archive/zip_archive.h"
 #include "platform/assets/asset.h"
 #include "platform/util/format.h"
@@ -57,29 +56,6 @@ TEST(PackerTest, TablesAreCheckedAgainstTheirDeclarationByFileAndLine) {
     maker.Add("text/Cfg/Nothing.tsv", "").Add("text/Cfg/GameSet.tsv", "id\tfield\tdefVal\n1\t\"a\"\"b\t0.5\n");
     std::filesystem::remove(maker.contentFolder() / "text/Cfg/Nothing.tsv");
     EXPECT_THAT(maker.Errors(), testing::IsEmpty()) << "a cell that starts with a quote is text as it stands";
-}
-
-TEST(PackerTest, TableRowsGetTheirFlagByteAndEscapes) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"h\n1\tplain\n", "h\n01\tplain\n"},
-        {"h\r\n1\ta\\tb\r\n\r\n2\tline\\nbreak\\\\\n",
-         "h\n11\ta\x07"
-         "b\n22\tline\x08"
-         "break\\\n"},
-        {"h\n\\t\\n\n", "h\n3\x07\x08\n"},
-        {"h\n1\tC:\\path\n", "h\n01\tC:\\path\n"},
-        {"h\n1\t名前", "h\n01\t名前\n"},
-        {"only a header", "only a header\n"},
-    };
-    for (const auto& [source, packed] : cases) {
-        const auto table = pack::PackTable(source, "text/Cfg/T.tsv");
-        EXPECT_EQ(table.text, packed) << source;
-        EXPECT_THAT(table.errors, IsEmpty()) << source;
-    }
-    const auto bad = pack::PackTable("h\nok\n\xe4\t1\nbell\x07\n" + std::string(100, '\t') + "\n", "text/Cfg/T.tsv");
-    EXPECT_THAT(bad.errors, ElementsAre(HasSubstr("text/Cfg/T.tsv:3: byte 1 of the line is not UTF-8"),
-                                        HasSubstr("text/Cfg/T.tsv:4: byte 5 of the line is the control byte 0x07"),
-                                        HasSubstr("text/Cfg/T.tsv:5: 101 cells")));
 }
 
 TEST(PackerTest, BundlesAndTheirDependenciesFollowTheReferences) {
