@@ -1,10 +1,11 @@
 #include "ui/widgets/ui_graphic_raycaster.h"
 
-#include "base/util/layer_mgr.h"
 #include "base/util/stage_ext.h"
 #include "platform/canvas/canvas.h"
 #include "platform/render/camera.h"
 #include "platform/scene/node.h"
+#include "platform/scene/rect_transform.h"
+#include "ui/window/ui_def.h"
 #include "ui/window/ui_mgr.h"
 
 namespace stage {
@@ -34,7 +35,9 @@ void UIGraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Rayca
     for (Graphic* graphic : graphics) {
         if (graphic->depth() == -1 || !graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
         if (!(_blockingMask >> graphic->node()->layer() & 1u)) continue;
-        if (!StageExt::RectangleContainsScreenPoint(graphic->rectTransform(), data.position, scale)) continue;
+        // A graphic without a rectangle covers nothing.
+        const RectTransform* rect = graphic->rectTransform();
+        if (!rect || !StageExt::RectangleContainsScreenPoint(rect, data.position, scale)) continue;
         if (!graphic->Raycast(data.position, camera) || !CanvasGroup::AllowsRaycasts(graphic->node())) continue;
         if (graphic->depth() <= deepest) continue;
         deepest = graphic->depth();
@@ -52,9 +55,7 @@ void UIGraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Rayca
 }
 
 uint32_t GUIHelper::UI_LAYER_MASK() {
-    // A project without the layer "UI" keeps its UI on the default layer.
-    const uint32_t mask = LayerMgr::OnlyIncluding({std::string_view("UI")});
-    return mask != 0 ? mask : 1u;
+    return UIDef::UILayerMask();
 }
 
 UIGraphicRaycaster* GUIHelper::AddGraphicRaycaster(Node* node) {

@@ -9,6 +9,11 @@ int UIDef::ActiveUILayer() {
     return layer;
 }
 
+uint32_t UIDef::UILayerMask() {
+    const int layer = ActiveUILayer();
+    return 1u << (layer >= 0 ? layer : 0);
+}
+
 int UIDef::InactiveUILayer() {
     static const int layer = LayerMgr::NameToLayer("InactiveUI");
     return layer;

@@ -17,6 +17,8 @@ struct UIDef {
     static constexpr Vec2 UIResolution{750, 1334};
     /// The render layer "UI": every visible UI object.
     static int ActiveUILayer();
+    /// The mask of the UI's render layer: "UI", or Default in a project without that layer.
+    static uint32_t UILayerMask();
     /// The render layer "InactiveUI": the parking node, which the UI camera does not draw.
     static int InactiveUILayer();
 };

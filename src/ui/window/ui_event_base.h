@@ -91,7 +91,7 @@ protected:
     StringMap<uint32_t> _uiScriptEventTypes;
     StringMap<uint32_t> _uiNativeEventTypes;
     bool _isDragging = false;
-    float _lastDragTime = 0;
+    float _lastDragTime = -1e9f;  // never: a window answers clicks from its first frame
 
 private:
     void _Raise(Node* node, UIEventType type, UISoundEventType sound, Vec2 position, bool storeClick,

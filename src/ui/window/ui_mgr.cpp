@@ -41,7 +41,7 @@ bool Alive(const UIBehaviour* ui) {
 // ---- The root ----
 
 void UIMgr::InitRoot() {
-    const uint32_t uiMask = LayerMgr::OnlyIncluding({std::string_view("UI")});
+    const uint32_t uiMask = UIDef::UILayerMask();
 
     Node* root = Node::CreateRect("UICanvas");
     auto* canvas = root->AddComponent<Canvas>();

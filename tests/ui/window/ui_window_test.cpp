@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/res/res_mgr.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/engine/device.h"
 #include "platform/input/event_system.h"
 #include "platform/scene/node.h"
@@ -45,7 +46,11 @@ protected:
             .Add("text/Cfg/UI.tsv",
                  "assetName\tassetPath\tlayer\tisPreload\tdestroyType\tuIStep\tisCloseCamera\topenAni\tcloseAni\t"
                  "openAudio\tcloseAudio\tflags\teventType\tmask\n"
-                 "Hello\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n");
+                 "Hello\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n")
+            // The buttons' default click sound.
+            .Add("bundles/sounds/Click.wav", MakeSineWav(0.05f, 440, 8000))
+            .Add("text/Cfg/Sound.tsv",
+                 "id\tassetPath\tassetName\tisLoop\tisMusic\tpriority\n1\tsounds\tClick\t0\t0\t0\n");
         Script("main.lua", UI_MODULE);
         StartLua();
         UIMgr::InitRoot();
@@ -74,6 +79,45 @@ TEST_F(UIWindowTest, AMissingWidgetLogsOneErrorAndAFoundNameIsServedFromTheCache
     Node* title = window->FindChildUI("title");
     title->SetParent(window->FindChildUI("okBtn"), false);
     EXPECT_EQ(window->FindChildUI("title"), title);
+}
+
+TEST_F(UIWindowTest, LuaOpensAWindowAndHearsARealClickOnItsButton) {
+    Run("UIMgr.CreateUI('Hello', '', true) UIMgr.ShowUI('Hello', false, -1, -1)");
+    Advance(2);
+    UIBehaviour* window = UIMgr::GetUI("Hello");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsActive());
+    EXPECT_EQ(window->GetSortingOrder(), 10);
+    Run("UI.tables.Hello.window:RegisterEvent(1, 'okBtn') UI.tables.Hello.window:Text_SetText('title', 'Hi')");
+    Tap();
+    Run("assert(UI.calls[#UI.calls] == 'event 1 okBtn', UI.calls[#UI.calls])");
+}
+
+TEST_F(UIWindowTest, AScriptThatDestroysItsWindowInsideEachCallbackGetsErrorsAfterwardsAndNoCrash) {
+    const size_t bundles = ResMgr::cachedBundleCount();
+    Run(R"(
+        UI.onEvent = function(t, record) UIMgr.DestroyUI(t.window.uiName) end
+        UIMgr.CreateUI('Hello', '', true) UIMgr.ShowUI('Hello', false, -1, -1)
+        UI.tables.Hello.window:RegisterEvent(1, 'okBtn')
+    )");
+    Advance(2);
+    Tap();
+    EXPECT_EQ(UIMgr::GetUI("Hello"), nullptr);
+    Advance(2);
+    EXPECT_THAT(Fails("return UI.tables.Hello.window:Text_SetText('title', 'x')"), testing::HasSubstr("UIBehaviour"));
+    EXPECT_THAT(Fails("return UI.lastRecord.fromName"), testing::HasSubstr("UIEventHandler"));
+    Advance(2);
+    EXPECT_EQ(ResMgr::cachedBundleCount(), bundles);
+
+    // Destroyed from its own load and open handlers too.
+    for (const char* hook : {"onLoad", "onOpen"}) {
+        Run(std::string("UI.") + hook + " = function(t) UIMgr.DestroyUI(t.window.uiName) end");
+        Run("UIMgr.CreateUI('Hello', '', true) UIMgr.ShowUI('Hello', false, -1, -1)");
+        Advance(3);
+        EXPECT_EQ(UIMgr::GetUI("Hello"), nullptr) << hook;
+        if (std::string_view(hook) == "onLoad") ExpectErrors({"Failed to show ui: Hello!"});
+        Run(std::string("UI.") + hook + " = nil");
+    }
 }
 
 }  // namespace
