@@ -10,6 +10,63 @@ AdsMgr = {}
 ---@return boolean
 function AdsMgr.ShowRewardedAds(id) end
 
+---@class EntityLoader
+EntityLoader = {}
+
+---@return EntityLoader
+function EntityLoader.New() end
+
+---@return EntityLoader
+function EntityLoader.BeginLoad() end
+
+---@return EntityLoader
+function EntityLoader:Begin() end
+
+---@param eType integer
+---@param cfgId integer
+---@param level integer
+---@param campType integer
+---@return EntityLoader
+function EntityLoader:SetBaseAttrs(eType, cfgId, level, campType) end
+
+---@param x number
+---@param y number
+---@param z number
+---@return EntityLoader
+function EntityLoader:SetPos(x, y, z) end
+
+---@param x number
+---@param y number
+---@param z number
+---@return EntityLoader
+function EntityLoader:SetRotation(x, y, z) end
+
+---@param x number
+---@param y number
+---@param z number
+---@return EntityLoader
+function EntityLoader:SetAIMoveForward(x, y, z) end
+
+---@param x1 number
+---@param y1 number
+---@param z1 number
+---@param x2 number
+---@param y2 number
+---@param z2 number
+---@return EntityLoader
+function EntityLoader:SetPosAndRotation(x1, y1, z1, x2, y2, z2) end
+
+---@return EntityLoader
+---@overload fun(self: EntityLoader, sortingLayer: string, soringOrder: integer): EntityLoader
+function EntityLoader:SetAsSpriteAsset() end
+
+---@param val boolean
+---@return EntityLoader
+function EntityLoader:SetBindCam(val) end
+
+---@return integer
+function EntityLoader:Load() end
+
 ---@class EventMgr
 EventMgr = {}
 
@@ -178,6 +235,50 @@ function SaveHelper.GetLocalFloat(userId, field, defVal) end
 ---@param defVal? string
 ---@return string
 function SaveHelper.GetLocalString(userId, field, defVal) end
+
+---@class SceneMgr
+SceneMgr = {}
+
+---@param speed number
+function SceneMgr.BeginCamHorizontalSlider(speed) end
+
+function SceneMgr.StopCamHorizontalSlider() end
+
+---@return EntityLoader
+function SceneMgr.BeginLoadEntity() end
+
+---@param rid integer
+function SceneMgr.ActiveEntityAI(rid) end
+
+---@param rid integer
+function SceneMgr.DeactiveEntityAI(rid) end
+
+---@param rid integer
+function SceneMgr.ActiveBuilding(rid) end
+
+---@param rid integer
+function SceneMgr.DeactiveBuilding(rid) end
+
+function SceneMgr.StopAllEntityBehaviours() end
+
+function SceneMgr.PlayWin4AllHeros() end
+
+function SceneMgr.PlayWin4AllMonsters() end
+
+---@param entityType integer
+---@param onClick function
+function SceneMgr.RegisterClicked(entityType, onClick) end
+
+---@param rid integer
+---@param aniName string
+---@return boolean
+function SceneMgr.PlayAnim(rid, aniName) end
+
+---@param sceneId integer
+function SceneMgr.SwitchScene(sceneId) end
+
+---@return boolean
+function SceneMgr.IsSwitchingScene() end
 
 ---@class SoundMgr
 SoundMgr = {}
@@ -709,4 +810,11 @@ function UIHelper.FormatStr(format, a0, a1, a2, a3) end
 
 ---@param url string
 function UIHelper.OpenUrl(url) end
+
+---@class UserMgr
+---@field user integer
+UserMgr = {}
+
+---@return boolean
+function UserMgr.IsAvatarDead() end
 
