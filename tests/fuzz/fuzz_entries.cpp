@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 
+#include "battle/action/action_set_data.h"
 #include "config/new_byte_converter.h"
 #include "config/new_tab_conf_reader.h"
 #include "config/table_checker.h"
@@ -50,6 +51,16 @@ fs::path ScratchFolder(std::string_view name) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
+}
+
+// An action-set file, read twice into one registry so that every set of it is also a repeat; the sets are read back.
+void ActionSets(std::string_view input) {
+    ActionSetRegistry sets;
+    ActionSetReader::ParseSkillActions("fuzz", input, sets);
+    ActionSetReader::ParseSkillActions("fuzz", input, sets);
+    for (const auto& [name, set] : sets) {
+        for (const auto& action : set->actionDataList) action->Get("value", std::vector<int>());
+    }
 }
 
 // A schema text, then after a NUL a struct that every type and protocol body the text may declare decodes.
@@ -255,6 +266,7 @@ constexpr std::array TARGETS{
     FuzzTarget{"material", AssetOfKind<MATERIAL>},
     FuzzTarget{"clip", AssetOfKind<CLIP>},
     FuzzTarget{"animator", AssetOfKind<ANIMATOR>},
+    FuzzTarget{"action_set", ActionSets},
 };
 
 }  // namespace
