@@ -1,4 +1,5 @@
 #include "shell/app/game_main.h"
+#include "ui/window/ui_mgr.h"
 
 #include "base/event/event_mgr.h"
 #include "base/time/time_mgr.h"
@@ -71,6 +72,7 @@ void GameMain::LateUpdate() {
         NetMgr::Update();
         GameHooks::Run(FrameWork::Battle, dt);
         LuaOptimizeTimer::Tick();
+        UIMgr::Update();
         GameHooks::Run(FrameWork::UI, dt);
         CameraMgr::Update(dt);
     });
