@@ -2,6 +2,9 @@
 local Client = {}
 
 local EventGameInitSucc = 5151
+local EventCloseGameInitPanel = 5153
+
+UI.Register("Home", require("game.home"))
 
 local ticks = 0
 
@@ -10,6 +13,8 @@ function Client.BeginInitGame(saveKey)
     LuaOptimizeTimer.Init(function() ticks = ticks + 1 end)
     EventMgr.Register(EventGameInitSucc, function()
         LuaLog.Info("Sample: start-up done (event 5151), language " .. MultiLangMgr.GetCurrentLang())
+        UI.Open("Home")
+        EventMgr.Notify(EventCloseGameInitPanel)
     end)
 end
 
