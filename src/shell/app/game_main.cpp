@@ -1,4 +1,5 @@
 #include "shell/app/game_main.h"
+#include "ui/window/ui_mgr.h"
 
 #include "base/event/event_mgr.h"
 #include "base/time/time_mgr.h"
@@ -77,6 +78,7 @@ void GameMain::LateUpdate() {
         BtleMgr::Update(dt);
         GameHooks::Run(FrameWork::Battle, dt);
         LuaOptimizeTimer::Tick();
+        UIMgr::Update();
         GameHooks::Run(FrameWork::UI, dt);
         CameraMgr::Update(dt);
     });

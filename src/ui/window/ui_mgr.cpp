@@ -16,7 +16,6 @@
 #include "platform/scene/rect_transform.h"
 #include "platform/scene/template_asset.h"
 #include "shell/services/camera_mgr.h"
-#include "shell/services/game_hooks.h"
 #include "shell/services/lua_mgr.h"
 #include "shell/services/sound_mgr.h"
 #include "ui/widgets/ui_graphic_raycaster.h"
@@ -422,28 +421,5 @@ void UIMgr::MoveToScreen(const std::string& uiName) {
 bool UIMgr::IsUILastClickScreenLeft() {
     return _lastClickPos.x < static_cast<float>(Device::screenSize().x) / 2;
 }
-
-}  // namespace stage
-
-namespace stage {
-
-namespace {
-
-// The UI's places in the start-up and in the frame.
-const bool hooksJoined = [] {
-    GameHooks::Join(StartupWork::UIRoot, [] {
-        UIMgr::InitRoot();
-        GUIHelper::AddGraphicRaycaster(UIMgr::uiRoot());
-        return true;
-    });
-    GameHooks::Join(StartupWork::UI, [] {
-        UIMgr::Init();
-        return true;
-    });
-    GameHooks::Join(FrameWork::UI, [](float) { UIMgr::Update(); });
-    return true;
-}();
-
-}  // namespace
 
 }  // namespace stage
