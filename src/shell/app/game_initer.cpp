@@ -121,22 +121,14 @@ Routine GameIniter::_DoInit_Base() {
     co_return;
 }
 
-Routine GameIniter::_RunHooks(StartupWork place) {
-    bool succeeded = true;
-    co_await GameHooks::RunWithRoutines(place, &succeeded);
-    if (!succeeded) _initState(GameInitState::InitFailed);
-}
-
 Routine GameIniter::_DoInit_UIRoot() {
     UIMgr::InitRoot();
-    co_await _RunHooks(StartupWork::UIRoot);
     co_await NextFrame{};
 }
 
 Routine GameIniter::_OpenLaunchUI() {
     _initState(GameInitState::InitLaunchUI);
     _OpenLaunchPanel();
-    co_await _RunHooks(StartupWork::LaunchUI);
     co_await NextFrame{};
 }
 
@@ -173,7 +165,6 @@ Routine GameIniter::_DoInit_3rd() {
 Routine GameIniter::_DoInit_UI() {
     _initState(GameInitState::InitUI);
     UIMgr::Init();
-    co_await _RunHooks(StartupWork::UI);
     co_await NextFrame{};
 }
 
@@ -181,7 +172,6 @@ Routine GameIniter::_DoInit_Logic() {
     _initState(GameInitState::InitLogic);
     LuaMgr::Instance()->Call("Client.BeginInitGame", _esKey);
     co_await RoutineUtility::fixedStepWait;
-    co_await _RunHooks(StartupWork::Managers);
     _InitMgr();
 }
 

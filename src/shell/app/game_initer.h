@@ -5,7 +5,6 @@
 #include "platform/engine/routine.h"
 #include "platform/scene/object.h"
 #include "platform/util/enum_names.h"
-#include "shell/services/game_hooks.h"
 
 namespace stage {
 
@@ -56,7 +55,6 @@ private:
     /// The managers of the logic step, in order: scenes, the battle, the entities, the player record.
     void _InitMgr();
     /// Runs the hooks of `place`; a failed one sets InitFailed.
-    Routine _RunHooks(StartupWork place);
     /// The launch screen from the packaged template, on the Loading layer above everything there; a missing template
     /// fails the start-up.
     void _OpenLaunchPanel();

@@ -16,7 +16,6 @@
 #include "platform/util/scramble.h"
 #include "shell/app/launch_panel.h"
 #include "shell/services/camera_mgr.h"
-#include "shell/services/game_hooks.h"
 #include "shell/services/lua_mgr.h"
 #include "shell/services/sound_mgr.h"
 #include "shell/support/launch_screen.h"
@@ -152,20 +151,28 @@ TEST_F(GameMainTest, NoTimerFiresBeforeWakeUpAndAnExceptionSkipsTheRestOfTheFram
     Advance(1);
     EXPECT_EQ(fired, 1);
 
-    int uiUpdates = 0;
-    bool fail = true;
-    GameHooks::Join(FrameWork::Battle, [&](float) {
-        if (std::exchange(fail, false)) throw Error("entity update broke");
-    });
-    GameHooks::Join(FrameWork::UI, [&](float) { ++uiUpdates; });
+    // The camera's follow step is the late update's last work: a target that throws once.
+    struct BrokenTarget : ICamTarget {
+        mutable int reads = 0;
+        mutable bool broken = false;
+        float camTargetXPos() const override {
+            ++reads;
+            if (std::exchange(broken, false)) throw Error("camera target broke");
+            return 0;
+        }
+        float camTargetSpeed() const override { return 1; }
+    } target;
+    CameraMgr::SetCamFollowTarget(&target);
+    target.broken = true;
+    target.reads = 0;
     Advance(1);
-    EXPECT_EQ(uiUpdates, 0);
     const auto errors = TakeErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0],
-                HasSubstr("[GameMain] LateUpdate occur exception: Error:entity update broke, \n Stacktrace:"));
+                HasSubstr("[GameMain] LateUpdate occur exception: Error:camera target broke, \n Stacktrace:"));
     Advance(1);
-    EXPECT_EQ(uiUpdates, 1);
+    EXPECT_EQ(target.reads, 2);
+    CameraMgr::RemoveCamFollowTarget(&target);
 }
 
 TEST_F(GameMainTest, PauseAndResumeRaiseTheirChangeOnceAndHoldTheClock) {
