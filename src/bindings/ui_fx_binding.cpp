@@ -8,7 +8,7 @@
 #include "ui/effects/reward_fly_mgr.h"
 #include "ui/window/ui_behaviour.h"
 
-// The Lua faces of the window's animations and effects, and of the reward flies.
+// The Lua faces of the window's animations, effects, countdown texts and layout groups, and of the reward flies.
 
 namespace stage {
 
@@ -45,7 +45,17 @@ const LuaBindingRegistration uiBehaviourFx("UIBehaviour.fx", [](LuaState& lua) {
         .Method("StopEffect", {"uiName", "effectId"}, [](U& ui, S n, int id) { ui.StopEffect(n, id); })
         .Method("IsPlayingEffect", {"uiName", "effectId"}, &U::IsPlayingEffect)
         .Method("StopAllEffects", {}, [](U& ui) { ui.StopAllEffects(true); })
-        .Method("StopAllEffects", {"isClearSys"}, [](U& ui, bool all) { ui.StopAllEffects(all); });
+        .Method("StopAllEffects", {"isClearSys"}, [](U& ui, bool all) { ui.StopAllEffects(all); })
+        .Method("TextCD_OnComplete", {"uiName", "onComplete"}, &U::TextCD_OnComplete)
+        .Method("TextCD_OnMoment", {"uiName", "moment", "onComplete"}, &U::TextCD_OnMoment)
+        .Method("TextCD_Begin", {"uiName", "type", "endTime", "str"}, &U::TextCD_Begin, std::string())
+        .Method("TextCD_BeginSomeTime", {"uiName", "type", "lastTime", "format"}, &U::TextCD_BeginSomeTime,
+                std::string())
+        .Method("TextCD_Stop", {"uiName"}, &U::TextCD_Stop)
+        .Method("TextCD_Pause", {"uiName"}, &U::TextCD_Pause)
+        .Method("TextCD_Resume", {"uiName"}, &U::TextCD_Resume)
+        .Method("UIVertLayourGroup_Sort", {"uiName"}, &U::UIVertLayourGroup_Sort)
+        .Method("UIHoriLayourGroup_Sort", {"uiName"}, &U::UIHoriLayourGroup_Sort);
 });
 
 const LuaBindingRegistration rewardFlyMgr("RewardFlyMgr", [](LuaState& lua) {

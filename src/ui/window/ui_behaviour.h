@@ -157,6 +157,18 @@ public:
     // UIPageView_, UIPView_, Toast_ShowErrorTips, SetGuideMask. Declared here, defined in their own
     // ui_behaviour_<family>.cpp files. ----
 
+    // Countdown texts and layout groups (ui_behaviour_widgets.cpp). The TextCD_ operations that set a function or
+    // begin a countdown add the countdown to the child when it has none.
+    void TextCD_OnComplete(std::string_view uiName, LuaFunction onComplete);
+    void TextCD_OnMoment(std::string_view uiName, int64_t moment, LuaFunction onComplete);
+    void TextCD_Begin(std::string_view uiName, int type, int64_t endTime, const std::string& str);
+    void TextCD_BeginSomeTime(std::string_view uiName, int type, int64_t lastTime, const std::string& format);
+    void TextCD_Stop(std::string_view uiName);
+    void TextCD_Pause(std::string_view uiName);
+    void TextCD_Resume(std::string_view uiName);
+    void UIVertLayourGroup_Sort(std::string_view uiName);
+    void UIHoriLayourGroup_Sort(std::string_view uiName);
+
     // ---- Window animations and effects (ui_behaviour_anim.cpp) ----
     /// Plays the group when the window is active and the group is not playing already.
     void PlayAni(const std::string& aniName, LuaFunction onFinish = {});

@@ -1,5 +1,7 @@
 #include "ui/support/ui_fixture.h"
 
+#include "base/time/time_mgr.h"
+#include "base/time/timer_heap.h"
 #include "platform/scene/component.h"
 #include "platform/scene/node.h"
 #include "shell/services/lua_mgr.h"
@@ -26,6 +28,10 @@ function count(what) local n = 0 for _, c in ipairs(UI.calls) do if c == what th
 // What the entry object does after each frame's updates.
 class UITicker : public Component {
 public:
+    void Update() override {
+        TimeMgr::Update();
+        StaticTimerHeap::Update();
+    }
     void LateUpdate() override { UIMgr::Update(); }
 };
 STAGE_COMPONENT(UITicker);
@@ -54,6 +60,7 @@ void UIFixture::Start(bool withUIFxTable) {
     if (withUIFxTable) maker.Add("text/Cfg/UIFx.tsv", "id\tassetPath\tassetName\n");
     StartLua();
     MultiLangMgr::Init();
+    TimeMgr::Init();
     UIMgr::InitRoot();
     UIMgr::Init();
     Node::Create("ticker")->AddComponent<UITicker>();
