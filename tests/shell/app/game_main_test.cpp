@@ -63,6 +63,8 @@ protected:
             .Add("text/Setting/Lang/cfg", "[English]\nsuffix=_en\n")
             .Add("text/Setting/Lang/resenmapping", "[UI/None]\n")
             .Add("text/Cfg/GlobalConfig.tsv", "id\tdata\tintData\tfloatData\tintArryData\tstringArryData\n")
+            .Add("text/Cfg/BattleGlobalConfig.tsv",
+                 "id\tdata\tintData\tfloatData\tstrArrData\nActionSetFiles\t\t0\t0\t\n")
             .Add("text/Cfg/GameSet.tsv", "id\tfield\tdefVal\n1\tsoundVolume\t1\n2\tmusicVolume\t1\n");
         EventMgr::Register(GameIniter::EventInitStateChange, EventCallback<GameInitState>::Of<&OnState>());
     }
