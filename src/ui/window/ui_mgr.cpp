@@ -15,9 +15,11 @@
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/scene/template_asset.h"
+#include "platform/util/immortal.h"
 #include "shell/services/camera_mgr.h"
 #include "shell/services/lua_mgr.h"
 #include "shell/services/sound_mgr.h"
+#include "ui/atlas/ui_atlas_mgr.h"
 #include "ui/widgets/ui_graphic_raycaster.h"
 #include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_black_mask.h"
@@ -130,6 +132,7 @@ void UIMgr::Init() {
     if (IsFlag(1)) return;
     SetFlag(1);
     _maxStackCount = 3;
+    _uiAtlasMgr = &Immortal<UIAtlasMgr>();
     EventMgr::Notify(EventUIMgrInited);
 }
 
