@@ -3,20 +3,20 @@
 #include "base/time/time_mgr.h"
 #include "core/res/res_mgr.h"
 #include "pack/atlas_packer.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/canvas/canvas.h"
+#include "platform/engine/device.h"
+#include "platform/input/event_system.h"
 #include "platform/render/material.h"
+#include "platform/scene/node.h"
+#include "platform/scene/rect_transform.h"
+#include "shell/services/lua_mgr.h"
 #include "shell/services/shader_mgr.h"
+#include "shell/support/script_package.h"
 #include "ui/atlas/ui_atlas_mgr.h"
 #include "ui/widgets/ui_button.h"
 #include "ui/widgets/ui_image.h"
 #include "ui/widgets/ui_selectables.h"
-#include "platform/audio/audio_clip.h"
-#include "platform/engine/device.h"
-#include "platform/input/event_system.h"
-#include "platform/scene/node.h"
-#include "platform/scene/rect_transform.h"
-#include "shell/services/lua_mgr.h"
-#include "shell/support/script_package.h"
 #include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_mgr.h"
 
@@ -282,6 +282,79 @@ TEST_F(UIWindowTest, TheClickCoolDownRunsOnRealTimeSoAPausedClockStillTakesClick
     }
     TimeMgr::OnResume();
     Run("assert(UI.count == 3, UI.count)");
+}
+
+TEST_F(UIWindowTest, DestroyedFromItsPressValueChangeAndMaskCloseHandlersAWindowGoesQuietly) {
+    struct Case {
+        const char* hook;
+        float x;
+    };
+    for (const Case& c : {Case{"w:RegisterEvent(3, 'okBtn') UI.onEvent = gone", 0.5f},
+                          Case{"w:UIToggle_SetCallback('toggle', gone)", 0.2f},
+                          Case{"w:SetMaskCloseFunc(gone) w:SetMask(128, false, true)", 0.03f}}) {
+        const size_t bundles = ResMgr::cachedBundleCount();
+        Open();
+        Run(std::string("local w = UI.tables.Hello.window UI.gone = 0 "
+                        "local function gone(t) UI.gone = UI.gone + 1 UIMgr.DestroyUI(t.window.uiName) end ") +
+            c.hook);
+        Tap(c.x);
+        Advance(2);
+        EXPECT_EQ(UIMgr::GetUI("Hello"), nullptr) << c.hook;
+        Run("assert(UI.gone == 1, UI.gone)");
+        EXPECT_THAT(Fails("return UI.tables.Hello.window:UIToggle_IsOn('toggle')"), testing::HasSubstr("UIBehaviour"));
+        Tap(c.x);
+        Advance(2);
+        EXPECT_EQ(ResMgr::cachedBundleCount(), bundles) << c.hook;
+        Run("UI.onEvent = nil");
+    }
+}
+
+int CountNodes(const Node* node) {
+    int count = 1;
+    for (const Node* child : node->children()) count += CountNodes(child);
+    return count;
+}
+
+// The Lua references held: the registry's integer slots that hold a value rather than a link of its free list.
+int CountLuaRefs() {
+    lua_State* L = LuaMgr::Instance()->lua()->state();
+    int count = 0;
+    lua_pushnil(L);
+    while (lua_next(L, LUA_REGISTRYINDEX) != 0) {
+        if (lua_type(L, -2) == LUA_TNUMBER && lua_type(L, -1) != LUA_TNUMBER) ++count;
+        lua_pop(L, 1);
+    }
+    return count;
+}
+
+TEST_F(UIWindowTest, AfterWindowsOpenAndGoNodesBundlesAndLuaReferencesAreBackWhereTheyBegan) {
+    // One round first, so that what lives for the run (shared materials, the sound, the class tables) is made.
+    Open();
+    UIMgr::DestroyUI("Hello");
+    Advance(3);
+    Run("collectgarbage()");
+    const int nodes = CountNodes(UIMgr::uiRoot()), refs = CountLuaRefs();
+    const size_t bundles = ResMgr::cachedBundleCount();
+    for (int round = 0; round < 3; ++round) {
+        Open();
+        Open("Over");
+        Run(R"(
+            local w = UI.tables.Hello.window
+            w:RegisterEvent(1, 'okBtn') w:UIToggle_SetCallback('toggle', function() end)
+            w:Image_SetImage('icon2', 2) w:Kinetra_Move('okBtn', 0.1, 5, 5, 0, function() end)
+            UI.tables.Over.window:SetEventTransferFunc('upper', function() end)
+        )");
+        Tap(0.2f);
+        ASSERT_GT(CountLuaRefs(), refs) << "the count sees what open windows hold";
+        ASSERT_GT(CountNodes(UIMgr::uiRoot()), nodes);
+        UIMgr::DestroyUI("Hello");
+        UIMgr::DestroyUI("Over");
+        Advance(3);
+        Run("UI.tables = {} UI.lastRecord = nil collectgarbage()");
+        EXPECT_EQ(CountNodes(UIMgr::uiRoot()), nodes) << round;
+        EXPECT_EQ(ResMgr::cachedBundleCount(), bundles) << round;
+        EXPECT_EQ(CountLuaRefs(), refs) << round;
+    }
 }
 
 }  // namespace
