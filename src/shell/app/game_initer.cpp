@@ -8,6 +8,7 @@
 #include "base/util/log.h"
 #include "battle/actor/actor_mgr.h"
 #include "battle/entity/entity_mgr.h"
+#include "battle/numbers/entity_ui_mgr.h"
 #include "core/res/res_monitor.h"
 #include "core/text/ini_parser.h"
 #include "core/util/env.h"
@@ -163,6 +164,7 @@ Routine GameIniter::_DoInit_3rd() {
 Routine GameIniter::_DoInit_UI() {
     _initState(GameInitState::InitUI);
     co_await _RunHooks(StartupWork::UI);
+    EntityUICacheMgr::Init();
     co_await NextFrame{};
 }
 
