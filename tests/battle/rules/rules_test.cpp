@@ -1,5 +1,6 @@
 #include "battle/rules/rules_test.h"
 
+#include "base/time/time_mgr.h"
 #include "battle/actor/actor.h"
 #include "battle/actor/cast_args.h"
 #include "battle/entity/cmd.h"
@@ -37,6 +38,7 @@ RulesTest::RulesTest() {
 
 void RulesTest::StartRules() {
     Start();
+    TimeMgr::Init();
     ReceiveDmg::Init();
     CmdHandler<bool>::AddHandler(CmdType::PlayActionSet, [this](Cmd& cmd) {
         CastArgs* args = static_cast<PlayActionSetCmd&>(cmd).castArgs;
