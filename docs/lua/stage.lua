@@ -189,6 +189,48 @@ function NetMgr.IsConnected() end
 ---@return integer
 function NetMgr.GetLatency() end
 
+---@class RewardFlyMgr
+RewardFlyMgr = {}
+
+---@param fxId integer
+---@param entityRid integer
+---@param xOffset number
+---@param yOffset number
+---@param dstUI UIBehaviour
+---@param dstUIName string
+---@param flyTime number
+---@param num integer
+---@param onComplete? function
+---@return integer
+function RewardFlyMgr.BeginFlyFromEntity(fxId, entityRid, xOffset, yOffset, dstUI, dstUIName, flyTime, num, onComplete) end
+
+---@param fxId integer
+---@param srcUI UIBehaviour
+---@param srcUIName string
+---@param dstUI UIBehaviour
+---@param dstUIName string
+---@param flyTime number
+---@param num integer
+---@param onComplete? function
+---@return integer
+function RewardFlyMgr.BeginFlyFromUI(fxId, srcUI, srcUIName, dstUI, dstUIName, flyTime, num, onComplete) end
+
+---@param fxId integer
+---@param x number
+---@param y number
+---@param dstUI UIBehaviour
+---@param dstUIName string
+---@param flyTime number
+---@param num integer
+---@param onComplete? function
+---@param onOneComplete? function
+---@return integer
+function RewardFlyMgr.BeginFlyFromPos(fxId, x, y, dstUI, dstUIName, flyTime, num, onComplete, onOneComplete) end
+
+---@param fxId integer
+---@param id integer
+function RewardFlyMgr.StopFlyEffect(fxId, id) end
+
 ---@class SaveHelper
 SaveHelper = {}
 
@@ -741,6 +783,99 @@ function UIBehaviour:IsActive(uiName) end
 ---@param uiName string
 ---@return boolean
 function UIBehaviour:IsActiveInHierarchy(uiName) end
+
+---@param aniName string
+---@overload fun(self: UIBehaviour, aniName: string, onFinish: function)
+function UIBehaviour:PlayAni(aniName) end
+
+---@param aniName string
+---@return boolean
+function UIBehaviour:IsAniPlaying(aniName) end
+
+---@param aniName string
+function UIBehaviour:StopAni(aniName) end
+
+function UIBehaviour:StopAllAnis() end
+
+---@param uiName string
+---@param effectId integer
+---@overload fun(self: UIBehaviour, uiName: string, effectId: integer, stopFunc: function)
+---@overload fun(self: UIBehaviour, uiName: string, effectId: integer, stopFunc: function, x: number, y: number)
+---@overload fun(self: UIBehaviour, uiName: string, effectId: integer, startFunc: function, stopFunc: function, x: number, y: number)
+---@overload fun(self: UIBehaviour, uiName: string, effectId: integer, startFunc: function, stopFunc: function, x: number, y: number, isBySys: boolean)
+function UIBehaviour:PlayEffect(uiName, effectId) end
+
+---@param uiName string
+---@param effectId integer
+---@param aniName string
+function UIBehaviour:SetEffectAnim(uiName, effectId, aniName) end
+
+---@param uiName string
+---@param effectId integer
+---@param x number
+---@param y number
+function UIBehaviour:SetEffectScale(uiName, effectId, x, y) end
+
+---@param uiName string
+---@param effectId integer
+---@param x number
+---@param y number
+---@param z number
+function UIBehaviour:SetEffectRotation(uiName, effectId, x, y, z) end
+
+---@param uiName string
+---@param effectId integer
+---@param refWidth number
+---@param refHeight number
+function UIBehaviour:MakeEffectFullScreen(uiName, effectId, refWidth, refHeight) end
+
+---@param uiName string
+---@overload fun(self: UIBehaviour, uiName: string, effectId: integer)
+function UIBehaviour:StopEffect(uiName) end
+
+---@param uiName string
+---@param effectId integer
+---@return boolean
+function UIBehaviour:IsPlayingEffect(uiName, effectId) end
+
+---@overload fun(self: UIBehaviour, isClearSys: boolean)
+function UIBehaviour:StopAllEffects() end
+
+---@param uiName string
+---@param onComplete function
+function UIBehaviour:TextCD_OnComplete(uiName, onComplete) end
+
+---@param uiName string
+---@param moment int64
+---@param onComplete function
+function UIBehaviour:TextCD_OnMoment(uiName, moment, onComplete) end
+
+---@param uiName string
+---@param type integer
+---@param endTime int64
+---@param str? string
+function UIBehaviour:TextCD_Begin(uiName, type, endTime, str) end
+
+---@param uiName string
+---@param type integer
+---@param lastTime int64
+---@param format? string
+function UIBehaviour:TextCD_BeginSomeTime(uiName, type, lastTime, format) end
+
+---@param uiName string
+function UIBehaviour:TextCD_Stop(uiName) end
+
+---@param uiName string
+function UIBehaviour:TextCD_Pause(uiName) end
+
+---@param uiName string
+function UIBehaviour:TextCD_Resume(uiName) end
+
+---@param uiName string
+function UIBehaviour:UIVertLayourGroup_Sort(uiName) end
+
+---@param uiName string
+function UIBehaviour:UIHoriLayourGroup_Sort(uiName) end
 
 ---@class UIEventHandler
 ---@field eventType integer

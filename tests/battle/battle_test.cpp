@@ -84,11 +84,21 @@ BattleTest::BattleTest() {
         "2\t2\t1\t50\t0_2_-12\t5_0_0\t\t0\n"
         "3\t3\t1\t50\t0_2_-12\t5_0_0\t\t0\n"
         "4\t9\t1\t50\t0_2_-12\t5_0_0\t\t0\n";
+    ActionSets("Fixture", R"(<skill_action><action_set name="Win" type="AST_ACT">
+        <action type="AcAnimation"><property name="name" value="Idle" ctype="string"/></action>
+        </action_set></skill_action>)");
     tables["SceneRes"] =
         "h\n"
         "1\tscenes/hall\tHall\n"
         "2\tscenes/field\tField\n"
         "3\tscenes/field\tNoSuchScene\n";
+}
+
+BattleTest& BattleTest::ActionSets(std::string_view name, std::string_view xml) {
+    const std::string file = "ActionSets/" + std::string(name) + ".xml";
+    maker.Add("text/" + file, xml);
+    _actionSetFiles += (_actionSetFiles.empty() ? "" : ",") + file;
+    return *this;
 }
 
 BattleTest& BattleTest::Script(std::string_view name, std::string_view code) {
@@ -102,6 +112,10 @@ void BattleTest::Run(const std::string& code) {
 }
 
 void BattleTest::Start() {
+    // Rows that a test gave stay after the action-set files' row.
+    const std::string given = tables["BattleGlobalConfig"];
+    tables["BattleGlobalConfig"] = "h\nActionSetFiles\t\t0\t0\t" + _actionSetFiles + "\n" +
+                                   (given.empty() ? "" : given.substr(given.find('\n') + 1));
     NewTabConfReader::SetSource([this](std::string_view path) -> std::optional<std::vector<uint8_t>> {
         std::string name(path.substr(path.find('/') + 1));
         name = name.substr(0, name.find('.'));

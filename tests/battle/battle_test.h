@@ -18,6 +18,9 @@ class BattleTest : public EngineTest {
 protected:
     BattleTest();
 
+    /// Adds an action-set file, listed under the battle constant "ActionSetFiles". The fixture lists one of its own:
+    /// "Win", an act set that plays "Idle".
+    BattleTest& ActionSets(std::string_view name, std::string_view xml);
     /// Adds a script below "text/LuaScript/"; with any, Start also starts Lua and runs "main.lua".
     BattleTest& Script(std::string_view name, std::string_view code);
     /// Packs and mounts the package, then starts the scene service, the battle and the registry.
@@ -34,6 +37,7 @@ protected:
 
 private:
     bool _hasScripts = false;
+    std::string _actionSetFiles;
 };
 
 }  // namespace stage

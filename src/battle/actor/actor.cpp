@@ -4,11 +4,15 @@
 
 #include "base/event/event_mgr.h"
 #include "base/util/log.h"
+#include "battle/action/action_set.h"
 #include "battle/actor/actor_action_set.h"
 #include "battle/actor/actor_mgr.h"
 #include "battle/actor/btle_model.h"
+#include "battle/actor/cast_args.h"
+#include "battle/effect/actor_fx_mgr.h"
 #include "battle/entity/cmd.h"
 #include "battle/util/btle_util.h"
+#include "config/battle_cfgs.h"
 #include "core/util/routine_utility.h"
 #include "platform/render/renderer.h"
 
@@ -170,6 +174,7 @@ void Actor::Load(const std::string& name, const CreateActorCmd& cmd) {
     _flag = 0;
     _rid = cmd.rid;
     ActorObject::Load(name, cmd);
+    _fxMgr = ActorComponent::Get<ActorFxMgr>(this);
     _flag |= FLAG_LOADED;
 }
 
@@ -188,8 +193,88 @@ void Actor::UnLoad() {
     EndAllActionSet();
     _actorName.clear();
     _flag &= ~FLAG_LOADED;
+    ObjPool::Reuse(_fxMgr);
     ActorObject::UnLoad();
     ObjPool::Reuse(this);
+}
+
+int Actor::PlayFx(int fxId) {
+    if (fxId <= 0 || !_fxMgr) return -1;
+    const EffectCfg* row = EffectCfgMgr::TryGetById(fxId);
+    if (!row) {
+        Log::Err("Effect cfg not found, id = {0}", fxId);
+        return -1;
+    }
+    IActorFx* fx = _fxMgr->PlayFx(fxId, row->isLoop, *row);
+    fx->SetParent(transform());
+    return fx->Play();
+}
+
+int Actor::PlayFx(int fxId, const Vec3& pos, const std::string& hangNode, std::function<void()> onComplete) {
+    if (fxId <= 0 || !_fxMgr) return -1;
+    const EffectCfg* row = EffectCfgMgr::TryGetById(fxId);
+    if (!row) {
+        Log::Err("Effect cfg not found, id = {0}", fxId);
+        return -1;
+    }
+    IActorFx* fx = _fxMgr->PlayFx(fxId, row->isLoop, *row);
+    Transform* parent = hangNode.empty() ? nullptr : GetHangNode(hangNode);
+    fx->SetParent(parent ? parent : transform());
+    fx->SetPos(pos);
+    fx->SetOnComplete(std::move(onComplete));
+    return fx->Play();
+}
+
+void Actor::StopFx(int uniqueId) {
+    if (_fxMgr) _fxMgr->StopFx(uniqueId);
+}
+
+bool Actor::IsFxPlaying(int uniqueId) const {
+    return ActorFxMgr::IsFxPlaying(uniqueId);
+}
+
+bool Actor::DoActionSet(CastArgs* args) {
+    if (!isLoaded() || !activeSelf() || !args || !args->CheckArgs()) return false;
+    ActionSet* set = ActionMgr::CreateActionSet(this, args);
+    if (!set) return false;
+    const int ast = set->ASType();
+    if (ast == ActorActionSet::AST_ACT) {
+        if (set->isBreak()) CancelActionSet(ActorActionSet::AST_ACT);
+    } else {
+        CancelActionSet(args->cookie(), ast);
+    }
+    ActionSetList(ast).push_back(set);
+    set->Start();
+    return true;
+}
+
+void Actor::CancelActionSet(int ast) {
+    auto& list = ActionSetList(ast);
+    while (!list.empty()) _CancelActionSet(list.back(), ast);
+}
+
+void Actor::CancelActionSet(int cookie, int ast) {
+    const auto& list = ActionSetList(ast);
+    for (size_t at = list.size(); at-- > 0;) {
+        if (list[at]->cookie() == cookie) {
+            _CancelActionSet(list[at], ast);
+            return;
+        }
+    }
+}
+
+void Actor::CancelActActionSet(int cookie) {
+    CancelActionSet(cookie, ActorActionSet::AST_ACT);
+}
+
+void Actor::_CancelActionSet(ActorActionSet* actionSet, int ast) {
+    auto& list = ActionSetList(ast);
+    std::erase(list, actionSet);
+    // Every set on an actor's lists is a playing action set.
+    auto* set = static_cast<ActionSet*>(actionSet);
+    const PooledRef<ActionSet> held(set);
+    set->Cancel();
+    if (held) ActionMgr::TransferActionSet(set);
 }
 
 void Actor::EndActionSet(int ast) {
@@ -246,6 +331,7 @@ void Actor::OnReuse() {
     _actorName.clear();
     mActionSetActList.clear();
     mActionSetStatusList.clear();
+    _fxMgr = nullptr;
 }
 
 }  // namespace stage

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 namespace stage {
 
 class ActorActionSet;
+class ActorFxMgr;
 class BtleModel;
+class CastArgs;
 class CreateActorCmd;
 
 /// The body of an entity: flags, the loaded model, the animation requests and the hang nodes.
@@ -93,10 +96,31 @@ public:
     /// Ends the action sets, raises 53 with the name, destroys the node and gives the actor back to its pool.
     void UnLoad() override;
 
+    // Effects on the actor (its effects component).
+    /// At the actor's transform; the effect's unique id, or -1 for an id of 0 or less or without an effect row.
+    int PlayFx(int fxId);
+    /// At the hang node of that name (the actor's transform when empty), at `pos` under it; `onComplete` runs when a
+    /// non-looping effect has run its time.
+    int PlayFx(int fxId, const Vec3& pos, const std::string& hangNode, std::function<void()> onComplete);
+    void StopFx(int uniqueId);
+    bool IsFxPlaying(int uniqueId) const;
+    /// Null while unloaded.
+    ActorFxMgr* fxMgr() const { return _fxMgr; }
+
     // The running action sets: act sets (`AST_ACT`) in one list, status sets in the other.
     const std::vector<ActorActionSet*>& actList() const { return mActionSetActList; }
     const std::vector<ActorActionSet*>& statusList() const { return mActionSetStatusList; }
     std::vector<ActorActionSet*>& ActionSetList(int ast) { return ast == 1 ? mActionSetActList : mActionSetStatusList; }
+    /// Starts a set on the actor, which then owns the arguments. Refused (false, the arguments still the caller's)
+    /// unless the actor is loaded and its node active, the arguments pass their check, the name is registered and
+    /// the time scale is above 0. A new act set cancels the running act sets; a status set replaces the status set
+    /// of its own cookie.
+    bool DoActionSet(CastArgs* args);
+    /// Cancels every set of the type, the last first, and hands each to the independent list.
+    void CancelActionSet(int ast);
+    /// The last set of the type with that cookie, if any.
+    void CancelActionSet(int cookie, int ast);
+    void CancelActActionSet(int cookie);
     /// Ends every set of the type, the last first; none is handed on.
     void EndActionSet(int ast);
     /// The status sets, then the act sets.
@@ -112,9 +136,12 @@ private:
     /// sets of this list, or unload the actor, from inside an update: the walk then goes on over what is left, or
     /// stops.
     void _DriveList(int ast, float deltaTime);
+    /// Takes the set out of its list, cancels it and hands it to the independent list.
+    void _CancelActionSet(ActorActionSet* actionSet, int ast);
 
     int _rid = 0;
     std::string _actorName;
+    ActorFxMgr* _fxMgr = nullptr;
     std::vector<ActorActionSet*> mActionSetActList;
     std::vector<ActorActionSet*> mActionSetStatusList;
 };

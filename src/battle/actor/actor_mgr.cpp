@@ -4,7 +4,9 @@
 
 #include "base/event/event_mgr.h"
 #include "base/util/log.h"
+#include "battle/action/action_set.h"
 #include "battle/actor/actor.h"
+#include "battle/effect/fx_mgr.h"
 #include "battle/entity/cmd.h"
 #include "platform/scene/node.h"
 #include "platform/util/immortal.h"
@@ -107,16 +109,19 @@ void BtleMgr::InitBtle() {
     node->SurviveSceneLoads();
     State().root = node->transform();
     ActorMgr::Init();
-    // The action-set and effect managers join here (ActionMgr::Init, FxMgr::Init) once they exist.
+    ActionMgr::Init();
+    FxMgr::Init();
 }
 
 void BtleMgr::Update(float deltaTime) {
     ActorMgr::Update(deltaTime);
-    // Then the independent action sets and the battle effects (ActionMgr::Update, FxMgr::Update).
+    ActionMgr::Update(deltaTime);
+    FxMgr::Update(deltaTime);
 }
 
 void BtleMgr::Clear() {
-    // The battle effects (FxMgr::Clear); actors are unloaded by the entity layer.
+    // Actors are unloaded by the entity layer.
+    FxMgr::Clear();
 }
 
 Transform* BtleMgr::root() {

@@ -5,8 +5,10 @@
 #include "battle/actor/actor.h"
 #include "battle/actor/actor_action_set.h"
 #include "battle/actor/actor_mgr.h"
+#include "battle/effect/fx_mgr.h"
 #include "battle/entity/entity.h"
 #include "battle/entity/entity_mgr.h"
+#include "config/battle_cfgs.h"
 #include "core/util/routine_utility.h"
 
 namespace stage {
@@ -93,8 +95,8 @@ Routine EntityMiscMgr::_OnEntityDead(PooledRef<EntityMiscMgr> self, PooledRef<En
     }
     bool played = false;
     if (Actor* actor = e->actor()) {
-        // The row's death effect (deadEffect) plays here at the actor's position moved by -0.1 along z once the
-        // battle effects exist; a missing row only skips it.
+        const HeroCfg* row = e->dbase() ? HeroCfgMgr::GetById(e->dbase()->cfgId()) : nullptr;
+        if (row && row->deadEffect > 0) FxMgr::PlaySceneFx(row->deadEffect, actor->position() + Vec3(0, 0, -0.1f));
         played = actor->PlayAnim("Die", 1, 0);
     }
     if (!played) {

@@ -5,6 +5,7 @@
 
 #include "base/event/event_mgr.h"
 #include "base/time/time_mgr.h"
+#include "base/util/layer_mgr.h"
 #include "base/util/log.h"
 #include "battle/actor/actor_mgr.h"
 #include "battle/entity/entity_mgr.h"
@@ -16,20 +17,27 @@
 #include "core/util/routine_utility.h"
 #include "platform/assets/package.h"
 #include "platform/assets/text_asset.h"
+#include "platform/canvas/canvas.h"
 #include "platform/engine/device.h"
 #include "platform/engine/engine.h"
 #include "platform/render/graphics.h"
 #include "platform/render/render_device.h"
+#include "platform/scene/node.h"
+#include "platform/scene/template_asset.h"
 #include "platform/store/save_store.h"
 #include "platform/util/console.h"
 #include "platform/util/format.h"
 #include "shell/app/game_main.h"
+#include "shell/app/launch_panel.h"
 #include "shell/app/scene_mgr.h"
 #include "shell/app/user_mgr.h"
 #include "shell/services/ads_mgr.h"
 #include "shell/services/lua_mgr.h"
 #include "shell/services/multi_lang_mgr.h"
 #include "shell/services/sdk_mgr.h"
+#include "ui/widgets/ui_graphic_raycaster.h"
+#include "ui/window/ui_layer_mgr.h"
+#include "ui/window/ui_mgr.h"
 
 namespace stage {
 
@@ -114,20 +122,14 @@ Routine GameIniter::_DoInit_Base() {
     co_return;
 }
 
-Routine GameIniter::_RunHooks(StartupWork place) {
-    bool succeeded = true;
-    co_await GameHooks::RunWithRoutines(place, &succeeded);
-    if (!succeeded) _initState(GameInitState::InitFailed);
-}
-
 Routine GameIniter::_DoInit_UIRoot() {
-    co_await _RunHooks(StartupWork::UIRoot);
+    UIMgr::InitRoot();
     co_await NextFrame{};
 }
 
 Routine GameIniter::_OpenLaunchUI() {
     _initState(GameInitState::InitLaunchUI);
-    co_await _RunHooks(StartupWork::LaunchUI);
+    _OpenLaunchPanel();
     co_await NextFrame{};
 }
 
@@ -163,7 +165,7 @@ Routine GameIniter::_DoInit_3rd() {
 
 Routine GameIniter::_DoInit_UI() {
     _initState(GameInitState::InitUI);
-    co_await _RunHooks(StartupWork::UI);
+    UIMgr::Init();
     EntityUICacheMgr::Init();
     co_await NextFrame{};
 }
@@ -172,7 +174,6 @@ Routine GameIniter::_DoInit_Logic() {
     _initState(GameInitState::InitLogic);
     LuaMgr::Instance()->Call("Client.BeginInitGame", _esKey);
     co_await RoutineUtility::fixedStepWait;
-    co_await _RunHooks(StartupWork::Managers);
     _InitMgr();
 }
 
@@ -181,6 +182,30 @@ void GameIniter::_InitMgr() {
     BtleMgr::InitBtle();
     EntityMgr::Instance().Init();
     UserMgr::Init();
+}
+
+void GameIniter::_OpenLaunchPanel() {
+    const auto launch = Resources::Load<TemplateAsset>(Settings().LaunchUI);
+    if (!launch) {
+        Log::Err<GameIniter>("the launch screen \"{0}\" is not packaged", Settings().LaunchUI);
+        _initState(GameInitState::InitFailed);
+        return;
+    }
+    Node* panel = Instantiate(*launch);
+    UILayerMgr::AddChild(UILayerType::Loading, panel, false);
+    if (const Node* root = UIMgr::uiRoot()) LayerMgr::SetLayer(panel, root->layer(), true);
+    Canvas* canvas = panel->GetOrAddComponent<Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingLayerName = UILayerMgr::GetLayerName(UILayerType::Loading);
+    canvas->sortingOrder = LAUNCH_SORTING_ORDER;
+    GUIHelper::AddGraphicRaycaster(panel);
+    _launchPanel = panel->GetComponent<LaunchPanel>();
+    panel->SetActive(true);
+    if (LaunchPanel* component = _launchPanel.Get()) {
+        component->InitPanel();
+    } else {
+        Log::Err<GameIniter>("the launch screen \"{0}\" has no LaunchPanel", Settings().LaunchUI);
+    }
 }
 
 void GameIniter::_OnInitSucc() {

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "platform/engine/routine.h"
+#include "platform/scene/object.h"
 #include "platform/util/enum_names.h"
-#include "shell/services/game_hooks.h"
 
 namespace stage {
+
+class LaunchPanel;
 
 enum class GameInitState {
     NotInit,
@@ -53,11 +55,16 @@ private:
     /// The managers of the logic step, in order: scenes, the battle, the entities, the player record.
     void _InitMgr();
     /// Runs the hooks of `place`; a failed one sets InitFailed.
-    Routine _RunHooks(StartupWork place);
+    /// The launch screen from the packaged template, on the Loading layer above everything there; a missing template
+    /// fails the start-up.
+    void _OpenLaunchPanel();
     void _OnInitSucc();
     void _LogDeviceProfile() const;
 
+    static constexpr int LAUNCH_SORTING_ORDER = 999;
+
     std::string _esKey;
+    Ref<LaunchPanel> _launchPanel;
     GameInitState _gameInitState = GameInitState::NotInit;
 };
 

@@ -1,4 +1,5 @@
 #include "shell/app/game_main.h"
+#include "ui/window/ui_mgr.h"
 
 #include "base/event/event_mgr.h"
 #include "base/time/time_mgr.h"
@@ -12,7 +13,6 @@
 #include "platform/engine/engine.h"
 #include "platform/util/error.h"
 #include "shell/services/camera_mgr.h"
-#include "shell/services/game_hooks.h"
 #include "shell/services/input_mgr.h"
 #include "shell/services/lua_mgr.h"
 #include "shell/services/lua_optimize_timer.h"
@@ -40,7 +40,6 @@ void GameMain::isPause(bool pause) {
 void GameMain::WakeUp() {
     CameraMgr::Init();
     ReceiveDmg::Init();
-    GameHooks::Run(StartupWork::WakeUp);
     InputMgr::Init();
     SoundMgr::Init();
     EventMgr::Register(EventPauseGame, EventCallback<>::Of<&GameMain::_OnPauseGame>(this));
@@ -77,9 +76,8 @@ void GameMain::LateUpdate() {
         NetMgr::Update();
         EntityMgr::Instance().Update(dt);
         BtleMgr::Update(dt);
-        GameHooks::Run(FrameWork::Battle, dt);
         LuaOptimizeTimer::Tick();
-        GameHooks::Run(FrameWork::UI, dt);
+        UIMgr::Update();
         CameraMgr::Update(dt);
     });
 }

@@ -17,6 +17,8 @@
 #include "core/pool/pool_utility.h"
 #include "core/res/res_mgr.h"
 #include "core/util/routine_utility.h"
+#include "platform/nav/nav_grid.h"
+#include "platform/nav/nav_system.h"
 #include "platform/render/camera.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene.h"
@@ -25,6 +27,7 @@
 #include "shell/services/cam_horizontal_slider.h"
 #include "shell/services/camera_mgr.h"
 #include "shell/services/lua_mgr.h"
+#include "shell/services/scene_nav_util.h"
 #include "shell/services/sound_mgr.h"
 
 namespace stage {
@@ -230,7 +233,7 @@ void SceneMgr::_UnLoadSceneObjs() {
     EntityMgr::Instance().Clear();
     BtleMgr::Clear();
     PoolUtility::Clear();
-    // Path requests stop here (SceneNavUtil::StopAllNav) once the navigation grid exists.
+    SceneNavUtil::StopAllNav();
 }
 
 Routine SceneMgr::_WaitLoadScene(bool* loaded) {
@@ -248,10 +251,20 @@ Routine SceneMgr::_WaitGenerateNav() {
     s.sceneMinPos = Vec3(0);
     s.sceneMaxPos = Vec3(0);
     PublishBorders();
-    // The navigation grid's scan is waited for here (SceneNavUtil): once it is done, the first and last node give
-    // the borders and their mean height the scene's height. A scene without a grid keeps zero borders and the
-    // height it had.
-    co_return;
+    if (NavSystem::graphs().empty()) co_return;
+    while (NavSystem::isScanning()) {
+        Log::Dbg("Scanning path!");
+        co_await NextFrame{};
+    }
+    co_await NextFrame{};
+    // Taken after the scan: the grid may have gone with a scene unloaded meanwhile.
+    const NavGrid* grid = NavSystem::firstGraph();
+    if (!grid || grid->nodes().empty()) co_return;
+    // Node positions are whole millimetres.
+    s.sceneMinPos = Vec3(grid->nodes().front().position) * 0.001f;
+    s.sceneMaxPos = Vec3(grid->nodes().back().position) * 0.001f;
+    BtleScene::sceneHeight = (s.sceneMinPos.y + s.sceneMaxPos.y) * 0.5f;
+    PublishBorders();
 }
 
 void SceneMgr::BeginCamHorizontalSlider(float speed) {

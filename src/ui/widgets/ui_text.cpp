@@ -3,6 +3,7 @@
 #include "base/util/game_util.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
+#include "platform/text/font.h"
 #include "shell/services/multi_lang_mgr.h"
 
 namespace stage {
@@ -47,6 +48,8 @@ void UIText::UpdateSize() {
 }
 
 void UIText::OnEnable() {
+    // A window's text without a font of its own draws with the default one rather than as boxes.
+    if (!font()) SetFont(Font::Default());
     Text::OnEnable();
     if (IsFlag(FLAG_TEXT_ID_APPLIED)) return;
     SetFlag(FLAG_TEXT_ID_APPLIED);

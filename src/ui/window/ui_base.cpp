@@ -11,6 +11,8 @@
 #include "platform/scene/rect_transform.h"
 #include "platform/scene/template_asset.h"
 #include "shell/services/lua_mgr.h"
+#include "shell/services/multi_lang_mgr.h"
+#include "ui/animation/ui_fx_data.h"
 #include "ui/widgets/ui_graphic_raycaster.h"
 #include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_depth.h"
@@ -138,7 +140,16 @@ void UIBase::Init(const std::string& name) {
 }
 
 void UIBase::_LoadUIFxData() {
-    // The animation and sound asset comes with the UI animation Part; a window without one plays default sounds.
+    // A window without an animation asset has no animations and plays the default sounds.
+    const std::string path = UIFxData::AssetPath(_rootPath);
+    if (!MultiLangMgr::IsAssetExist(path, _uiClass)) return;
+    std::shared_ptr<UIFxData> data;
+    if (LoadOperationPtr loading = ResMgr::LoadAsset(path, _uiClass)) loading->GetAsset(data);
+    if (!data) return;
+    AddUsedAsset(path, _uiClass);
+    data->Init();
+    _uiFxAsset = data;
+    _uiFxData = data.get();
 }
 
 void UIBase::AddUsedAsset(const std::string& path, const std::string& name) {
@@ -333,6 +344,7 @@ void UIBase::OnWillDestroy() {
     _mainUI = nullptr;
     _parentUI = nullptr;
     _uiFxData = nullptr;
+    _uiFxAsset.reset();
     _luaMgr = nullptr;
     _luaUI.Reset();
     luaOrderUpdated.Reset();

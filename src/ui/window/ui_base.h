@@ -239,6 +239,7 @@ protected:
     LuaMgr* _luaMgr = nullptr;
     UIDbase* _dbase = nullptr;
     UIFxData* _uiFxData = nullptr;
+    std::shared_ptr<UIFxData> _uiFxAsset;
     StringSet _waitingLoad;
     std::vector<Ref<UIBehaviour>> _childUIs;
     StringMap<Ref<Node>> _uiTemplates;

@@ -3,6 +3,7 @@
 #include "platform/scene/node.h"
 #include "shell/services/lua_mgr.h"
 #include "shell/services/sound_mgr.h"
+#include "ui/animation/ui_fx_data.h"
 #include "ui/window/ui_mgr.h"
 
 namespace stage {
@@ -50,15 +51,26 @@ void UIBehaviour::AddDynamicUI(UIBase* child) {
 }
 
 void UIBehaviour::SetActive(bool visible) {
+    const Ref<UIBehaviour> self(this);
     UIBase::SetActive(visible);
+    if (!self || _isDestroyed) return;
+    if (visible) {
+        _PlayBindEffects();
+    } else {
+        StopAllEffects(true);
+    }
 }
 
 void UIBehaviour::OnShowComplete() {
+    const Ref<UIBehaviour> self(this);
     UIBase::OnShowComplete();
+    if (self && !_isDestroyed) _PlayBindEffects();
 }
 
 void UIBehaviour::OnHideComplete() {
+    const Ref<UIBehaviour> self(this);
     UIBase::OnHideComplete();
+    if (self && !_isDestroyed) StopAllEffects(true);
 }
 
 void UIBehaviour::OnWillDestroy() {
@@ -68,6 +80,8 @@ void UIBehaviour::OnWillDestroy() {
         if (UIBehaviour* window = child.Get()) window->OnWillDestroy();
     }
     UIMgr::RemoveUIMask(this);
+    StopAllAnis();
+    StopAllEffects(true);
     _maskCloseFunc.Reset();
     UIBase::OnWillDestroy();
 }
@@ -136,9 +150,17 @@ void UIBehaviour::_OnTriggerEvent(Node* node, UIEventHandler* handler) {
     UIBase::_OnTriggerEvent(node, handler);
 }
 
-void UIBehaviour::PlayUISound(UISoundEventType type, std::string_view) {
+void UIBehaviour::PlayUISound(UISoundEventType type, std::string_view uiName) {
     if (type == UISoundEventType::None) return;
-    // A window's own sound table comes with its animation asset; without one the default sounds play.
+    // The animation asset's id: 1 is silence, above 1 a sound; otherwise the default sound of the event.
+    if (_uiFxData) {
+        const int own = _uiFxData->GetUISound(type, uiName);
+        if (own == 1) return;
+        if (own > 1) {
+            SoundMgr::PlaySound(own, true);
+            return;
+        }
+    }
     const int id = UIDefaultSound::GetSound(type);
     if (id > 0) SoundMgr::PlaySound(id, true);
 }

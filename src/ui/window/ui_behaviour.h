@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -156,9 +157,41 @@ public:
     // UIPageView_, UIPView_, Toast_ShowErrorTips, SetGuideMask. Declared here, defined in their own
     // ui_behaviour_<family>.cpp files. ----
 
-    // ---- Window animations and effects (Parts 6.141, 6.142): PlayAni, PlayAniNative, StopAni, StopAllAnis,
-    // IsAniPlaying, PlayEffect, SetEffectAnim, SetEffectScale, MakeEffectFullScreen, SetEffectRotation, StopEffect,
-    // StopAllEffects, IsPlayingEffect. Declared here with the managers that they forward to. ----
+    // Countdown texts and layout groups (ui_behaviour_widgets.cpp). The TextCD_ operations that set a function or
+    // begin a countdown add the countdown to the child when it has none.
+    void TextCD_OnComplete(std::string_view uiName, LuaFunction onComplete);
+    void TextCD_OnMoment(std::string_view uiName, int64_t moment, LuaFunction onComplete);
+    void TextCD_Begin(std::string_view uiName, int type, int64_t endTime, const std::string& str);
+    void TextCD_BeginSomeTime(std::string_view uiName, int type, int64_t lastTime, const std::string& format);
+    void TextCD_Stop(std::string_view uiName);
+    void TextCD_Pause(std::string_view uiName);
+    void TextCD_Resume(std::string_view uiName);
+    void UIVertLayourGroup_Sort(std::string_view uiName);
+    void UIHoriLayourGroup_Sort(std::string_view uiName);
+
+    // ---- Window animations and effects (ui_behaviour_anim.cpp) ----
+    /// Plays the group when the window is active and the group is not playing already.
+    void PlayAni(const std::string& aniName, LuaFunction onFinish = {});
+    /// The same with a native completion; false for an inactive window or a group already playing.
+    bool PlayAniNative(const std::string& aniName, std::function<void(UIBehaviour*, const std::string&)> onFinish);
+    bool IsAniPlaying(std::string_view aniName);
+    void StopAni(const std::string& aniName);
+    void StopAllAnis();
+    /// At the row's offset when x and y are both 0, else at (x, y, 0).
+    void PlayEffect(const std::string& uiName, int effectId, LuaFunction startFunc, LuaFunction stopFunc, float x,
+                    float y, bool isBySys);
+    void SetEffectAnim(std::string_view uiName, int effectId, const std::string& aniName);
+    void SetEffectScale(std::string_view uiName, int effectId, float x, float y);
+    void SetEffectRotation(std::string_view uiName, int effectId, float x, float y, float z);
+    /// Scales the row's scale so that the effect covers the window as a reference size covers its screen.
+    void MakeEffectFullScreen(std::string_view uiName, int effectId, float refWidth, float refHeight);
+    void StopEffect(std::string_view uiName);
+    void StopEffect(std::string_view uiName, int effectId);
+    bool IsPlayingEffect(std::string_view uiName, int effectId);
+    /// System effects only with isClearSys.
+    void StopAllEffects(bool isClearSys = true);
+    /// The UIFx table's effects bound to this window, once per visible period.
+    void _PlayBindEffects();
 
 protected:
     void _OnTriggerEvent(Node* node, UIEventHandler* handler) override;

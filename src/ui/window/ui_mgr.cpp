@@ -15,10 +15,14 @@
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/scene/template_asset.h"
+#include "platform/util/immortal.h"
 #include "shell/services/camera_mgr.h"
-#include "shell/services/game_hooks.h"
 #include "shell/services/lua_mgr.h"
 #include "shell/services/sound_mgr.h"
+#include "ui/animation/ui_ani_mgr.h"
+#include "ui/atlas/ui_atlas_mgr.h"
+#include "ui/effects/reward_fly_mgr.h"
+#include "ui/effects/ui_effect_mgr.h"
 #include "ui/widgets/ui_graphic_raycaster.h"
 #include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_black_mask.h"
@@ -130,12 +134,21 @@ Vec2 UIMgr::GetUIRootSize() {
 void UIMgr::Init() {
     if (IsFlag(1)) return;
     SetFlag(1);
+    // The animation, effect and atlas managers live as long as the process.
+    _uiAniMgr = &Immortal<UIAniMgr>();
+    _uiAniMgr->Init();
+    _uiEffectMgr = &Immortal<UIEffectMgr>();
+    _uiEffectMgr->Init();
+    _uiAtlasMgr = &Immortal<UIAtlasMgr>();
     _maxStackCount = 3;
+    RewardFlyMgr::Init();
     EventMgr::Notify(EventUIMgrInited);
 }
 
 void UIMgr::Update() {
     if (!isInit()) return;
+    _uiAniMgr->Update();
+    _uiEffectMgr->Update();
 }
 
 UIBehaviour* UIMgr::GetUI(std::string_view uiName) {
@@ -221,8 +234,17 @@ void UIMgr::ShowUI(const std::string& uiName, bool isSilent, int posX, int posY)
     _uiStacks.remove(uiName);
     if (ui->ShowUIAtPosWhenActive(static_cast<float>(posX), static_cast<float>(posY))) return;
     _hideUIList.erase(uiName);
-    // Open animations come with the animation manager; until it is there every window opens at once.
-    (void)isSilent;
+    const UICfg* row = ui->dbase()->cfg;
+    if (!isSilent && row && !row->openAni.empty()) {
+        UIAniGroup* group = _uiAniMgr->ReadyPlayUIAni(ui, std::string(row->openAni), _OnOpenAnimPlayDone);
+        if (!Alive(keep.Get())) return;
+        if (group) {
+            _StopOpeningRoutines(uiName);
+            ui->dbase()->uiState = UIState::Showing;
+            _openingUIs[uiName] = RoutineUtility::RunRoutine(_OpenUIByAnim(keep, group, posX, posY));
+            return;
+        }
+    }
     _OpenUIImmediate(ui, posX, posY);
     if (!Alive(keep.Get())) return;
     _OpenUIFinish(ui);
@@ -237,10 +259,29 @@ void UIMgr::_OpenUIImmediate(UIBehaviour* ui, int posX, int posY) {
     if (row && row->openAudio > 0) SoundMgr::PlaySound(row->openAudio, true);
 }
 
-Routine UIMgr::_OpenUIByAnim(Ref<UIBehaviour> ui, int posX, int posY) {
-    if (UIBehaviour* window = ui.Get()) _OpenUIImmediate(window, posX, posY);
-    Canvas::ForceUpdateCanvases();
-    co_await EndOfFrame{};
+Routine UIMgr::_OpenUIByAnim(Ref<UIBehaviour> ui, PooledRef<UIAniGroup> group, int posX, int posY) {
+    if (UIBehaviour* window = ui.Get()) {
+        const std::string name = window->uiName();
+        _OpenUIImmediate(window, posX, posY);
+        if (UIAniGroup* readied = group.Get(); readied && ui) readied->Ready2Play();
+        Canvas::ForceUpdateCanvases();
+        co_await EndOfFrame{};
+        const auto opening = _openingUIs.find(name);
+        if (opening == _openingUIs.end()) co_return;
+        _openingUIs.erase(opening);
+        UIAniGroup* readied = group.Get();
+        if (!readied || !ui || ui->isDestroyed()) co_return;
+        // Played through the manager, so that a group stopped meanwhile is loaded again.
+        if (!_uiAniMgr->PlayUIAni(ui.Get(), readied->aniName(), _OnOpenAnimPlayDone)) _OpenUIFinish(ui.Get());
+    }
+}
+
+void UIMgr::_OnOpenAnimPlayDone(UIBehaviour* ui, const std::string&) {
+    if (Alive(ui) && ui->dbase()->uiState == UIState::Showing) _OpenUIFinish(ui);
+}
+
+void UIMgr::_OnHideAniPlayDone(UIBehaviour* ui, const std::string&) {
+    if (Alive(ui) && ui->dbase()->uiState == UIState::Hiding) HideUI(ui->uiName(), true);
 }
 
 void UIMgr::_OpenUIFinish(UIBehaviour* ui) {
@@ -263,9 +304,17 @@ void UIMgr::HideUI(const std::string& uiName, bool isSilent) {
     if (_IsHidden(uiName) || (ui->dbase()->uiState == UIState::Hiding && !isSilent)) return;
     const Ref<UIBehaviour> keep(ui);
     _StopOpeningRoutines(uiName);
+    ui->StopAllAnis();
     const UICfg* row = ui->dbase()->cfg;
     if (!isSilent && row && row->closeAudio > 0) SoundMgr::PlaySound(row->closeAudio, true);
-    // Close animations come with the animation manager; until then every hide finishes at once.
+    if (!isSilent && row && !row->closeAni.empty()) {
+        ui->BeginPlayHideAnim();
+        ui->dbase()->uiState = UIState::Hiding;
+        if (ui->PlayAniNative(std::string(row->closeAni), _OnHideAniPlayDone)) {
+            _SetMainCameraActive(ui);
+            return;
+        }
+    }
     _SetMainCameraActive(ui);
     ui->dbase()->uiState = UIState::Hide;
     ui->HideUI();
@@ -422,28 +471,5 @@ void UIMgr::MoveToScreen(const std::string& uiName) {
 bool UIMgr::IsUILastClickScreenLeft() {
     return _lastClickPos.x < static_cast<float>(Device::screenSize().x) / 2;
 }
-
-}  // namespace stage
-
-namespace stage {
-
-namespace {
-
-// The UI's places in the start-up and in the frame.
-const bool hooksJoined = [] {
-    GameHooks::Join(StartupWork::UIRoot, [] {
-        UIMgr::InitRoot();
-        GUIHelper::AddGraphicRaycaster(UIMgr::uiRoot());
-        return true;
-    });
-    GameHooks::Join(StartupWork::UI, [] {
-        UIMgr::Init();
-        return true;
-    });
-    GameHooks::Join(FrameWork::UI, [](float) { UIMgr::Update(); });
-    return true;
-}();
-
-}  // namespace
 
 }  // namespace stage

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/pool/obj_pool.h"
 #include "platform/engine/routine.h"
 #include "platform/lua/lua.h"
 #include "platform/math/vector.h"
@@ -19,6 +20,7 @@ namespace stage {
 class Canvas;
 class Node;
 class RectTransform;
+class UIAniGroup;
 class UIAniMgr;
 class UIAtlasMgr;
 class UIBehaviour;
@@ -53,7 +55,7 @@ public:
     static void SetFlag(int n) { _flag |= 1 << (n & 31); }
     /// After the frame's updates: the animation manager, then the effect manager.
     static void Update();
-    /// Null until Init (and, for the animation and effect managers, until their issue lands).
+    /// Null until Init.
     static UIAniMgr* uiAniMgr() { return _uiAniMgr; }
     static UIEffectMgr* uiEffectMgr() { return _uiEffectMgr; }
     static UIAtlasMgr* uiAtlasMgr() { return _uiAtlasMgr; }
@@ -98,7 +100,9 @@ private:
     static Node* _InstantiateWindow(Node* uiTemplate, const UICfg& row, std::string_view invalidName);
     static void _OpenUIImmediate(UIBehaviour* ui, int posX, int posY);
     static void _OpenUIFinish(UIBehaviour* ui);
-    static Routine _OpenUIByAnim(Ref<UIBehaviour> ui, int posX, int posY);
+    static Routine _OpenUIByAnim(Ref<UIBehaviour> ui, PooledRef<UIAniGroup> group, int posX, int posY);
+    static void _OnOpenAnimPlayDone(UIBehaviour* ui, const std::string& aniName);
+    static void _OnHideAniPlayDone(UIBehaviour* ui, const std::string& aniName);
     static void _StopOpeningRoutines(const std::string& uiName);
     static void _PushStack(Ref<UIBehaviour> ui);
     static void _SetMainCameraInactive(UIBehaviour* ui);

@@ -248,9 +248,9 @@ TEST_F(EntityMgrTest, CommandsFindOnlyTheHandlersOfTheirResultType) {
 
     auto* play = Cmd::Get<PlayActionSetCmd>();
     CastArgs* args = play->castArgs;
-    EXPECT_FALSE(play->Execute<bool>());
-    ExpectErrors({"Cmd handler is not found：type = PlayActionSet"});
-    EXPECT_EQ(ObjPool::Get<CastArgs>(), args) << "no handler took the arguments: they went back once";
+    EXPECT_FALSE(play->Execute<bool>()) << "a cast without an actor is refused";
+    EXPECT_EQ(ObjPool::Get<CastArgs>(), args) << "the refusing handler gave the arguments back, and only it";
+    EXPECT_NE(ObjPool::Get<CastArgs>(), args);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "battle/rules/rules_test.h"
 
 #include "base/time/time_mgr.h"
+#include "battle/action/action_set.h"
 #include "battle/actor/actor.h"
 #include "battle/actor/cast_args.h"
 #include "battle/entity/cmd.h"
@@ -17,6 +18,13 @@ RulesTest::RulesTest() {
         "BlockDenominator\t\t100\t0\t\n"
         "BlockReduceValue\t\t0\t0.3\t\n"
         "DefAdjVal\t\t100\t0\t\n";
+    ActionSets("Rules", R"(<skill_action>
+        <action_set name="Hit" type="AST_ACT"><action type="AcAttack"><property name="rangeID" value="2" ctype="int"/>
+        <property name="times" value="1" ctype="int"/></action></action_set>
+        <action_set name="Charge" type="AST_ACT"><action type="AcAnimation">
+        <property name="name" value="Idle" ctype="string"/></action></action_set>
+        <action_set name="Slam" type="AST_ACT"><action type="AcAnimation">
+        <property name="name" value="Idle" ctype="string"/></action></action_set></skill_action>)");
     tables["Hero"] += "2001\tLancer\t\t0\t0\t0\t0\t1\t2\t3\t4\t\t0\t0\t0\t\t0\t\t0\t0\t\n";
     tables["HeroLevel"] += "200101\t1\t0.5,2\t1\t900\t901,902\t\t1000\t0\t0\t100\t1.5\t2\t0\t0.5\t0\t0\t0\t0\t0\t\t0\n";
     // id icon bigIcon name priority desc skillLv nextID skillShow maxTimes cdTime lockTime actionSet inheritTarget
@@ -40,12 +48,6 @@ void RulesTest::StartRules() {
     Start();
     TimeMgr::Init();
     ReceiveDmg::Init();
-    CmdHandler<bool>::AddHandler(CmdType::PlayActionSet, [this](Cmd& cmd) {
-        CastArgs* args = static_cast<PlayActionSetCmd&>(cmd).castArgs;
-        casts.push_back({args->skillId, args->actionSet, args->timeScale, args->isHasTarget});
-        ObjPool::Reuse(args);
-        return castsStart;
-    });
 }
 
 Entity* RulesTest::Spawn(int eType, float x, int camp, int cfgId) {
@@ -53,6 +55,12 @@ Entity* RulesTest::Spawn(int eType, float x, int camp, int cfgId) {
     Entity* e = Get(Load(eType, cfgId, 1, camp));
     if (e && e->actor()) e->actor()->position(Vec3(x, 0, 0));
     return e;
+}
+
+const CastArgs* RulesTest::LastCast(const Entity* e) {
+    Actor* actor = e ? e->actor() : nullptr;
+    if (!actor || actor->actList().empty()) return nullptr;
+    return static_cast<const ActionSet*>(actor->actList().back())->castArgs();
 }
 
 }  // namespace stage

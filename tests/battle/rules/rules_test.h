@@ -7,12 +7,12 @@
 
 namespace stage {
 
+class CastArgs;
 class Entity;
 
 /// The battle with the damage rules: settings of 100 for each denominator, a block reduction of 0.3 and a defence
-/// adjustment of 100; and, as long as the action-set player is not there, a cast handler that records each cast and
-/// starts it when `castsStart` says so. Hero 2001 has the skills 901 (priority 1) and 902 (priority 5) and the normal
-/// attack 900.
+/// adjustment of 100, and the action sets "Hit" (one attack in range 2), "Charge" and "Slam". Hero 2001 has the skills
+/// 901 (priority 1) and 902 (priority 5) and the normal attack 900.
 class RulesTest : public BattleTest {
 protected:
     static constexpr int HERO = 2;
@@ -24,14 +24,8 @@ protected:
     /// An entity at x, camp 1 for a hero and 2 for a monster unless given.
     Entity* Spawn(int eType, float x, int camp = 0, int cfgId = 1001);
 
-    struct Cast {
-        int skillId;
-        std::string actionSet;
-        float timeScale;
-        bool isHasTarget;
-    };
-    std::vector<Cast> casts;
-    bool castsStart = true;
+    /// The cast arguments of the act set playing last on the entity's actor.
+    static const CastArgs* LastCast(const Entity* e);
 };
 
 }  // namespace stage

@@ -4,6 +4,7 @@
 
 #include "base/time/time_mgr.h"
 #include "battle/actor/actor.h"
+#include "battle/actor/cast_args.h"
 #include "battle/entity/entity.h"
 #include "battle/rules/rules_test.h"
 #include "battle/rules/skill_helper.h"
@@ -47,29 +48,36 @@ TEST_F(SkillTest, SkillsComeByPriorityWithTheNormalAttackLastAndTablesErrorsAreS
     EXPECT_FALSE(broken->skillMgr()->TryGetSkill(901)->IsNormalAttack()) << "the normal attack repeats a skill";
 }
 
-TEST_F(SkillTest, ACastPlaysTheActionSetAtAttackSpeedAndCoolsDownOnTheClientClock) {
+TEST_F(SkillTest, ACastPlaysTheActionSetAtAttackSpeedWhoseHitGoesThroughTheRulesAndCoolsDown) {
     Entity* lancer = Spawn(HERO, 0, 1, 2001);
     Entity* enemy = Spawn(MONSTER, 3);
+    enemy->dbase()->dodge(0);
+    Advance(3);
     EntitySkill* attack = lancer->skillMgr()->TryGetSkill(900);
     EXPECT_EQ(attack->FindSkillViewRangeTarget(), enemy);
     ASSERT_TRUE(lancer->skillMgr()->CastSkill(900, enemy));
-    ASSERT_EQ(casts.size(), 1u);
-    EXPECT_EQ(casts[0].actionSet, "Hit");
-    EXPECT_FLOAT_EQ(casts[0].timeScale, 1.5f);
-    EXPECT_FALSE(casts[0].isHasTarget);
+    const CastArgs* cast = LastCast(lancer);
+    ASSERT_NE(cast, nullptr);
+    EXPECT_EQ(cast->actionSet, "Hit");
+    EXPECT_FLOAT_EQ(cast->timeScale, 1.5f);
+    EXPECT_FALSE(cast->isHasTarget);
+    Advance(2);
+    EXPECT_EQ(enemy->dbase()->hp(), 1000 - 91) << "ceil(100 x (1 - 10 / 110))";
     EXPECT_TRUE(attack->IsInCDTime());
     EXPECT_FALSE(lancer->skillMgr()->CastSkill(900, enemy));
     Advance(1100ms);
     EXPECT_FALSE(attack->IsInCDTime());
 
-    castsStart = false;
-    EXPECT_FALSE(lancer->skillMgr()->CastSkill(900, enemy)) << "a set that did not start is no cast";
-    EXPECT_FALSE(attack->IsInCDTime()) << "and spends nothing";
+    Entity* fresh = Spawn(HERO, 0, 1, 2001);
+    fresh->actor()->SetDead();
+    EXPECT_FALSE(fresh->skillMgr()->CastSkill(900, enemy)) << "a set that did not start (a dead body) is no cast";
+    EXPECT_FALSE(fresh->skillMgr()->TryGetSkill(900)->IsInCDTime()) << "and spends nothing";
 }
 
 TEST_F(SkillTest, ChargesComeBackOneByOneOnRealTime) {
     Entity* lancer = Spawn(HERO, 0, 1, 2001);
     Entity* enemy = Spawn(MONSTER, 3);
+    Advance(3);
     EntitySkill* charge = lancer->skillMgr()->TryGetSkill(901);
     ASSERT_TRUE(charge->isByTimes());
     for (int cast = 0; cast < 3; ++cast) EXPECT_TRUE(charge->DoCast(enemy));
@@ -87,8 +95,10 @@ TEST_F(SkillTest, ChargesComeBackOneByOneOnRealTime) {
 TEST_F(SkillTest, ALockTimeHoldsTheCasterAndTheInheritedTargetIsAimedAt) {
     Entity* lancer = Spawn(HERO, 0, 1, 2001);
     Entity* enemy = Spawn(MONSTER, 3);
+    Advance(3);
     ASSERT_TRUE(lancer->skillMgr()->CastSkill(902, enemy));
-    EXPECT_TRUE(casts.back().isHasTarget) << "inheritTarget with an attack range that finds the enemy";
+    ASSERT_NE(LastCast(lancer), nullptr);
+    EXPECT_TRUE(LastCast(lancer)->isHasTarget) << "inheritTarget with an attack range that finds the enemy";
     EXPECT_TRUE(lancer->IsSkillPrepareTime());
     EXPECT_TRUE(lancer->IsLockMove());
     EXPECT_FALSE(lancer->skillMgr()->TryGetSkill(900)->IsCanUse()) << "no skill during the lock";
@@ -122,7 +132,7 @@ TEST_F(SkillTest, AMissingActionSetFailsTheCast) {
     Entity* mute = Spawn(HERO, 0, 1, 2004);
     EXPECT_FALSE(mute->skillMgr()->CastSkill(904, nullptr));
     ExpectErrors({"Skill actionSet is not config, skillId = 904"});
-    EXPECT_TRUE(casts.empty());
+    EXPECT_EQ(LastCast(mute), nullptr);
 }
 
 // ---- Target selection ----

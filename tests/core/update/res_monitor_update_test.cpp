@@ -1,4 +1,7 @@
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "../res/res_test_fixture.h"
 #include "core/update/res_pack_installer.h"
@@ -172,6 +175,27 @@ TEST_F(ResUpdateTest, ABadListOrPackEndsTheUpdateAndLeavesNoPartOfThePack) {
         EXPECT_EQ(Downloaded("ok.txt"), "(none)");
         EXPECT_FALSE(fs::exists(fs::path(Env::ResDynamicPath::dataPath()).parent_path().parent_path() / "out.txt"));
     }
+}
+
+TEST_F(ResUpdateTest, AFullDiskEndsTheUpdateWithAnErrorAndKeepsTheInstalledPacksWhole) {
+    // Bytes that do not compress, so that the pack's file is as big in the zip as on disk.
+    std::string big(256 * 1024, '\0');
+    uint32_t state = 1;
+    for (char& byte : big) byte = static_cast<char>((state = state * 1664525 + 1013904223) >> 24);
+    List({{5, 13, 0, "p13.zip", {{"a.txt", "13"}}}, {5, 14, 0, "p14.zip", {{"a.txt", "14"}, {"big.bin", big}}}});
+    ResMonitor::OnShowUpdateConfirmDialog([](int64_t) { ResMonitor::ResumeUpdateRes(); });
+    // No file may grow past 64 KiB, as on a disk that is nearly full. The test has a process of its own.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64 * 1024, RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    Update();
+
+    ExpectErrors({"the pack p14.zip cannot be unpacked: cannot write"});
+    EXPECT_EQ(ResMonitor::resCode(), 13);
+    EXPECT_EQ(SaveStore::Default().LoadInt("res_code", 0), 13);
+    EXPECT_EQ(Downloaded("a.txt"), "13");
+    EXPECT_EQ(Downloaded("big.bin"), "(none)");
+    EXPECT_FALSE(fs::exists(fs::path(Env::ResDynamicPath::dataPath()).parent_path() / "_Cache.staging"));
 }
 
 TEST_F(ResUpdateTest, AnInstallInterruptedAfterStagingIsFinishedByTheNextStart) {

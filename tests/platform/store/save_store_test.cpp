@@ -1,6 +1,9 @@
 #include "platform/store/save_store.h"
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "platform/util/file.h"
 #include "support/temp_folder.h"
@@ -70,6 +73,32 @@ TEST_F(SaveStoreTest, ADamagedStoreRaisesAndIsNotOverwritten) {
     store.DeleteStore();
     store.Save("res_code", 13);
     EXPECT_EQ(store.LoadInt("res_code", 0), 13);
+}
+
+TEST_F(SaveStoreTest, AFullDiskIsAnErrorAndLosesNothingStored) {
+    store.Save("gold", 100);
+    store.Save("name", std::string("kept"), "10001");
+    const Bytes before = ReadFile(preferencesFile);
+
+    // No file may grow past a few bytes more than the store has now: the next bigger write fails part way, as on a
+    // full disk. The test has a process of its own.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{before.size() + 16, RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    EXPECT_THROW(store.Save("diary", std::string(4096, 'x'), "10001"), StoreError);
+
+    EXPECT_EQ(ReadFile(preferencesFile), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);  // no draft is left
+    PreferencesStore reopened(preferencesFile);
+    SaveStore again(reopened, keyFile);
+    EXPECT_EQ(again.LoadInt("gold", 0), 100);
+    EXPECT_EQ(again.LoadString("name", "", "10001"), "kept");
+    EXPECT_FALSE(again.KeyExists("diary", "10001"));
+    // The store that failed to write still holds what is on disk, and takes a change that fits.
+    EXPECT_FALSE(store.KeyExists("diary", "10001"));
+    store.Save("gold", 101);
+    PreferencesStore third(preferencesFile);
+    EXPECT_EQ(SaveStore(third, keyFile).LoadInt("gold", 0), 101);
 }
 
 TEST_F(SaveStoreTest, TheKeyIsMadeOnceAndAWrongKeyFileIsRefused) {

@@ -4,17 +4,24 @@
 
 #include "base/event/event_mgr.h"
 #include "base/time/timer_heap.h"
+#include "platform/canvas/canvas.h"
 #include "platform/engine/clock.h"
+#include "platform/engine/device.h"
 #include "platform/engine/engine.h"
+#include "platform/input/event_system.h"
 #include "platform/render/camera.h"
+#include "platform/scene/node.h"
+#include "platform/scene/transform.h"
 #include "platform/util/format.h"
 #include "platform/util/scramble.h"
+#include "shell/app/launch_panel.h"
 #include "shell/services/camera_mgr.h"
-#include "shell/services/game_hooks.h"
 #include "shell/services/lua_mgr.h"
 #include "shell/services/sound_mgr.h"
+#include "shell/support/launch_screen.h"
 #include "shell/support/script_package.h"
 #include "support/http_server.h"
+#include "ui/window/ui_mgr.h"
 
 namespace stage {
 namespace {
@@ -56,14 +63,18 @@ protected:
             .Add("text/Setting/Lang/cfg", "[English]\nsuffix=_en\n")
             .Add("text/Setting/Lang/resenmapping", "[UI/None]\n")
             .Add("text/Cfg/GlobalConfig.tsv", "id\tdata\tintData\tfloatData\tintArryData\tstringArryData\n")
+            .Add("text/Cfg/BattleGlobalConfig.tsv",
+                 "id\tdata\tintData\tfloatData\tstrArrData\nActionSetFiles\t\t0\t0\t\n")
             .Add("text/Cfg/GameSet.tsv", "id\tfield\tdefVal\n1\tsoundVolume\t1\n2\tmusicVolume\t1\n");
         EventMgr::Register(GameIniter::EventInitStateChange, EventCallback<GameInitState>::Of<&OnState>());
     }
     void Launch() {
+        AddLaunchScreen(maker, launchTexts);
         Mount();
         GameMain::Entrance();
     }
     TestHttpServer server;
+    bool launchTexts = true;
     std::string Heard() { return LuaMgr::Instance()->Invoke<std::string>("Heard"); }
     // Runs frames until the start-up has ended, well or badly.
     void StartUp() {
@@ -142,20 +153,28 @@ TEST_F(GameMainTest, NoTimerFiresBeforeWakeUpAndAnExceptionSkipsTheRestOfTheFram
     Advance(1);
     EXPECT_EQ(fired, 1);
 
-    int uiUpdates = 0;
-    bool fail = true;
-    GameHooks::Join(FrameWork::Battle, [&](float) {
-        if (std::exchange(fail, false)) throw Error("entity update broke");
-    });
-    GameHooks::Join(FrameWork::UI, [&](float) { ++uiUpdates; });
+    // The camera's follow step is the late update's last work: a target that throws once.
+    struct BrokenTarget : ICamTarget {
+        mutable int reads = 0;
+        mutable bool broken = false;
+        float camTargetXPos() const override {
+            ++reads;
+            if (std::exchange(broken, false)) throw Error("camera target broke");
+            return 0;
+        }
+        float camTargetSpeed() const override { return 1; }
+    } target;
+    CameraMgr::SetCamFollowTarget(&target);
+    target.broken = true;
+    target.reads = 0;
     Advance(1);
-    EXPECT_EQ(uiUpdates, 0);
     const auto errors = TakeErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0],
-                HasSubstr("[GameMain] LateUpdate occur exception: Error:entity update broke, \n Stacktrace:"));
+                HasSubstr("[GameMain] LateUpdate occur exception: Error:camera target broke, \n Stacktrace:"));
     Advance(1);
-    EXPECT_EQ(uiUpdates, 1);
+    EXPECT_EQ(target.reads, 2);
+    CameraMgr::RemoveCamFollowTarget(&target);
 }
 
 TEST_F(GameMainTest, PauseAndResumeRaiseTheirChangeOnceAndHoldTheClock) {
@@ -189,6 +208,98 @@ TEST_F(GameMainTest, QuitClosesTheVmAfterClientQuitEvenWhenItFails) {
 
 TEST(GameMainBeforeStartUp, QuittingWithoutAVmDoesNothingToLua) {
     EXPECT_EQ(LuaMgr::Existing(), nullptr);
+}
+
+// ---- The launch screen ----
+
+class LaunchScreenTest : public GameMainTest {
+protected:
+    static LaunchPanel* Panel() {
+        Node* node = UIMgr::uiView() ? UIMgr::uiView()->Find("Loading/LaunchPanel") : nullptr;
+        return node ? node->GetComponent<LaunchPanel>() : nullptr;
+    }
+    static std::string Tips() { return Panel()->tipsText->text(); }
+    static void Tap(Node* node) {
+        // World units of the root's scaled space back to pixels from the screen's centre.
+        const Vec3 centre = node->transform()->position();
+        const float toPixels = UIMgr::uiCanvas()->effectiveScaleFactor() / UIMgr::uiRoot()->transform()->localScale().x;
+        const Vec2 at = Vec2(Device::screenSize()) * 0.5f + Vec2(centre.x, centre.y) * toPixels;
+        EventSystem::PointerDown(-1, at);
+        EventSystem::PointerUp(-1, at);
+    }
+};
+
+TEST_F(LaunchScreenTest, LinesOfTheStatesShowOneAfterTheOtherAndEvent5153EndsThePanelAfterTheLastOne) {
+    Script("main.lua", MAIN);
+    StartUp();
+    LuaMgr::Instance()->lua()->Run("EventMgr.Register(5308, function() heard[#heard + 1] = 'closed' end)", "=test");
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_EQ(Panel()->okBtnText->text(), "Fine");
+    // The states before the panel (InitBase, InitLaunchUI) have no line; the last state with a line stays.
+    Advance(std::chrono::seconds(2));
+    EXPECT_EQ(Tips(), "Screens");
+    Heard();
+
+    // Two lines in one frame, then the close: each is shown 0.2 s, and the panel goes after the second.
+    EventMgr::Notify(GameIniter::EventInitStateChange, GameInitState::InitRes);
+    EventMgr::Notify(GameIniter::EventInitStateChange, GameInitState::InitLua);
+    LuaMgr::Instance()->lua()->Run("EventMgr.Notify(5153)", "=test");
+    EXPECT_EQ(Tips(), "Resources");
+    Advance(std::chrono::milliseconds(250));
+    EXPECT_EQ(Tips(), "Scripts");
+    EXPECT_EQ(Heard(), "");
+    Advance(std::chrono::milliseconds(250));
+    EXPECT_EQ(Panel(), nullptr);
+    EXPECT_EQ(Heard(), "closed");
+}
+
+TEST_F(LaunchScreenTest, TheDownloadDialogShowsTheSizeAndItsOkGoesOnWhileTheForcedUpdateOkQuits) {
+    Script("main.lua", MAIN);
+    StartUp();
+    LaunchPanel* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    const std::pair<int64_t, const char*> sizes[] = {
+        {1536, "Get 1.5 KB?"}, {3145728, "Get 3 MB?"}, {1048576, "Get 1 MB?"}, {0, "Get 0 KB?"}};
+    for (const auto& [size, text] : sizes) {
+        panel->_OnShowUpdateConfirmDialog(size);
+        EXPECT_EQ(panel->contentText->text(), text);
+    }
+    EXPECT_TRUE(panel->msgBox->activeSelf());
+    Advance();
+    Tap(panel->okBtn->node());
+    Advance();
+    EXPECT_FALSE(panel->msgBox->activeSelf());
+    EXPECT_FALSE(Engine::isQuitting());
+}
+
+TEST_F(LaunchScreenTest, AForcedUpdateShowsItsRedLineAndDialogAndItsOkEndsTheApplication) {
+    server.Serve("/StageAssets/game/Android/res/Release/res_list.json",
+                 Scramble(R"([{"version": 6, "resCode": 1, "resName": "app", "resFlag": 4, "fileSize": 1}])"));
+    Script("main.lua", MAIN);
+    StartUp();
+    Advance(std::chrono::seconds(1));
+    ExpectErrors({"需要下载新包！"});
+    LaunchPanel* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(Tips(), "<color=red>New package</color>");
+    EXPECT_EQ(panel->contentText->text(), "Install the new version");
+    ASSERT_TRUE(panel->msgBox->activeSelf());
+    Tap(panel->okBtn->node());
+    Advance();
+    EXPECT_TRUE(Engine::isQuitting());
+}
+
+TEST_F(LaunchScreenTest, WithoutItsTextsThePanelWorksOnAndAForcedUpdateStillShowsItsDialog) {
+    server.Serve("/StageAssets/game/Android/res/Release/res_list.json",
+                 Scramble(R"([{"version": 6, "resCode": 1, "resName": "app", "resFlag": 4, "fileSize": 1}])"));
+    launchTexts = false;
+    Script("main.lua", MAIN);
+    StartUp();
+    Advance(std::chrono::seconds(1));
+    ExpectErrors({"Launch TextCfg is load failed!", "需要下载新包！"});
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_EQ(Tips(), "");
+    EXPECT_TRUE(Panel()->msgBox->activeSelf());
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ protected:
             // The buttons' default click sound.
             .Add("bundles/sounds/Click.wav", MakeSineWav(0.05f, 440, 8000))
             .Add("text/Cfg/Sound.tsv",
-                 "id\tassetPath\tassetName\tisLoop\tisMusic\tpriority\n1\tsounds\tClick\t0\t0\t0\n");
+                 "id\tassetPath\tassetName\tisLoop\tisMusic\tpriority\n1\tsounds\tClick\t0\t0\t0\n")
+            .Add("text/Cfg/UIFx.tsv", "id\tassetPath\tassetName\n");
         Script("main.lua", UI_MODULE);
         StartLua();
         UIMgr::InitRoot();

@@ -20,6 +20,10 @@ local function ShowUnits()
     LuaLog.Info("Sample: " .. #units .. " units on the battlefield")
 end
 
+local EventCloseGameInitPanel = 5153
+
+UI.Register("Home", require("game.home"))
+
 local ticks = 0
 
 function Client.BeginInitGame(saveKey)
@@ -27,6 +31,8 @@ function Client.BeginInitGame(saveKey)
     LuaOptimizeTimer.Init(function() ticks = ticks + 1 end)
     EventMgr.Register(EventGameInitSucc, function()
         LuaLog.Info("Sample: start-up done (event 5151), language " .. MultiLangMgr.GetCurrentLang())
+        UI.Open("Home")
+        EventMgr.Notify(EventCloseGameInitPanel)
         SceneMgr.SwitchScene(HALL)
     end)
     -- The sample has no loading screen: it is "shown" at once.
