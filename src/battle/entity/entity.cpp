@@ -7,6 +7,9 @@
 #include "battle/entity/cmd.h"
 #include "battle/entity/cobj.h"
 #include "battle/entity/entity_misc_mgr.h"
+#include "battle/numbers/entity_ui_mgr.h"
+#include "battle/rules/entity_buff.h"
+#include "battle/rules/entity_skill.h"
 #include "shell/services/camera_mgr.h"
 
 namespace stage {
@@ -251,14 +254,24 @@ void EntityAvatar::InstallComponents() {
 
 void EntityHero::InstallComponents() {
     _miscMgr = AddEntityComponent<EntityMiscMgr>(false);
+    _skillMgr = AddEntityComponent<EntitySkillMgr>(false);
+    _uiMgr = AddEntityComponent<EntityUIMgr>(true);
+    _buffMgr = AddEntityComponent<EntityBuffMgr>(true);
 }
 
 void EntityMonster::InstallComponents() {
     _miscMgr = AddEntityComponent<EntityMiscMgr>(false);
+    _skillMgr = AddEntityComponent<EntitySkillMgr>(false);
+    _uiMgr = AddEntityComponent<EntityUIMgr>(true);
+    _buffMgr = AddEntityComponent<EntityBuffMgr>(true);
 }
 
 void EntityBuilding::InstallComponents() {
     _miscMgr = AddEntityComponent<EntityMiscMgr>(false);
+    _uiMgr = AddEntityComponent<EntityUIMgr>(true);
+    if (_dbase && (_dbase->attackId() > 0 || !_dbase->skills().empty())) {
+        _skillMgr = AddEntityComponent<EntitySkillMgr>(false);
+    }
 }
 
 void EntityTrap::Install(CObj& obj) {
@@ -268,6 +281,7 @@ void EntityTrap::Install(CObj& obj) {
 
 void EntityTrap::InstallComponents() {
     _miscMgr = AddEntityComponent<EntityMiscMgr>(false);
+    _skillMgr = AddEntityComponent<EntitySkillMgr>(false);
 }
 
 }  // namespace stage

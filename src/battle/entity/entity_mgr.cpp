@@ -9,6 +9,7 @@
 #include "battle/entity/entity.h"
 #include "battle/entity/entity_dbase.h"
 #include "battle/entity/entity_util.h"
+#include "battle/numbers/entity_ui_mgr.h"
 #include "battle/util/btle_scene.h"
 #include "config/battle_cfgs.h"
 
@@ -84,7 +85,7 @@ void EntityMgr::Clear() {
     for (const PooledRef<Entity>& held : going) {
         if (Entity* e = held.Get()) e->UnInstall();
     }
-    // The idle floating-number windows go here too (EntityUICacheMgr::ClearCacheUIs), with the floating numbers.
+    EntityUICacheMgr::ClearCacheUIs();
 }
 
 Entity* EntityMgr::avatar() const {

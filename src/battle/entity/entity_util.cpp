@@ -9,20 +9,11 @@
 #include "battle/entity/cmd.h"
 #include "battle/entity/entity.h"
 #include "battle/entity/entity_mgr.h"
+#include "battle/rules/skill_helper.h"
 #include "battle/util/btle_util.h"
 #include "core/text/id_utility.h"
 
 namespace stage {
-
-namespace {
-
-// The skills' height test: the target's foot at most `upVal` above the source, or its top at most `downVal` below.
-bool IsInHeightReach(float srcY, float dstY, float dstHeight, float upVal, float downVal) {
-    const float dy = dstY - srcY;
-    return dy >= 0 ? dy <= upVal : dy + dstHeight + downVal >= 0;
-}
-
-}  // namespace
 
 bool EntityExt::CheckValid(const Entity* e) {
     return e && !e->isDestroyed();
@@ -102,8 +93,8 @@ bool EntityUtil::IsAnyEnemyInSight(const Entity* src) {
         Actor* actor = candidate->actor();
         if (!actor) continue;
         const Vec3 pos = actor->position();
-        const bool inHeight = IsInHeightReach(srcActor->position().y, pos.y, candidate->dbase()->height(),
-                                              sight.viewRangeUp(), sight.viewRangeDown());
+        const bool inHeight = SkillHelper::IsCanAttack4Height(
+            srcActor->position().y, pos.y, candidate->dbase()->height(), sight.viewRangeUp(), sight.viewRangeDown());
         if (inHeight && BtleUtil::IsIn2DShapeRange(*srcActor, ShapeType::Circle, sight.viewRange(), 0, pos,
                                                    candidate->dbase()->radius())) {
             return true;

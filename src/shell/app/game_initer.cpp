@@ -9,6 +9,7 @@
 #include "base/util/log.h"
 #include "battle/actor/actor_mgr.h"
 #include "battle/entity/entity_mgr.h"
+#include "battle/numbers/entity_ui_mgr.h"
 #include "core/res/res_monitor.h"
 #include "core/text/ini_parser.h"
 #include "core/util/env.h"
@@ -165,6 +166,7 @@ Routine GameIniter::_DoInit_3rd() {
 Routine GameIniter::_DoInit_UI() {
     _initState(GameInitState::InitUI);
     UIMgr::Init();
+    EntityUICacheMgr::Init();
     co_await NextFrame{};
 }
 

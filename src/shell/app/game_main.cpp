@@ -7,6 +7,7 @@
 #include "base/util/log.h"
 #include "battle/actor/actor_mgr.h"
 #include "battle/entity/entity_mgr.h"
+#include "battle/rules/receive_dmg.h"
 #include "net/net_mgr.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
@@ -38,6 +39,7 @@ void GameMain::isPause(bool pause) {
 
 void GameMain::WakeUp() {
     CameraMgr::Init();
+    ReceiveDmg::Init();
     InputMgr::Init();
     SoundMgr::Init();
     EventMgr::Register(EventPauseGame, EventCallback<>::Of<&GameMain::_OnPauseGame>(this));

@@ -1,0 +1,170 @@
+#include "battle/numbers/entity_ui_mgr.h"
+
+#include <array>
+#include <string>
+
+#include "base/util/log.h"
+#include "battle/actor/actor.h"
+#include "battle/entity/entity.h"
+#include "battle/util/btle_scene.h"
+#include "config/shell_cfgs.h"
+#include "core/res/res_mgr.h"
+#include "core/text/id_utility.h"
+#include "platform/scene/node.h"
+#include "platform/scene/rect_transform.h"
+#include "platform/scene/template_asset.h"
+#include "shell/services/camera_mgr.h"
+#include "ui/window/ui_layer_mgr.h"
+#include "ui/window/ui_mgr.h"
+
+namespace stage {
+
+namespace {
+
+constexpr std::array<const char*, 3> TEMPLATE_NAMES = {"CureUI", "DamageUI", "DodgeUI"};
+
+struct Caches {
+    std::array<std::shared_ptr<TemplateAsset>, 3> templates;
+    std::array<std::vector<Ref<EntityCacheUI>>, 3> idle;
+};
+Caches caches;
+
+size_t IndexOf(EntityUIType type) {
+    return static_cast<size_t>(type) % TEMPLATE_NAMES.size();
+}
+
+Node* IdleNode() {
+    RectTransform* pool = UIMgr::uiPool();
+    return pool ? pool->node() : nullptr;
+}
+
+void Park(EntityCacheUI* ui) {
+    EntityUICacheMgr::CacheUI(ui->uiType(), ui);
+}
+
+}  // namespace
+
+// ---- EntityUICacheMgr ----
+
+void EntityUICacheMgr::Init() {
+    caches = {};
+    for (size_t index = 0; index < TEMPLATE_NAMES.size(); ++index) {
+        const UICfg* row = UICfgMgr::TryGetByAssetName(TEMPLATE_NAMES[index]);
+        if (!row) {
+            Log::Err("UI cfg not found, name = {0}", TEMPLATE_NAMES[index]);
+            continue;
+        }
+        ResMgr::LoadAssetAsync(row->assetPath, row->assetName, [index](const AssetPtr& asset) {
+            if (auto found = AssetCast<TemplateAsset>(asset)) caches.templates[index] = std::move(found);
+        });
+    }
+}
+
+EntityCacheUI* EntityUICacheMgr::_GetUI(EntityUIType type, EntityCacheUI* (*addComponent)(Node*)) {
+    std::vector<Ref<EntityCacheUI>>& idle = caches.idle[IndexOf(type)];
+    while (!idle.empty()) {
+        EntityCacheUI* ui = idle.back().Get();
+        idle.pop_back();
+        if (ui) return ui;
+    }
+    const std::shared_ptr<TemplateAsset>& original = caches.templates[IndexOf(type)];
+    if (!original) return nullptr;
+    Node* copy = Instantiate(*original, IdleNode());
+    copy->SetName(original->root()->name());
+    return addComponent(copy);
+}
+
+void EntityUICacheMgr::CacheUI(EntityUIType type, EntityCacheUI* ui) {
+    if (!ui) return;
+    ui->Hide();
+    ui->node()->SetParent(IdleNode(), false);
+    caches.idle[IndexOf(type)].emplace_back(ui);
+}
+
+void EntityUICacheMgr::ClearCacheUIs() {
+    for (auto& idle : caches.idle) {
+        for (const Ref<EntityCacheUI>& held : idle) {
+            if (EntityCacheUI* ui = held.Get()) ui->Destroy();
+        }
+        idle.clear();
+    }
+}
+
+bool EntityUICacheMgr::HasTemplate(EntityUIType type) {
+    return caches.templates[IndexOf(type)] != nullptr;
+}
+
+size_t EntityUICacheMgr::IdleCount(EntityUIType type) {
+    return caches.idle[IndexOf(type)].size();
+}
+
+// ---- EntityUIMgr ----
+
+void EntityUIMgr::Init(Entity* e) {
+    EntityComponent::Init(e);
+    _offset = _dbaseRef ? _dbaseRef->height() : 0.0f;
+    // Without the UI's layers (a battle run without windows) the entity shows no numbers.
+    if (!UILayerMgr::isInit() || !_actorRef) return;
+    Node* root = Node::CreateRect(_actorRef->actorName());
+    UILayerMgr::AddChild(UILayerType::Billboard, root, false);
+    _rootUI = root->rectTransform();
+}
+
+RectTransform* EntityUIMgr::rootUI() const {
+    return _rootUI.Get();
+}
+
+void EntityUIMgr::Update(float deltaTime) {
+    (void)deltaTime;
+    RectTransform* root = _rootUI.Get();
+    if (!root || !_actorRef) return;
+    Vec3 pos = _actorRef->position();
+    pos.y += _offset;
+    const Vec3 screen = CameraMgr::WorldToScreenPoint(pos);
+    Vec2 local{0, 0};
+    if (UILayerMgr::ScreenPointToLocalPointInRectangle(UILayerType::Billboard, Vec2(screen.x, screen.y), &local)) {
+        root->SetAnchoredPosition(local);
+    }
+}
+
+void EntityUIMgr::OnRecycle() {
+    // The numbers still playing go with the root, not to the cache.
+    if (RectTransform* root = _rootUI.Get()) DestroyImmediate(root->node());
+    _rootUI = nullptr;
+    _offset = 0;
+    ObjPool::Reuse(this);
+}
+
+void EntityUIMgr::_Show(EntityCacheUI* ui) {
+    ui->node()->SetParent(_rootUI.Get()->node(), false);
+    ui->SetComplete(&Park);
+    ui->Show();
+}
+
+void EntityUIMgr::ShowDamage(int dmgType, int val) {
+    RectTransform* root = _rootUI.Get();
+    if (val <= 0 || BtleScene::IsInTheHall() || !root || root->node()->childCount() >= MAX_PLAYING) return;
+    auto* ui = EntityUICacheMgr::GetUI<EntityDamageUI>(EntityUIType::DmgUI);
+    if (!ui) return;
+    ui->id = IdUtility::GetUniqueId();
+    ui->node()->SetName(std::to_string(ui->id));
+    ui->SetDmg(dmgType, val);
+    _Show(ui);
+}
+
+void EntityUIMgr::ShowCure(int val) {
+    if (BtleScene::IsInTheHall() || !_rootUI) return;
+    auto* ui = EntityUICacheMgr::GetUI<EntityCureUI>(EntityUIType::CureUI);
+    if (!ui) return;
+    ui->SetCure(val);
+    _Show(ui);
+}
+
+void EntityUIMgr::ShowDodge() {
+    if (BtleScene::IsInTheHall() || !_rootUI) return;
+    auto* ui = EntityUICacheMgr::GetUI<EntityDodgeUI>(EntityUIType::DodgeUI);
+    if (!ui) return;
+    _Show(ui);
+}
+
+}  // namespace stage
