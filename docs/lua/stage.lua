@@ -10,6 +10,33 @@ AdsMgr = {}
 ---@return boolean
 function AdsMgr.ShowRewardedAds(id) end
 
+---@class BillboardMgr
+BillboardMgr = {}
+
+---@param id integer
+---@param uiName string
+---@param active boolean
+function BillboardMgr.SetElementActive(id, uiName, active) end
+
+---@param id integer
+---@param uiName string
+---@param text string
+function BillboardMgr.SetElementText(id, uiName, text) end
+
+---@param id integer
+---@param uiName string
+---@param endTime integer
+---@param format string
+function BillboardMgr.BeginAutoCoundown(id, uiName, endTime, format) end
+
+---@param id integer
+---@param fxId integer
+function BillboardMgr.PlayEffect(id, fxId) end
+
+---@param id integer
+---@param fxId integer
+function BillboardMgr.StopEffect(id, fxId) end
+
 ---@class EntityLoader
 EntityLoader = {}
 
@@ -147,6 +174,15 @@ Rid = {}
 
 ---@return string
 function Rid.NewRid() end
+
+---@class MiniMapMgr
+MiniMapMgr = {}
+
+---@param ui UIBehaviour
+---@param containerName string
+function MiniMapMgr.InitMimiMapUI(ui, containerName) end
+
+function MiniMapMgr.CloseMiniMapUI() end
 
 ---@class MultiLangMgr
 ---@field DevicesLanguage integer

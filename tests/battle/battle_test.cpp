@@ -112,7 +112,9 @@ void BattleTest::Run(const std::string& code) {
 }
 
 void BattleTest::Start() {
-    tables["BattleGlobalConfig"] = "h\nActionSetFiles\t\t0\t0\t" + _actionSetFiles + "\n";
+    std::string& global = tables["BattleGlobalConfig"];
+    if (global.empty()) global = "h\n";
+    global += "ActionSetFiles\t\t0\t0\t" + _actionSetFiles + "\n";
     NewTabConfReader::SetSource([this](std::string_view path) -> std::optional<std::vector<uint8_t>> {
         std::string name(path.substr(path.find('/') + 1));
         name = name.substr(0, name.find('.'));

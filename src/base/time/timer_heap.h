@@ -154,6 +154,8 @@ public:
     static void RemoveTimer(int timerId) { _Heap().RemoveTimer(timerId); }
     /// Called once a frame by the entry object.
     static void Update() { _Heap().Update(); }
+    /// Timers held, cancelled ones not yet dropped included.
+    static int count() { return _Heap().count(); }
 
 private:
     static TimerHeap& _Heap();

@@ -12,6 +12,7 @@
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/util/error.h"
+#include "shell/app/mini_map_mgr.h"
 #include "shell/services/camera_mgr.h"
 #include "shell/services/input_mgr.h"
 #include "shell/services/lua_mgr.h"
@@ -41,6 +42,7 @@ void GameMain::WakeUp() {
     CameraMgr::Init();
     ReceiveDmg::Init();
     InputMgr::Init();
+    MiniMapMgr::Init();
     SoundMgr::Init();
     EventMgr::Register(EventPauseGame, EventCallback<>::Of<&GameMain::_OnPauseGame>(this));
     EventMgr::Register(EventResumeGame, EventCallback<>::Of<&GameMain::_OnResumeGame>(this));

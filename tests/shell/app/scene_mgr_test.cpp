@@ -3,12 +3,14 @@
 #include <gmock/gmock.h>
 
 #include "base/time/timer_heap.h"
+#include "battle/action/action_set.h"
 #include "battle/actor/actor_mgr.h"
 #include "battle/battle_test.h"
 #include "battle/entity/entity.h"
 #include "battle/entity/entity_mgr.h"
 #include "core/res/res_mgr.h"
 #include "platform/engine/routine.h"
+#include "platform/scene/node.h"
 #include "platform/scene/scene.h"
 #include "shell/services/lua_mgr.h"
 
@@ -86,10 +88,23 @@ TEST_F(SceneMgrTest, ASwitchThatCannotLoadIsLoggedAndRaisesNoSuccess) {
     TakeInfos();
 }
 
+size_t CountNodes(const std::vector<Node*>& nodes) {
+    size_t count = nodes.size();
+    for (const Node* node : nodes) count += CountNodes(node->children());
+    return count;
+}
+
+size_t NodeCount() {
+    size_t count = CountNodes(Scenes::persistent()->roots());
+    for (const Scene* scene : Scenes::loaded()) count += scene != Scenes::persistent() ? CountNodes(scene->roots()) : 0;
+    return count;
+}
+
 TEST_F(SceneMgrTest, ManySwitchesWithLiveEntitiesLeaveNothingBehind) {
     auto counts = [] {
         return std::tuple(Scenes::loaded().size(), ResMgr::cachedBundleCount(), Routines::count(),
-                          ActorMgr::actors().size(), EntityMgr::Instance().entityList().size());
+                          ActorMgr::actors().size(), EntityMgr::Instance().entityList().size(), NodeCount(),
+                          StaticTimerHeap::count(), ActionMgr::independentSets().size());
     };
     decltype(counts()) second;
     for (int round = 0; round < 50; ++round) {
@@ -97,6 +112,11 @@ TEST_F(SceneMgrTest, ManySwitchesWithLiveEntitiesLeaveNothingBehind) {
         if (round > 0) Run("EventMgr.Notify(5057)");
         for (int frame = 0; frame < 20 && SceneMgr::IsSwitchingScene(); ++frame) Advance();
         for (int unit = 0; unit < 3; ++unit) Load(2, 1001, 1, unit);
+        Advance(2);
+        // Each soldier plays a set that the switch has to end, and one is cancelled into the independent list.
+        SceneMgr::PlayWin4AllHeros();
+        SceneMgr::PlayWin4AllHeros();
+        ASSERT_EQ(ActionMgr::independentSets().size(), 3u);
         Advance(2);
         if (round == 1) second = counts();
     }

@@ -18,6 +18,8 @@ local function ShowUnits()
         units[#units + 1] = rid
     end
     LuaLog.Info("Sample: " .. #units .. " units on the battlefield")
+    -- Every soldier strikes once: the action set "Win" of text/ActionSets/Soldier.xml.
+    SceneMgr.PlayWin4AllHeros()
 end
 
 local EventCloseGameInitPanel = 5153
