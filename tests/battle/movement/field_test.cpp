@@ -51,7 +51,7 @@ FieldTest::FieldTest() {
     // id dmgType attrType percent fix hitBack hitFly
     tables["Damage"] = "h\n10\t1\t1\t1\t0\t\t\n11\t1\t1\t1\t0\t\t\n";
     // id efectType overlay time applyTimes interval immediately dmgID type attribs shield fxId uIFxId desc
-    tables["Buff"] = "h\n1\t0\t1\t1000\t0\t0\t0\t0\t1\t9,-20\t0\t0\t0\t\n";
+    tables["Buff"] = "h\n1\t0\t1\t1000\t0\t0\t0\t0\t1\t2,5,-50\t0\t0\t0\t\n";
     // id memo assetPath assetName time scale offset isLoop isTail
     tables["Effect"] = "h\n1\t\tfx\tArrow\t0\t1_1_1\t0\t0\t0\n";
     // id desc type effectId size shootType moveType range angle speed acceleration maxSpeed hitInterval hitTimes
