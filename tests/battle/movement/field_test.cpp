@@ -44,8 +44,8 @@ FieldTest::FieldTest() {
     tables["Skill"] =
         "h\n"
         "910\t0\t0\tHit\t9\t\t1\t0\t0\t1\t800\t0\tHit\t0\t0\t0\t0\t5\t0\t10\t\n"
-        "911\t0\t0\tShoot\t9\t\t1\t0\t0\t1\t1000\t0\tShoot\t0\t0\t0\t0\t6\t0\t11\t\n"
-        "912\t0\t0\tPierce\t5\t\t1\t0\t0\t1\t2500\t0\tPierce\t0\t0\t0\t0\t6\t0\t11\t\n";
+        "911\t0\t0\tShoot\t9\t\t1\t0\t0\t1\t1000\t0\tShoot\t1\t0\t0\t0\t6\t6\t11\t\n"
+        "912\t0\t0\tPierce\t5\t\t1\t0\t0\t1\t2500\t0\tPierce\t1\t0\t0\t0\t6\t6\t11\t\n";
     // id type size1 size2 up down offset
     tables["Range"] += "4\t0\t6\t0\t5\t5\t0_0_0\n5\t0\t1.5\t0\t5\t5\t0_0_0\n6\t0\t5\t0\t5\t5\t0_0_0\n";
     // id dmgType attrType percent fix hitBack hitFly
