@@ -750,6 +750,58 @@ function UIBehaviour:Text_SetOutlineEnabled(uiName, enabled) end
 
 ---@param uiName string
 ---@param resId integer
+---@overload fun(self: UIBehaviour, uiName: string, sprite: string)
+function UIBehaviour:Image_SetImage(uiName, resId) end
+
+---@param uiName string
+---@param resId integer
+---@overload fun(self: UIBehaviour, uiName: string, sprite: string)
+function UIBehaviour:Image_SetImageAndActive(uiName, resId) end
+
+---@param uiName string
+---@param resId integer
+---@param isGray boolean
+---@param saturation? number
+---@overload fun(self: UIBehaviour, uiName: string, sprite: string, isGray: boolean, saturation?: number)
+function UIBehaviour:Image_SetImageAndGray(uiName, resId, isGray, saturation) end
+
+---@param uiName string
+---@param isGray boolean
+---@overload fun(self: UIBehaviour, uiName: string, saturation: number)
+function UIBehaviour:Image_SetGray(uiName, isGray) end
+
+---@param uiName string
+---@param hex string
+function UIBehaviour:Image_SetColor(uiName, hex) end
+
+---@param uiName string
+function UIBehaviour:Image_ResetColor(uiName) end
+
+---@param uiName string
+---@param alpha number
+function UIBehaviour:Image_SetAlpha(uiName, alpha) end
+
+---@param uiName string
+---@param fillAmount number
+function UIBehaviour:Image_SetFillAmount(uiName, fillAmount) end
+
+---@param uiName string
+---@param from number
+---@param to number
+---@param time number
+---@param func? function
+---@return integer
+function UIBehaviour:Image_AutoFillAmount(uiName, from, to, time, func) end
+
+---@param uiName string
+---@param from number
+---@param to number
+---@param time number
+---@return integer
+function UIBehaviour:Image_AutoFillAmountLoop(uiName, from, to, time) end
+
+---@param uiName string
+---@param resId integer
 function UIBehaviour:RawImage_SetImage(uiName, resId) end
 
 ---@param uiName string
@@ -768,6 +820,121 @@ function UIBehaviour:RawImage_MakeFullScreen(uiName) end
 ---@param uiName string
 ---@param val boolean
 function UIBehaviour:Button_SetInteractbale(uiName, val) end
+
+---@param uiName string
+---@param isOn boolean
+---@param sendCallback boolean
+function UIBehaviour:UIToggle_SetOn(uiName, isOn, sendCallback) end
+
+---@param uiName string
+---@return boolean
+function UIBehaviour:UIToggle_IsOn(uiName) end
+
+---@param uiName string
+---@param callback function
+function UIBehaviour:UIToggle_SetCallback(uiName, callback) end
+
+---@param toggleName string
+---@param groupName string
+function UIBehaviour:UIToggle_SetGroup(toggleName, groupName) end
+
+---@param uiName string
+---@param val boolean
+function UIBehaviour:UIToggle_SetInteractbale(uiName, val) end
+
+---@param uiName string
+---@param callback function
+---@param isOrgName? boolean
+function UIBehaviour:UIToggleGroup_SetCallback(uiName, callback, isOrgName) end
+
+---@param uiName string
+---@param val number
+function UIBehaviour:UISlider_SetVal(uiName, val) end
+
+---@param uiName string
+---@return number
+function UIBehaviour:UISlider_GetVal(uiName) end
+
+---@param uiName string
+---@param func function
+function UIBehaviour:UISlider_OnValChange(uiName, func) end
+
+---@param uiName string
+---@param text string
+function UIBehaviour:Input_SetText(uiName, text) end
+
+---@param uiName string
+---@return string
+function UIBehaviour:Input_GetText(uiName) end
+
+---@param uiName string
+---@param text string
+function UIBehaviour:Input_SetPlaceholderText(uiName, text) end
+
+---@param uiName string
+---@param val integer
+function UIBehaviour:Input_SetLimit(uiName, val) end
+
+---@param uiName string
+---@return integer
+function UIBehaviour:Input_GetLimit(uiName) end
+
+---@param uiName string
+---@param option string
+function UIBehaviour:DropDown_AddOption(uiName, option) end
+
+---@param uiName string
+function UIBehaviour:DropDown_Clear(uiName) end
+
+---@param uiName string
+---@param value integer
+---@param sendCallback boolean
+function UIBehaviour:DropDown_SetValue(uiName, value, sendCallback) end
+
+---@param uiName string
+function UIBehaviour:DropDown_RefreshShownValue(uiName) end
+
+---@param uiName string
+---@param cb function
+function UIBehaviour:DropDown_OnValueChange(uiName, cb) end
+
+---@param uiName string
+---@param addOrder integer
+---@param heroCfgId integer
+function UIBehaviour:ShowHero(uiName, addOrder, heroCfgId) end
+
+---@param uiName string
+function UIBehaviour:RemoveHero(uiName) end
+
+---@param uiName string
+---@param fxId integer
+function UIBehaviour:UIPreview_PlayFx(uiName, fxId) end
+
+---@param uiName string
+---@param fxId integer
+function UIBehaviour:UIPreview_StopFx(uiName, fxId) end
+
+---@param uiName string
+---@param func function
+function UIBehaviour:SetEventTransferFunc(uiName, func) end
+
+---@param uiName string
+---@param type integer
+---@param penetrate boolean
+function UIBehaviour:SetEventTransferType(uiName, type, penetrate) end
+
+---@param uiName string
+---@param imgId integer
+function UIBehaviour:SetDragDropImgId(uiName, imgId) end
+
+---@param uiName string
+---@param rawImgId integer
+function UIBehaviour:SetDragDropRawImgId(uiName, rawImgId) end
+
+---@param uiName string
+---@param xScale number
+---@param yScale number
+function UIBehaviour:SetDragDropScale(uiName, xScale, yScale) end
 
 ---@param uiName string
 ---@param enable boolean
@@ -789,6 +956,30 @@ function UIBehaviour:MeshEffect_SetEnable(uiName, enable) end
 ---@param onComplete? function
 ---@return integer
 function UIBehaviour:Kinetra_Move(uiName, time, x, y, loopType, onComplete) end
+
+---@param uiName string
+---@param to number
+---@param moveTime number
+---@param easyType integer
+---@param onComplete? function
+---@return integer
+function UIBehaviour:Kinetra_MoveY(uiName, to, moveTime, easyType, onComplete) end
+
+---@param uiName string
+---@param time number
+---@param to number
+---@param delayTime number
+---@param loopType integer
+---@return integer
+function UIBehaviour:Kinetra_AlphaDelay(uiName, time, to, delayTime, loopType) end
+
+---@param uiName string
+---@param time number
+---@param to number
+---@param loopType integer
+---@return integer
+---@overload fun(self: UIBehaviour, uiName: string, time: number, from: number, to: number, loopType: integer): integer
+function UIBehaviour:Kinetra_Alpha(uiName, time, to, loopType) end
 
 ---@param id integer
 ---@overload fun(self: UIBehaviour, uiName: string)

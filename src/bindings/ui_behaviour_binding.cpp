@@ -150,6 +150,32 @@ const LuaBindingRegistration uiBehaviour("UIBehaviour", [](LuaState& lua) {
         .Method("Text_SetTextAndOutlineColor", {"uiName", "textColor", "outlineColor"}, &U::Text_SetTextAndOutlineColor)
         .Method("Text_SetOutlineColor", {"uiName", "color"}, &U::Text_SetOutlineColor)
         .Method("Text_SetOutlineEnabled", {"uiName", "enabled"}, &U::Text_SetOutlineEnabled)
+        .Method("Image_SetImage", {"uiName", "resId"}, [](U& ui, S n, int id) { ui.Image_SetImage(n, id); })
+        .Method("Image_SetImage", {"uiName", "sprite"},
+                [](U& ui, S n, const std::string& sprite) { ui.Image_SetImage(n, sprite); })
+        .Method("Image_SetImageAndActive", {"uiName", "resId"},
+                [](U& ui, S n, int id) { ui.Image_SetImageAndActive(n, id); })
+        .Method("Image_SetImageAndActive", {"uiName", "sprite"},
+                [](U& ui, S n, const std::string& sprite) { ui.Image_SetImageAndActive(n, sprite); })
+        .Method(
+            "Image_SetImageAndGray", {"uiName", "resId", "isGray", "saturation"},
+            [](U& ui, S n, int id, bool gray, float saturation) { ui.Image_SetImageAndGray(n, id, gray, saturation); },
+            0.0f)
+        .Method(
+            "Image_SetImageAndGray", {"uiName", "sprite", "isGray", "saturation"},
+            [](U& ui, S n, const std::string& sprite, bool gray, float saturation) {
+                ui.Image_SetImageAndGray(n, sprite, gray, saturation);
+            },
+            0.0f)
+        .Method("Image_SetGray", {"uiName", "isGray"}, [](U& ui, S n, bool gray) { ui.Image_SetGray(n, gray); })
+        .Method("Image_SetGray", {"uiName", "saturation"}, [](U& ui, S n, float s) { ui.Image_SetGray(n, s); })
+        .Method("Image_SetColor", {"uiName", "hex"}, &U::Image_SetColor)
+        .Method("Image_ResetColor", {"uiName"}, &U::Image_ResetColor)
+        .Method("Image_SetAlpha", {"uiName", "alpha"}, &U::Image_SetAlpha)
+        .Method("Image_SetFillAmount", {"uiName", "fillAmount"}, &U::Image_SetFillAmount)
+        .Method("Image_AutoFillAmount", {"uiName", "from", "to", "time", "func"}, &U::Image_AutoFillAmount,
+                LuaFunction())
+        .Method("Image_AutoFillAmountLoop", {"uiName", "from", "to", "time"}, &U::Image_AutoFillAmountLoop)
         .Method("RawImage_SetImage", {"uiName", "resId"}, &U::RawImage_SetImage)
         .Method("RawImage_SetImageAndActive", {"uiName", "resId"}, &U::RawImage_SetImageAndActive)
         .Method("RawImage_SetGray", {"uiName", "isGray"}, [](U& ui, S n, bool g) { ui.RawImage_SetGray(n, g); })
@@ -158,10 +184,47 @@ const LuaBindingRegistration uiBehaviour("UIBehaviour", [](LuaState& lua) {
         .Method("RawImage_SetGray", {"uiName", "saturation"}, [](U& ui, S n, float s) { ui.RawImage_SetGray(n, s); })
         .Method("RawImage_MakeFullScreen", {"uiName"}, &U::RawImage_MakeFullScreen)
         .Method("Button_SetInteractbale", {"uiName", "val"}, &U::Button_SetInteractbale)
+        .Method("UIToggle_SetOn", {"uiName", "isOn", "sendCallback"}, &U::UIToggle_SetOn)
+        .Method("UIToggle_IsOn", {"uiName"}, &U::UIToggle_IsOn)
+        .Method("UIToggle_SetCallback", {"uiName", "callback"}, &U::UIToggle_SetCallback)
+        .Method("UIToggle_SetGroup", {"toggleName", "groupName"}, &U::UIToggle_SetGroup)
+        .Method("UIToggle_SetInteractbale", {"uiName", "val"}, &U::UIToggle_SetInteractbale)
+        .Method("UIToggleGroup_SetCallback", {"uiName", "callback", "isOrgName"}, &U::UIToggleGroup_SetCallback, true)
+        .Method("UISlider_SetVal", {"uiName", "val"}, &U::UISlider_SetVal)
+        .Method("UISlider_GetVal", {"uiName"}, &U::UISlider_GetVal)
+        .Method("UISlider_OnValChange", {"uiName", "func"}, &U::UISlider_OnValChange)
+        .Method("Input_SetText", {"uiName", "text"}, &U::Input_SetText)
+        .Method("Input_GetText", {"uiName"}, &U::Input_GetText)
+        .Method("Input_SetPlaceholderText", {"uiName", "text"}, &U::Input_SetPlaceholderText)
+        .Method("Input_SetLimit", {"uiName", "val"}, &U::Input_SetLimit)
+        .Method("Input_GetLimit", {"uiName"}, &U::Input_GetLimit)
+        .Method("DropDown_AddOption", {"uiName", "option"}, &U::DropDown_AddOption)
+        .Method("DropDown_Clear", {"uiName"}, &U::DropDown_Clear)
+        .Method("DropDown_SetValue", {"uiName", "value", "sendCallback"}, &U::DropDown_SetValue)
+        .Method("DropDown_RefreshShownValue", {"uiName"}, &U::DropDown_RefreshShownValue)
+        .Method("DropDown_OnValueChange", {"uiName", "cb"}, &U::DropDown_OnValueChange)
+        .Method("ShowHero", {"uiName", "addOrder", "heroCfgId"}, &U::ShowHero)
+        .Method("RemoveHero", {"uiName"}, &U::RemoveHero)
+        .Method("UIPreview_PlayFx", {"uiName", "fxId"}, &U::UIPreview_PlayFx)
+        .Method("UIPreview_StopFx", {"uiName", "fxId"}, &U::UIPreview_StopFx)
+        .Method("SetEventTransferFunc", {"uiName", "func"}, &U::SetEventTransferFunc)
+        .Method("SetEventTransferType", {"uiName", "type", "penetrate"}, &U::SetEventTransferType)
+        .Method("SetDragDropImgId", {"uiName", "imgId"}, &U::SetDragDropImgId)
+        .Method("SetDragDropRawImgId", {"uiName", "rawImgId"}, &U::SetDragDropRawImgId)
+        .Method("SetDragDropScale", {"uiName", "xScale", "yScale"}, &U::SetDragDropScale)
         .Method("Graph_SetEnable", {"uiName", "enable"}, &U::Graph_SetEnable)
         .Method("Graph_SetRayCastTarget", {"uiName", "enable"}, &U::Graph_SetRayCastTarget)
         .Method("MeshEffect_SetEnable", {"uiName", "enable"}, &U::MeshEffect_SetEnable)
         .Method("Kinetra_Move", {"uiName", "time", "x", "y", "loopType", "onComplete"}, &U::Kinetra_Move, LuaFunction())
+        .Method("Kinetra_MoveY", {"uiName", "to", "moveTime", "easyType", "onComplete"}, &U::Kinetra_MoveY,
+                LuaFunction())
+        .Method("Kinetra_AlphaDelay", {"uiName", "time", "to", "delayTime", "loopType"}, &U::Kinetra_AlphaDelay)
+        .Method("Kinetra_Alpha", {"uiName", "time", "to", "loopType"},
+                [](U& ui, S n, float time, float to, int loop) { return ui.Kinetra_Alpha(n, time, to, loop); })
+        .Method("Kinetra_Alpha", {"uiName", "time", "from", "to", "loopType"},
+                [](U& ui, S n, float time, float from, float to, int loop) {
+                    return ui.Kinetra_Alpha(n, time, from, to, loop);
+                })
         .Method("Kinetra_Cancel", {"id"}, [](U& ui, int id) { ui.Kinetra_Cancel(id); })
         .Method("Kinetra_Cancel", {"uiName"}, [](U& ui, S n) { ui.Kinetra_Cancel(n); })
         .Method("MakeStandardWidth", {"uiName"}, &U::MakeStandardWidth)

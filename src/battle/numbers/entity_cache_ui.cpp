@@ -136,6 +136,18 @@ int EntityTweenUI::_Fade(KnDescr& tween) {
         .id();
 }
 
+// The group's alpha through a value tween, which writes it frame by frame.
+int EntityTweenUI::_FadeGroup(CanvasGroup* group, float time) {
+    if (!group) return 0;
+    const Ref<CanvasGroup> held(group);
+    return _Fade(Kinetra::value(
+        group->node(),
+        [held](float alpha) {
+            if (CanvasGroup* g = held.Get()) g->alpha = alpha;
+        },
+        group->alpha, 0, time));
+}
+
 // ---- The kinds ----
 
 void EntityDamageUI::_SetupKind() {
@@ -150,8 +162,7 @@ EntityDamageUI* EntityDamageUI::SetDmg(int type, int dmg) {
 }
 
 int EntityDamageUI::_StartFade() {
-    CanvasGroup* group = _canvasGroup.Get();
-    return group ? _Fade(Kinetra::alphaCanvas(group, 0, alphaTime)) : 0;
+    return _FadeGroup(_canvasGroup.Get(), alphaTime);
 }
 
 void EntityDamageUI::_ResetFade() {
@@ -168,8 +179,7 @@ EntityCureUI* EntityCureUI::SetCure(int val) {
 }
 
 int EntityCureUI::_StartFade() {
-    CanvasGroup* group = _canvasGroup.Get();
-    return group ? _Fade(Kinetra::alphaCanvas(group, 0, alphaTime)) : 0;
+    return _FadeGroup(_canvasGroup.Get(), alphaTime);
 }
 
 void EntityCureUI::_ResetFade() {

@@ -87,6 +87,7 @@ protected:
     void _Setup() override;
     /// The fade's hold and completion.
     int _Fade(KnDescr& tween);
+    int _FadeGroup(CanvasGroup* group, float time);
     /// What the kind records at set-up, before the rest position.
     virtual void _SetupKind() {}
 

@@ -253,10 +253,21 @@ void EntityBuff::_ApplyBuffAttribs() {
 }
 
 void EntityBuff::_PlayBuffFx() {
-    // The carrier's actor effects join here once the battle effects are built.
+    if (_cfg->fxId <= 0) return;
+    const EffectCfg* row = EffectCfgMgr::TryGetById(_cfg->fxId);
+    Actor* actor = _carrier ? _carrier->actor() : nullptr;
+    if (!row || !actor) return;
+    if (!row->isLoop) {
+        actor->PlayFx(_cfg->fxId);
+        return;
+    }
+    if (_fxUniqueId > 0 && actor->IsFxPlaying(_fxUniqueId)) return;
+    const int id = actor->PlayFx(_cfg->fxId);
+    _fxUniqueId = id > 0 ? id : 0;
 }
 
 void EntityBuff::OnReuse() {
+    if (_fxUniqueId > 0 && _carrier && _carrier->actor()) _carrier->actor()->StopFx(_fxUniqueId);
     if (_mgr) _mgr->RevertBuffEffect(this);
     if (_dbase) _dbase->RevertAddAttribs(_carrier);
     ObjPool::Reuse(_dbase);
@@ -325,7 +336,7 @@ void EntityBuffMgr::_StopAndCancel(int bits) {
         if (!held) return;
         if (Actor* actor = carrier->actor()) {
             if (bits & BuffEffect::Freeze) actor->SetFreezeAnim();
-            actor->EndActionSet(ActorActionSet::AST_ACT);
+            actor->CancelActionSet(ActorActionSet::AST_ACT);
         }
     }
 }

@@ -307,7 +307,9 @@ void ReceiveDmg::_OnHitTarget(Entity* attacker, Entity* target, const DamageCfg&
             mover->FlyTo(row.hitFly[0], row.hitFly[1], row.hitFly[2]);
         }
     }
-    (void)hitFxId;
+    if (hitFxId > 0) {
+        if (Actor* actor = target->actor()) actor->PlayFx(hitFxId);
+    }
 }
 
 int ReceiveDmg::_CalcBaseDmg(const IDamageDbase& attacker, const DamageCfg& row, int* flags) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "base/tween/tween_targets.h"
 #include "platform/canvas/image.h"
 
 namespace stage {
@@ -11,7 +12,7 @@ class Material;
 
 /// The client's raw image: a whole texture by resource id. Loaded textures are shared between raw images by
 /// reference count and their bundle is released when the last one lets go.
-class UIRawImage : public RawImage {
+class UIRawImage : public RawImage, public ITweenRawImage {
 public:
     static constexpr int FLAG_GRAY = 6;
     static constexpr int SFLAG_FULL_SCREEN = 1, FLAG_NATIVE_SIZE = 4, SFLAG_RAYCAST = 5, SFLAG_DYNAMIC = 6;
@@ -33,6 +34,8 @@ public:
     int loadingResId() const { return _loadingResId; }
     /// How many raw images show the texture of the id.
     static int UserCount(int resId);
+    Color tweenColor() const override { return color(); }
+    void SetTweenColor(const Color& color) override { Graphic::SetColor(color); }
 
     void OnEnable() override;
     void OnDisable() override;

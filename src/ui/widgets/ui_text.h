@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "base/tween/tween_targets.h"
 #include "platform/text/text.h"
 
 namespace stage {
 
 /// The client's text: optionally from a text id, it can size its rectangle to its text and remembers its colour
 /// before the first change.
-class UIText : public Text {
+class UIText : public Text, public ITweenText {
 public:
     static constexpr int FLAG_TEXT_ID_APPLIED = 1, FLAG_SET_BY_CODE = 2, FLAG_COLOR_SAVED = 5;
     static constexpr int SFLAG_AUTO_WIDTH = 2, SFLAG_AUTO_HEIGHT = 3, SFLAG_RAYCAST = 5;
@@ -24,6 +25,8 @@ public:
     void ResetColor();
     void UpdateSize();
     const std::string& txtId() const { return _txtId; }
+    Color tweenColor() const override { return color(); }
+    void SetTweenColor(const Color& color) override { Graphic::SetColor(color); }
 
     void OnEnable() override;
     void Start() override;

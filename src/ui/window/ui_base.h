@@ -217,6 +217,9 @@ protected:
     void _LoadUIFxData();
     /// The node of a transform operation, or null after logging "<op> error, child ui[window：name] not found! ".
     Node* _FindForTransform(std::string_view uiName, std::string_view funName);
+    /// The child's rectangle for a transform operation: from the name cache when it holds one, else as
+    /// `_FindForTransform` finds it (null, after its message, when the child is missing).
+    RectTransform* _FindRectForTransform(std::string_view uiName, std::string_view funName);
     void _Record(std::string name, Node* node);
     void _Forget(std::string_view name, Node* node);
     void _RecordSubtree(Node* node, const std::string& name);
@@ -244,7 +247,12 @@ protected:
     std::vector<Ref<UIBehaviour>> _childUIs;
     StringMap<Ref<Node>> _uiTemplates;
     std::unordered_map<Ref<Node>, std::string> _trans2Name;
-    StringMap<Ref<Node>> _name2Trans;
+    /// A found child and its rectangle, kept together so that the transform operations need no cast per call.
+    struct CachedChild {
+        Ref<Node> node;
+        Ref<RectTransform> rect;
+    };
+    StringMap<CachedChild> _name2Trans;
     std::map<std::string, std::string> _uiAssets;
 
 public:

@@ -16,7 +16,7 @@ void UIBase::_Record(std::string name, Node* node) {
     if (!node) return;
     const Ref<Node> ref(node);
     _trans2Name[ref] = name;
-    _name2Trans[std::move(name)] = ref;
+    _name2Trans[std::move(name)] = CachedChild{ref, Ref<RectTransform>(node->rectTransform())};
 }
 
 void UIBase::_Forget(std::string_view name, Node* node) {
@@ -29,8 +29,8 @@ Node* UIBase::FindChildUI(std::string_view name) {
         Log::Err("窗口已销毁：FindChildUI({0})执行失败", name);
         return nullptr;
     }
-    if (const Ref<Node>* cached = FindValue(_name2Trans, name)) {
-        if (Node* node = cached->Get()) return node;
+    if (const CachedChild* cached = FindValue(_name2Trans, name)) {
+        if (Node* node = cached->node.Get()) return node;
     }
     Node* found = node()->Find(name);
     if (found) _Record(std::string(name), found);
@@ -84,8 +84,8 @@ void UIBase::DestroyUIElement(std::string_view name) {
     }
     // The element's descendants go with it: their names and registrations too.
     std::vector<std::pair<std::string, Node*>> gone;
-    for (const auto& [cachedName, ref] : _name2Trans) {
-        Node* cached = ref.Get();
+    for (const auto& [cachedName, child] : _name2Trans) {
+        Node* cached = child.node.Get();
         if (!cached || cached->IsChildOf(found)) gone.emplace_back(cachedName, cached);
     }
     for (const auto& [goneName, goneNode] : gone) {

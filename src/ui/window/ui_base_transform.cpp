@@ -17,6 +17,15 @@ RectTransform* RectOf(Node* node) {
 
 }  // namespace
 
+RectTransform* UIBase::_FindRectForTransform(std::string_view uiName, std::string_view funName) {
+    if (!_isDestroyed) {
+        if (const CachedChild* cached = FindValue(_name2Trans, uiName); cached && cached->node.Get()) {
+            if (RectTransform* rect = cached->rect.Get()) return rect;
+        }
+    }
+    return RectOf(_FindForTransform(uiName, funName));
+}
+
 Node* UIBase::_FindForTransform(std::string_view uiName, std::string_view funName) {
     Node* found = FindChildUI(uiName);
     if (!found) Log::Err<UIBase>("{0} error, child ui[{1}：{2}] not found! ", funName, this->uiName(), uiName);
@@ -69,17 +78,17 @@ float UIBase::GetRectHeight() {
 }
 
 float UIBase::GetRectWidth(std::string_view uiName) {
-    RectTransform* rect = RectOf(_FindForTransform(uiName, "GetRectWidth"));
+    RectTransform* rect = _FindRectForTransform(uiName, "GetRectWidth");
     return rect ? rect->rect().width : 0;
 }
 
 float UIBase::GetRectHeight(std::string_view uiName) {
-    RectTransform* rect = RectOf(_FindForTransform(uiName, "GetRectHeight"));
+    RectTransform* rect = _FindRectForTransform(uiName, "GetRectHeight");
     return rect ? rect->rect().height : 0;
 }
 
 Vec2 UIBase::GetRectSize(std::string_view uiName) {
-    RectTransform* rect = RectOf(_FindForTransform(uiName, "GetRectSize"));
+    RectTransform* rect = _FindRectForTransform(uiName, "GetRectSize");
     return rect ? Vec2(rect->rect().width, rect->rect().height) : Vec2(0);
 }
 
@@ -93,57 +102,57 @@ Vec2 UIBase::GetSizeDelta(std::string_view uiName) {
 }
 
 float UIBase::GetSizeDeltaX(std::string_view uiName) {
-    RectTransform* rect = RectOf(_FindForTransform(uiName, "GetSizeDeltaX"));
+    RectTransform* rect = _FindRectForTransform(uiName, "GetSizeDeltaX");
     return rect ? rect->sizeDelta().x : 0;
 }
 
 float UIBase::GetSizeDeltaY(std::string_view uiName) {
-    RectTransform* rect = RectOf(_FindForTransform(uiName, "GetSizeDeltaY"));
+    RectTransform* rect = _FindRectForTransform(uiName, "GetSizeDeltaY");
     return rect ? rect->sizeDelta().y : 0;
 }
 
 void UIBase::SetSizeDelta(std::string_view uiName, Vec2 size) {
-    if (RectTransform* rect = RectOf(_FindForTransform(uiName, "SetSizeDelta"))) rect->SetSizeDelta(size);
+    if (RectTransform* rect = _FindRectForTransform(uiName, "SetSizeDelta")) rect->SetSizeDelta(size);
 }
 
 void UIBase::SetSizeDeltaX(std::string_view uiName, float x) {
-    if (RectTransform* rect = RectOf(_FindForTransform(uiName, "SetSizeDeltaX"))) {
+    if (RectTransform* rect = _FindRectForTransform(uiName, "SetSizeDeltaX")) {
         rect->SetSizeDelta({x, rect->sizeDelta().y});
     }
 }
 
 void UIBase::SetSizeDeltaY(std::string_view uiName, float y) {
-    if (RectTransform* rect = RectOf(_FindForTransform(uiName, "SetSizeDeltaY"))) {
+    if (RectTransform* rect = _FindRectForTransform(uiName, "SetSizeDeltaY")) {
         rect->SetSizeDelta({rect->sizeDelta().x, y});
     }
 }
 
 void UIBase::ScaleSizeDelta(std::string_view uiName, float scaleX, float scaleY) {
-    if (RectTransform* rect = RectOf(_FindForTransform(uiName, "ScaleSizeDelta"))) {
+    if (RectTransform* rect = _FindRectForTransform(uiName, "ScaleSizeDelta")) {
         rect->SetSizeDelta(rect->sizeDelta() * Vec2(scaleX, scaleY));
     }
 }
 
 void UIBase::AddSizeDelta(std::string_view uiName, float x, float y) {
-    if (RectTransform* rect = RectOf(_FindForTransform(uiName, "AddSizeDelta"))) {
+    if (RectTransform* rect = _FindRectForTransform(uiName, "AddSizeDelta")) {
         rect->SetSizeDelta(rect->sizeDelta() + Vec2(x, y));
     }
 }
 
 void UIBase::SetSizeDeltaTop(std::string_view uiName, float top) {
-    if (RectTransform* rect = RectOf(_FindForTransform(uiName, "SetSizeDeltaTop"))) {
+    if (RectTransform* rect = _FindRectForTransform(uiName, "SetSizeDeltaTop")) {
         rect->SetOffsetMax({rect->offsetMax().x, top});
     }
 }
 
 void UIBase::SetOffsetTop(std::string_view uiName, float y) {
-    if (RectTransform* rect = RectOf(_FindForTransform(uiName, "SetOffsetTop"))) {
+    if (RectTransform* rect = _FindRectForTransform(uiName, "SetOffsetTop")) {
         rect->SetOffsetMax({rect->offsetMax().x, y});
     }
 }
 
 void UIBase::SetOffsetBottom(std::string_view uiName, float y) {
-    if (RectTransform* rect = RectOf(_FindForTransform(uiName, "SetOffsetBottom"))) {
+    if (RectTransform* rect = _FindRectForTransform(uiName, "SetOffsetBottom")) {
         rect->SetOffsetMin({rect->offsetMin().x, y});
     }
 }
@@ -167,12 +176,12 @@ void UIBase::SetHeightWithCurrentAnchors(std::string_view uiName, float height) 
 }
 
 Vec2 UIBase::GetAnchoredPosition(std::string_view uiName) {
-    RectTransform* rect = RectOf(_FindForTransform(uiName, "GetAnchoredPosition"));
+    RectTransform* rect = _FindRectForTransform(uiName, "GetAnchoredPosition");
     return rect ? rect->anchoredPosition() : Vec2(0);
 }
 
 void UIBase::SetAnchoredPosition(std::string_view uiName, Vec2 pos) {
-    if (RectTransform* rect = RectOf(_FindForTransform(uiName, "SetAnchoredPosition"))) rect->SetAnchoredPosition(pos);
+    if (RectTransform* rect = _FindRectForTransform(uiName, "SetAnchoredPosition")) rect->SetAnchoredPosition(pos);
 }
 
 void UIBase::SetAnchoredPosition(std::string_view uiName, float x, float y) {
@@ -180,24 +189,24 @@ void UIBase::SetAnchoredPosition(std::string_view uiName, float x, float y) {
 }
 
 void UIBase::SetAnchoredPositionX(std::string_view uiName, float x) {
-    if (RectTransform* rect = RectOf(_FindForTransform(uiName, "SetAnchoredPositionX"))) {
+    if (RectTransform* rect = _FindRectForTransform(uiName, "SetAnchoredPositionX")) {
         rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
     }
 }
 
 void UIBase::SetAnchoredPositionY(std::string_view uiName, float y) {
-    if (RectTransform* rect = RectOf(_FindForTransform(uiName, "SetAnchoredPositionY"))) {
+    if (RectTransform* rect = _FindRectForTransform(uiName, "SetAnchoredPositionY")) {
         rect->SetAnchoredPosition({rect->anchoredPosition().x, y});
     }
 }
 
 Vec3 UIBase::GetAnchoredPosition3D(std::string_view uiName) {
-    RectTransform* rect = RectOf(_FindForTransform(uiName, "GetAnchoredPosition3D"));
+    RectTransform* rect = _FindRectForTransform(uiName, "GetAnchoredPosition3D");
     return rect ? rect->anchoredPosition3D() : Vec3(0);
 }
 
 void UIBase::SetAnchoredPosition3D(std::string_view uiName, Vec3 pos) {
-    if (RectTransform* rect = RectOf(_FindForTransform(uiName, "SetAnchoredPosition3D"))) {
+    if (RectTransform* rect = _FindRectForTransform(uiName, "SetAnchoredPosition3D")) {
         rect->SetAnchoredPosition3D(pos);
     }
 }

@@ -11,6 +11,8 @@
 
 namespace stage {
 
+class KnDescr;
+
 /// The window component: the native half of a window whose logic is a Lua table, carried by the root node of every
 /// window template. It asks Lua for the table when loaded, reports loads and openings to Lua, keeps masks, and is the
 /// entry of the widget operations that Lua calls by widget name.
@@ -197,6 +199,11 @@ protected:
     void _OnTriggerEvent(Node* node, UIEventHandler* handler) override;
 
 private:
+    /// The tween's completion calls the Lua function with this window's table first, while the window lives.
+    void _SetLuaCompletion(KnDescr& tween, const LuaFunction& onComplete);
+    int _AutoFill(std::string_view uiName, std::string_view funName, float from, float to, float time, LuaFunction func,
+                  bool loop);
+
     LuaFunction _maskCloseFunc;
 };
 

@@ -1,53 +1,19 @@
+#include <functional>
+#include <optional>
+
 #include "base/tween/kinetra.h"
 #include "base/tween/kn_descr.h"
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/graphic.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
-#include "ui/widgets/ui_button.h"
-#include "ui/widgets/ui_raw_image.h"
 #include "ui/window/ui_behaviour.h"
+#include "ui/window/ui_helper.h"
 #include "ui/window/ui_mgr.h"
 
-// Raw images, buttons, graphics, tweens and child activity.
+// Graphics, tweens and child activity.
 
 namespace stage {
-
-void UIBehaviour::RawImage_SetImage(std::string_view uiName, int resId) {
-    UIRawImage* image;
-    if (_CheckComponent(uiName, "RawImage_SetImage", &image)) image->SetImageNow(resId);
-}
-
-void UIBehaviour::RawImage_SetImageAndActive(std::string_view uiName, int resId) {
-    UIRawImage* image;
-    if (!_CheckComponent(uiName, "RawImage_SetImageAndActive", &image)) return;
-    image->SetImageNow(resId);
-    image->node()->SetActive(true);
-}
-
-void UIBehaviour::RawImage_SetGray(std::string_view uiName, bool isGray) {
-    UIRawImage* image;
-    if (_CheckComponent(uiName, "RawImage_SetGray", &image)) image->SetGray(isGray);
-}
-
-void UIBehaviour::RawImage_SetGray(std::string_view uiName, const std::string& hex) {
-    UIRawImage* image;
-    if (_CheckComponent(uiName, "RawImage_SetGray", &image)) image->SetGray(true, hex);
-}
-
-void UIBehaviour::RawImage_SetGray(std::string_view uiName, float saturation) {
-    UIRawImage* image;
-    if (_CheckComponent(uiName, "RawImage_SetGray", &image)) image->SetGray(true, "", saturation);
-}
-
-void UIBehaviour::RawImage_MakeFullScreen(std::string_view uiName) {
-    UIRawImage* image;
-    if (_CheckComponent(uiName, "RawImage_MakeFullScreen", &image)) image->MakeFullScreen();
-}
-
-void UIBehaviour::Button_SetInteractbale(std::string_view uiName, bool val) {
-    UIButton* button;
-    if (_CheckComponent(uiName, "Button_SetInteractbale", &button)) button->SetInteractable(val);
-}
 
 void UIBehaviour::Graph_SetEnable(std::string_view uiName, bool enable) {
     Graphic* graphic;
@@ -64,17 +30,82 @@ void UIBehaviour::MeshEffect_SetEnable(std::string_view uiName, bool enable) {
     if (_CheckComponent(uiName, "MeshEffect_SetEnable", &effect)) effect->SetEnabled(enable);
 }
 
+namespace {
+
+// A fade of a canvas group, which takes the whole subtree, or of the graphic alone; `from` is set on what fades.
+int Fade(Node* node, Graphic* graphic, bool group, std::optional<float> from, float to, float time, float delay,
+         int loopType) {
+    std::function<void(float)> apply;
+    float start;
+    if (group) {
+        auto* fader = node->GetComponent<CanvasGroup>();
+        if (!fader) fader = node->AddComponent<CanvasGroup>();
+        if (from) fader->alpha = *from;
+        start = fader->alpha;
+        apply = [target = Ref<CanvasGroup>(fader)](float alpha) {
+            if (CanvasGroup* live = target.Get()) live->alpha = alpha;
+        };
+    } else {
+        if (from) graphic->SetAlpha(*from);
+        start = graphic->color().a;
+        apply = [target = Ref<Graphic>(graphic)](float alpha) {
+            if (Graphic* live = target.Get()) live->SetAlpha(alpha);
+        };
+    }
+    KnDescr& tween = Kinetra::value(node, std::move(apply), start, to, time);
+    tween.setDelay(delay).setLoopType(UIHelper::GetKinetraLoopType(loopType));
+    return tween.uniqueId();
+}
+
+}  // namespace
+
 int UIBehaviour::Kinetra_Move(std::string_view uiName, float time, float x, float y, int loopType,
                               LuaFunction onComplete) {
     Node* found = _FindChild(uiName, "Kinetra_Move");
     if (!found || !found->rectTransform()) return 0;
     KnDescr& tween = Kinetra::move(found->rectTransform(), {x, y, 0}, time);
-    tween.setLoopType(loopType == 1 ? KinetraType::pingPong : loopType == 2 ? KinetraType::clamp : KinetraType::once);
-    if (onComplete) {
-        const Ref<UIBehaviour> self(this);
-        tween.setOnComplete([self, onComplete] { CallLuaFunc(self, onComplete); });
-    }
+    tween.setLoopType(UIHelper::GetKinetraLoopType(loopType));
+    _SetLuaCompletion(tween, onComplete);
     return tween.uniqueId();
+}
+
+int UIBehaviour::Kinetra_MoveY(std::string_view uiName, float to, float moveTime, int easyType,
+                               LuaFunction onComplete) {
+    Node* found = _FindChild(uiName, "Kinetra_MoveY");
+    if (!found || !found->rectTransform()) return 0;
+    KnDescr& tween = Kinetra::moveY(found->rectTransform(), to, moveTime);
+    // -1 asks for the curve of the child's custom-curve component; without one the ease is linear.
+    if (easyType == -1) {
+        tween.setEaseLinear();
+    } else {
+        tween.setEase(static_cast<KinetraType>(easyType));
+    }
+    _SetLuaCompletion(tween, onComplete);
+    return tween.uniqueId();
+}
+
+int UIBehaviour::Kinetra_AlphaDelay(std::string_view uiName, float time, float to, float delayTime, int loopType) {
+    Graphic* graphic;
+    if (!_CheckComponent(uiName, "Kinetra_Alpha", &graphic)) return 0;
+    Node* node = graphic->node();
+    return Fade(node, graphic, node->childCount() >= 1, std::nullopt, to, time, delayTime, loopType);
+}
+
+int UIBehaviour::Kinetra_Alpha(std::string_view uiName, float time, float to, int loopType) {
+    return Kinetra_AlphaDelay(uiName, time, to, 0, loopType);
+}
+
+int UIBehaviour::Kinetra_Alpha(std::string_view uiName, float time, float from, float to, int loopType) {
+    Graphic* graphic;
+    if (!_CheckComponent(uiName, "Kinetra_Alpha", &graphic)) return 0;
+    Node* node = graphic->node();
+    return Fade(node, graphic, node->childCount() >= 2, from, to, time, 0, loopType);
+}
+
+void UIBehaviour::_SetLuaCompletion(KnDescr& tween, const LuaFunction& onComplete) {
+    if (!onComplete) return;
+    const Ref<UIBehaviour> self(this);
+    tween.setOnComplete([self, onComplete] { CallLuaFunc(self, onComplete); });
 }
 
 void UIBehaviour::Kinetra_Cancel(int id) {

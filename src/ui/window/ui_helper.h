@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/tween/curve_lib.h"
 #include "platform/input/event_system.h"
 #include "platform/lua/lua.h"
 #include "platform/math/vector.h"
@@ -26,6 +27,10 @@ public:
     static Vec3 CalcVerticalFillPos(const Image& image);
     static Vec3 Calc360FillPos(const Image& image);
     static void StopKinetra(int id);
+    /// The tween loop kind of a `UIAniLoopType`: 1 ping-pong, 2 clamp (restart), anything else once.
+    static KinetraType GetKinetraLoopType(int loopType) {
+        return loopType == 1 ? KinetraType::pingPong : loopType == 2 ? KinetraType::clamp : KinetraType::once;
+    }
     /// Composite formatting with {0} to {3}.
     static std::string FormatStr(const std::string& format, const LuaRef& a0, const LuaRef& a1, const LuaRef& a2,
                                  const LuaRef& a3);

@@ -4,6 +4,7 @@
 
 #include "base/event/event_mgr.h"
 #include "base/time/timer_heap.h"
+#include "battle/numbers/number_templates.h"
 #include "platform/canvas/canvas.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/device.h"
@@ -64,7 +65,13 @@ protected:
             .Add("text/Setting/Lang/resenmapping", "[UI/None]\n")
             .Add("text/Cfg/GlobalConfig.tsv", "id\tdata\tintData\tfloatData\tintArryData\tstringArryData\n")
             .Add("text/Cfg/BattleGlobalConfig.tsv",
-                 "id\tdata\tintData\tfloatData\tstrArrData\nActionSetFiles\t\t0\t0\t\n")
+                 "id\tdata\tintData\tfloatData\tstrArrData\nActionSetFiles\t\t0\t0\t\n"
+                 "DodgeDenominator\t\t100\t0\t\nCriticalDenominator\t\t100\t0\t\nBlockDenominator\t\t100\t0\t\n"
+                 "BlockReduceValue\t\t0\t0.3\t\nDefAdjVal\t\t100\t0\t\n")
+            .Add("text/Cfg/UI.tsv",
+                 "assetName\tassetPath\tlayer\tisPreload\tdestroyType\tuIStep\tisCloseCamera\topenAni\tcloseAni\t"
+                 "openAudio\tcloseAudio\tflags\teventType\tmask\n" +
+                     AddNumberTemplates(maker))
             .Add("text/Cfg/GameSet.tsv", "id\tfield\tdefVal\n1\tsoundVolume\t1\n2\tmusicVolume\t1\n");
         EventMgr::Register(GameIniter::EventInitStateChange, EventCallback<GameInitState>::Of<&OnState>());
     }

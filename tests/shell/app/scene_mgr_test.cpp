@@ -161,3 +161,41 @@ TEST_F(SceneMgrTest, ScriptsEndingEverythingFromTheDeathEventAreSurvived) {
 
 }  // namespace
 }  // namespace stage
+
+namespace stage {
+namespace {
+
+// A field with a grid of 4 by 3 nodes of 2 units about (10, 1, 0).
+class SceneGridTest : public BattleTest {
+protected:
+    SceneGridTest() {
+        maker.Add("bundles/scenes/grid/Grid.scene.json", R"({"nodes": [{"name": "GridGround",
+            "components": {"NavGrid": {"center": [10, 1, 0], "width": 4, "depth": 3, "nodeSize": 2}}}]})");
+        tables["SceneRes"] += "4\tscenes/grid\tGrid\n";
+        tables["Scene"] += "5\t4\t1\t50\t0_2_-12\t5_0_0\t\t0\n";
+        Script("main.lua", "");
+        Start();
+    }
+    void SwitchAndWait(int id) {
+        SceneMgr::SwitchScene(id);
+        for (int frame = 0; frame < 20 && SceneMgr::IsSwitchingScene(); ++frame) Advance();
+        Run("EventMgr.Notify(5057)");
+        for (int frame = 0; frame < 20 && SceneMgr::IsSwitchingScene(); ++frame) Advance();
+    }
+};
+
+TEST_F(SceneGridTest, TheGridGivesTheBordersAndAHallWithoutOneHasNone) {
+    SwitchAndWait(5);
+    ASSERT_FALSE(SceneMgr::IsSwitchingScene());
+    EXPECT_FLOAT_EQ(SceneMgr::sceneLeftBorder(), 7);
+    EXPECT_FLOAT_EQ(SceneMgr::sceneRightBorder(), 13);
+    EXPECT_FLOAT_EQ(SceneMgr::sceneHeight(), 1);
+    SwitchAndWait(1);
+    EXPECT_FLOAT_EQ(SceneMgr::sceneLeftBorder(), 0);
+    EXPECT_FLOAT_EQ(SceneMgr::sceneRightBorder(), 0);
+    EXPECT_FLOAT_EQ(SceneMgr::sceneHeight(), 1) << "a scene without a grid keeps the height";
+    TakeInfos();
+}
+
+}  // namespace
+}  // namespace stage

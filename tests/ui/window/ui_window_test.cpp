@@ -1,13 +1,22 @@
 #include <gmock/gmock.h>
 
+#include "base/time/time_mgr.h"
 #include "core/res/res_mgr.h"
+#include "pack/atlas_packer.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/canvas/canvas.h"
 #include "platform/engine/device.h"
 #include "platform/input/event_system.h"
+#include "platform/render/material.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
 #include "shell/services/lua_mgr.h"
+#include "shell/services/shader_mgr.h"
 #include "shell/support/script_package.h"
+#include "ui/atlas/ui_atlas_mgr.h"
+#include "ui/widgets/ui_button.h"
+#include "ui/widgets/ui_image.h"
+#include "ui/widgets/ui_selectables.h"
 #include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_mgr.h"
 
@@ -36,17 +45,46 @@ constexpr const char* WINDOW = R"({"nodes": [
    "components": {"Canvas": {}, "UIBehaviour": {}}},
   {"name": "okBtn", "parent": 0, "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [200, 200]},
    "components": {"Image": {}, "UIButton": {"targetGraphic": "okBtn", "invalidTime": 0}}},
-  {"name": "title", "parent": 0, "components": {"UIText": {}}}
+  {"name": "title", "parent": 0, "components": {"UIText": {}}},
+  {"name": "toggle", "parent": 0, "rect": {"anchorMin": [0.2, 0.5], "anchorMax": [0.2, 0.5], "sizeDelta": [100, 100]},
+   "components": {"Image": {}, "UIToggle": {"targetGraphic": "toggle"}}},
+  {"name": "slider", "parent": 0, "rect": {"anchorMin": [0.8, 0.5], "anchorMax": [0.8, 0.5], "sizeDelta": [100, 100]},
+   "components": {"UISlider": {}}},
+  {"name": "icon", "parent": 0, "rect": {"sizeDelta": [10, 10]},
+   "components": {"UIImage": {"atlasName": "Common", "spriteName": "gem", "serializeFlag": 16, "raycastTarget": false}}},
+  {"name": "icon2", "parent": 0, "components": {"UIImage": {"raycastTarget": false}}},
+  {"name": "fill", "parent": 0, "components": {"UIImage": {"type": "Filled", "raycastTarget": false}}},
+  {"name": "panel", "parent": 0, "components": {"UIImage": {"raycastTarget": false}}},
+  {"name": "a", "parent": 8, "components": {"UIText": {"raycastTarget": false}}},
+  {"name": "b", "parent": 8}
+]})";
+
+// The first transfer lies over the second, both over the button, both passing what they hear on.
+constexpr const char* TRANSFERS = R"({"nodes": [
+  {"name": "Over", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+   "components": {"Canvas": {}, "UIBehaviour": {}}},
+  {"name": "okBtn", "parent": 0, "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [200, 200]},
+   "components": {"Image": {}, "UIButton": {"targetGraphic": "okBtn", "invalidTime": 0}}},
+  {"name": "lower", "parent": 0, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+   "components": {"Empty4Raycast": {}, "UIEventTransfer": {}}},
+  {"name": "upper", "parent": 0, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+   "components": {"Empty4Raycast": {}, "UIEventTransfer": {}}}
 ]})";
 
 class UIWindowTest : public ScriptPackageTest {
 protected:
     UIWindowTest() {
+        const Bytes png = pack::EncodePng(Pixels({8, 8}, {255, 255, 255, 255}));
         maker.Add("bundles/ui/Hello.template.json", WINDOW)
+            .Add("bundles/ui/Over.template.json", TRANSFERS)
+            .Add("bundles/UI/UIAtlas/Common.atlas/gem.png", png)
+            .Add("bundles/UI/UIAtlas/Common.atlas/coin.png", pack::EncodePng(Pixels({4, 6}, {0, 0, 0, 255})))
+            .Add("text/Cfg/Resource.tsv", "id\tassetPath\tassetName\tspriteName\n2\tUI/UIAtlas\tCommon\tcoin\n")
             .Add("text/Cfg/UI.tsv",
                  "assetName\tassetPath\tlayer\tisPreload\tdestroyType\tuIStep\tisCloseCamera\topenAni\tcloseAni\t"
                  "openAudio\tcloseAudio\tflags\teventType\tmask\n"
-                 "Hello\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n")
+                 "Hello\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
+                 "Over\tui\tPopup\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n")
             // The buttons' default click sound.
             .Add("bundles/sounds/Click.wav", MakeSineWav(0.05f, 440, 8000))
             .Add("text/Cfg/Sound.tsv",
@@ -59,13 +97,18 @@ protected:
     }
     void Run(const std::string& code) { LuaMgr::Instance()->lua()->Run(code, "=test"); }
     std::string Fails(const std::string& code) { return LuaMgr::Instance()->Invoke<std::string>("fails", code); }
-    void Tap() {
+    /// A tap at a point of the screen's middle line, x a fraction of its width.
+    void Tap(float x = 0.5f) {
         const Vec2i screen = Device::screenSize();
-        const Vec2 centre(screen.x / 2.0f, screen.y / 2.0f);
-        EventSystem::PointerDown(-1, centre);
+        const Vec2 at(screen.x * x, screen.y / 2.0f);
+        EventSystem::PointerDown(-1, at);
         Advance(1);
-        EventSystem::PointerUp(-1, centre);
+        EventSystem::PointerUp(-1, at);
         Advance(1);
+    }
+    void Open(const char* name = "Hello") {
+        Run(Format("UIMgr.CreateUI('{0}', '', true) UIMgr.ShowUI('{0}', false, -1, -1)", name));
+        Advance(2);
     }
 };
 
@@ -118,6 +161,200 @@ TEST_F(UIWindowTest, AScriptThatDestroysItsWindowInsideEachCallbackGetsErrorsAft
         EXPECT_EQ(UIMgr::GetUI("Hello"), nullptr) << hook;
         if (std::string_view(hook) == "onLoad") ExpectErrors({"Failed to show ui: Hello!"});
         Run(std::string("UI.") + hook + " = nil");
+    }
+}
+
+TEST_F(UIWindowTest, ImagesHoldTheirAtlasWhileTheyLiveAndTurnGrayWithoutChangingEachOther) {
+    Open();
+    UIBehaviour* window = UIMgr::GetUI("Hello");
+    ASSERT_NE(window, nullptr);
+    auto* icon = window->FindChildUI("icon")->GetComponent<UIImage>();
+    ASSERT_NE(icon->sprite(), nullptr) << "the template's sprite shows once the image is used";
+    EXPECT_EQ(icon->rectTransform()->sizeDelta(), Vec2(8, 8)) << "native size on the first load";
+    EXPECT_EQ(UIMgr::uiAtlasMgr()->RefCount("Common"), 1u);
+
+    Run("UI.tables.Hello.window:Image_SetImage('icon2', 2) UI.tables.Hello.window:Image_SetImage('icon', 'coin')");
+    auto* icon2 = window->FindChildUI("icon2")->GetComponent<UIImage>();
+    EXPECT_EQ(icon2->spriteName(), "coin");
+    EXPECT_EQ(icon->spriteName(), "coin");
+    EXPECT_EQ(icon->rectTransform()->sizeDelta(), Vec2(4, 6));
+    EXPECT_EQ(UIMgr::uiAtlasMgr()->RefCount("Common"), 2u);
+
+    // The shared gray material keeps full gray; a saturation makes a material of the image's own.
+    Run("UI.tables.Hello.window:Image_SetGray('icon', true) UI.tables.Hello.window:Image_SetGray('icon2', 0.5)");
+    const auto shared = ShaderMgr::GetShadedMaterial("Game/UI/UIGrayColor");
+    EXPECT_EQ(icon->material(), shared);
+    ASSERT_NE(icon2->material(), shared);
+    EXPECT_TRUE(shared->IsKeywordEnabled(ShaderKey::STAGE_UI_GRAY));
+    EXPECT_TRUE(icon2->material()->IsKeywordEnabled(ShaderKey::STAGE_UI_GRAY)) << "every gray material";
+    EXPECT_FLOAT_EQ(icon2->material()->GetFloat(ShaderMgr::ID_SATURATION), 0.5f);
+    EXPECT_FLOAT_EQ(shared->GetFloat(ShaderMgr::ID_SATURATION), 0);
+    Run("UI.tables.Hello.window:Image_SetGray('icon2', 0.2)");
+    EXPECT_FLOAT_EQ(icon2->material()->GetFloat(ShaderMgr::ID_SATURATION), 0.5f) << "fixed while gray";
+    Run("UI.tables.Hello.window:Image_SetGray('icon2', false) UI.tables.Hello.window:Image_SetGray('icon2', true)");
+    EXPECT_EQ(icon2->material(), shared);
+    EXPECT_FLOAT_EQ(shared->GetFloat(ShaderMgr::ID_SATURATION), 0);
+
+    // Colour memory, and the fill that only a filled image takes.
+    Run("UI.tables.Hello.window:Image_ResetColor('icon') UI.tables.Hello.window:Image_SetColor('icon', 'f00')");
+    EXPECT_EQ(icon->color(), Color(1, 0, 0, 1));
+    Run("UI.tables.Hello.window:Image_ResetColor('icon')");
+    EXPECT_EQ(icon->color(), Color(1, 1, 1, 1));
+    Run("UI.fillId = UI.tables.Hello.window:Image_AutoFillAmount('fill', 0, 1, 0.1, function(t) UI.filled = t end)"
+        "assert(UI.tables.Hello.window:Image_AutoFillAmount('icon', 0, 1, 0.1) == 0)");
+    ExpectErrors({"UIBehaviour[Hello].Image_AutoFillAmount error, image type mast Image.Type.Filled! "});
+    Advance(200.0);
+    Run("assert(UI.fillId > 0 and UI.filled == UI.tables.Hello)");
+
+    UIMgr::DestroyUI("Hello");
+    Advance(2);
+    EXPECT_EQ(UIMgr::uiAtlasMgr()->RefCount("Common"), 0u);
+    EXPECT_FALSE(ResMgr::IsBundleCached("UI/UIAtlas"));
+}
+
+TEST_F(UIWindowTest, ValueWidgetsCallLuaWithTheWindowsTableAndTheirFailureValues) {
+    Open();
+    Run(R"(
+        local w = UI.tables.Hello.window
+        UI.seen = {}
+        w:UIToggle_SetCallback('toggle', function(t, on) UI.seen[#UI.seen + 1] = (t == UI.tables.Hello) and tostring(on) end)
+        w:UISlider_OnValChange('slider', function(t, v) UI.seen[#UI.seen + 1] = (t == UI.tables.Hello) and v end)
+        w:UIToggle_SetOn('toggle', true, false)
+        w:UISlider_SetVal('slider', 0.25)
+        assert(w:UIToggle_IsOn('toggle') and w:UISlider_GetVal('slider') == 0.25)
+        assert(w:UISlider_GetVal('nothing') == -1 and w:Input_GetLimit('nothing') == 0 and w:Input_GetText('nothing') == '')
+        assert(not w:UIToggle_IsOn('nothing'))
+    )");
+    ExpectErrors({"UISlider_GetVal error, ui[Hello:nothing] not found! ", "Input_GetLimit error, ui[Hello:nothing]",
+                  "Input_GetText error, ui[Hello:nothing]", "UIToggle_IsOn error, ui[Hello:nothing]"});
+    Tap(0.2f);  // a real click turns the toggle off again
+    Run("assert(#UI.seen == 2 and UI.seen[1] == 0.25 and UI.seen[2] == 'false', tostring(UI.seen[2]))");
+    Run("UI.tables.Hello.window:UIToggle_SetGroup('toggle', 'nothing')");
+    ExpectErrors({"UIToggleGroup_SetToggle error, ui[Hello:nothing] not found! "});
+}
+
+TEST_F(UIWindowTest, AlphaFadesSetTheirStartOnWhatTheyFade) {
+    Open();
+    UIBehaviour* window = UIMgr::GetUI("Hello");
+    ASSERT_NE(window, nullptr);
+    Node* panel = window->FindChildUI("panel");
+    EXPECT_GT(window->Kinetra_Alpha("panel", 1.0f, 0.2f, 1.0f, 0), 0);
+    auto* group = panel->GetComponent<CanvasGroup>();
+    ASSERT_NE(group, nullptr) << "two children: the whole subtree fades";
+    EXPECT_FLOAT_EQ(group->alpha, 0.2f);
+    EXPECT_FLOAT_EQ(panel->GetComponent<UIImage>()->color().a, 1) << "the graphic keeps its own alpha";
+    Advance(1100.0);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+
+    // A graphic without children fades itself, from where it stands.
+    EXPECT_GT(window->Kinetra_AlphaDelay("icon", 0.1f, 0, 0, 0), 0);
+    EXPECT_EQ(window->FindChildUI("icon")->GetComponent<CanvasGroup>(), nullptr);
+    Advance(200.0);
+    EXPECT_FLOAT_EQ(window->FindChildUI("icon")->GetComponent<UIImage>()->color().a, 0);
+    EXPECT_EQ(window->Kinetra_Alpha("nothing", 1, 0, 0), 0);
+    ExpectErrors({"Kinetra_Alpha error, ui[Hello:nothing] not found! "});
+}
+
+TEST_F(UIWindowTest, OverlappingEventTransfersHandATapDownToTheButtonOnce) {
+    Open("Over");
+    Run(R"(
+        local w = UI.tables.Over.window
+        UI.heard = {}
+        for _, name in ipairs({'upper', 'lower'}) do
+            w:SetEventTransferFunc(name, function(t, type) UI.heard[#UI.heard + 1] = name .. type end)
+        end
+        w:RegisterEvent(1, 'okBtn')
+    )");
+    Tap();
+    Run("assert(table.concat(UI.heard, ' ') == 'upper1 lower1', table.concat(UI.heard, ' '))");
+    Run("assert(UI.calls[#UI.calls] == 'event 1 okBtn', UI.calls[#UI.calls])");
+}
+
+TEST_F(UIWindowTest, TheClickCoolDownRunsOnRealTimeSoAPausedClockStillTakesClicks) {
+    Open();
+    Run("local w = UI.tables.Hello.window w:RegisterEvent(1, 'okBtn') UI.count = 0 "
+        "UI.onEvent = function() UI.count = UI.count + 1 end");
+    UIMgr::GetUI("Hello")->FindChildUI("okBtn")->GetComponent<UIButton>()->invalidTime = 50;
+    TimeMgr::Init();
+    TimeMgr::OnPause();
+    for (int i = 0; i < 3; ++i) {
+        Tap();
+        Advance(400.0);
+    }
+    TimeMgr::OnResume();
+    Run("assert(UI.count == 3, UI.count)");
+}
+
+TEST_F(UIWindowTest, DestroyedFromItsPressValueChangeAndMaskCloseHandlersAWindowGoesQuietly) {
+    struct Case {
+        const char* hook;
+        float x;
+    };
+    for (const Case& c : {Case{"w:RegisterEvent(3, 'okBtn') UI.onEvent = gone", 0.5f},
+                          Case{"w:UIToggle_SetCallback('toggle', gone)", 0.2f},
+                          Case{"w:SetMaskCloseFunc(gone) w:SetMask(128, false, true)", 0.03f}}) {
+        const size_t bundles = ResMgr::cachedBundleCount();
+        Open();
+        Run(std::string("local w = UI.tables.Hello.window UI.gone = 0 "
+                        "local function gone(t) UI.gone = UI.gone + 1 UIMgr.DestroyUI(t.window.uiName) end ") +
+            c.hook);
+        Tap(c.x);
+        Advance(2);
+        EXPECT_EQ(UIMgr::GetUI("Hello"), nullptr) << c.hook;
+        Run("assert(UI.gone == 1, UI.gone)");
+        EXPECT_THAT(Fails("return UI.tables.Hello.window:UIToggle_IsOn('toggle')"), testing::HasSubstr("UIBehaviour"));
+        Tap(c.x);
+        Advance(2);
+        EXPECT_EQ(ResMgr::cachedBundleCount(), bundles) << c.hook;
+        Run("UI.onEvent = nil");
+    }
+}
+
+int CountNodes(const Node* node) {
+    int count = 1;
+    for (const Node* child : node->children()) count += CountNodes(child);
+    return count;
+}
+
+// The Lua references held: the registry's integer slots that hold a value rather than a link of its free list.
+int CountLuaRefs() {
+    lua_State* L = LuaMgr::Instance()->lua()->state();
+    int count = 0;
+    lua_pushnil(L);
+    while (lua_next(L, LUA_REGISTRYINDEX) != 0) {
+        if (lua_type(L, -2) == LUA_TNUMBER && lua_type(L, -1) != LUA_TNUMBER) ++count;
+        lua_pop(L, 1);
+    }
+    return count;
+}
+
+TEST_F(UIWindowTest, AfterWindowsOpenAndGoNodesBundlesAndLuaReferencesAreBackWhereTheyBegan) {
+    // One round first, so that what lives for the run (shared materials, the sound, the class tables) is made.
+    Open();
+    UIMgr::DestroyUI("Hello");
+    Advance(3);
+    Run("collectgarbage()");
+    const int nodes = CountNodes(UIMgr::uiRoot()), refs = CountLuaRefs();
+    const size_t bundles = ResMgr::cachedBundleCount();
+    for (int round = 0; round < 3; ++round) {
+        Open();
+        Open("Over");
+        Run(R"(
+            local w = UI.tables.Hello.window
+            w:RegisterEvent(1, 'okBtn') w:UIToggle_SetCallback('toggle', function() end)
+            w:Image_SetImage('icon2', 2) w:Kinetra_Move('okBtn', 0.1, 5, 5, 0, function() end)
+            UI.tables.Over.window:SetEventTransferFunc('upper', function() end)
+        )");
+        Tap(0.2f);
+        ASSERT_GT(CountLuaRefs(), refs) << "the count sees what open windows hold";
+        ASSERT_GT(CountNodes(UIMgr::uiRoot()), nodes);
+        UIMgr::DestroyUI("Hello");
+        UIMgr::DestroyUI("Over");
+        Advance(3);
+        Run("UI.tables = {} UI.lastRecord = nil collectgarbage()");
+        EXPECT_EQ(CountNodes(UIMgr::uiRoot()), nodes) << round;
+        EXPECT_EQ(ResMgr::cachedBundleCount(), bundles) << round;
+        EXPECT_EQ(CountLuaRefs(), refs) << round;
     }
 }
 

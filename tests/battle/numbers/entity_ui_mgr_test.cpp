@@ -1,0 +1,92 @@
+#include "battle/numbers/entity_ui_mgr.h"
+
+#include <gmock/gmock.h>
+
+#include "base/tween/kinetra.h"
+#include "battle/battle_test.h"
+#include "battle/entity/entity.h"
+#include "battle/entity/entity_mgr.h"
+#include "battle/numbers/number_templates.h"
+#include "battle/util/btle_scene.h"
+#include "platform/scene/node.h"
+#include "platform/scene/rect_transform.h"
+#include "platform/text/text.h"
+#include "ui/window/ui_mgr.h"
+
+namespace stage {
+namespace {
+
+using namespace std::chrono_literals;
+
+class EntityUIMgrTest : public BattleTest {
+protected:
+    EntityUIMgrTest() {
+        tables["UI"] = "h\n" + AddNumberTemplates(maker);
+        Start();
+        UIMgr::InitRoot();
+        Kinetra::init();
+        EntityUICacheMgr::Init();
+        Advance(3);
+        hero = Get(Load(2, 1001));
+        Advance(2);
+        ui = static_cast<EntityUIMgr*>(hero->uiMgr());
+    }
+    Node* Root() const { return ui->rootUI()->node(); }
+    Entity* hero = nullptr;
+    EntityUIMgr* ui = nullptr;
+};
+
+TEST_F(EntityUIMgrTest, ADamageShowsItsDigitsAndMarkersAndIsParkedOnceBothTweensEnd) {
+    ASSERT_TRUE(EntityUICacheMgr::HasTemplate(EntityUIType::DmgUI));
+    EXPECT_EQ(Root()->name(), std::to_string(hero->rid()));
+    ui->ShowDamage(0x2 | 0x800, 42);
+    ASSERT_EQ(Root()->childCount(), 1);
+    Node* number = Root()->children()[0];
+    EXPECT_EQ(number->Find("root/nums")->GetComponent<Text>()->text(), "42");
+    EXPECT_TRUE(number->Find("root/crit")->activeSelf());
+    EXPECT_FALSE(number->Find("root/block")->activeSelf());
+    Advance(1500ms);
+    EXPECT_EQ(Root()->childCount(), 1) << "still fading";
+    Advance(1000ms);
+    EXPECT_EQ(Root()->childCount(), 0);
+    EXPECT_EQ(EntityUICacheMgr::IdleCount(EntityUIType::DmgUI), 1u);
+    EXPECT_FALSE(number->activeSelf());
+    ui->ShowDamage(0x1000, 7);
+    EXPECT_EQ(Root()->children()[0], number) << "reused from the cache";
+    EXPECT_TRUE(number->Find("root/block")->activeSelf());
+    EXPECT_FALSE(number->Find("root/crit")->activeSelf());
+}
+
+TEST_F(EntityUIMgrTest, FiveNumbersCapDamageButNotCuresOrDodgesAndTheHallShowsNone) {
+    ui->ShowDamage(2, 0);
+    EXPECT_EQ(Root()->childCount(), 0) << "a damage of 0 shows nothing";
+    ui->ShowCure(0);
+    EXPECT_EQ(Root()->childCount(), 1) << "a cure of 0 shows";
+    for (int hit = 0; hit < 6; ++hit) ui->ShowDamage(2, 10);
+    EXPECT_EQ(Root()->childCount(), 5);
+    ui->ShowDodge();
+    ui->ShowCure(3);
+    EXPECT_EQ(Root()->childCount(), 7);
+    BtleScene::sceneType = 2;
+    ui->ShowCure(3);
+    ui->ShowDodge();
+    EXPECT_EQ(Root()->childCount(), 7);
+}
+
+TEST_F(EntityUIMgrTest, RemovingTheEntityDestroysItsPlayingNumbersAndClearingDestroysTheIdleOnes) {
+    ui->ShowDamage(2, 10);
+    ui->ShowDodge();
+    EntityMgr::Instance().RemoveEntity(hero);
+    Advance(3000ms);
+    EXPECT_EQ(EntityUICacheMgr::IdleCount(EntityUIType::DmgUI), 0u) << "destroyed with the root, never parked";
+    EXPECT_EQ(EntityUICacheMgr::IdleCount(EntityUIType::DodgeUI), 0u);
+    Entity* other = Get(Load(2, 1001));
+    other->uiMgr()->ShowDamage(2, 10);
+    Advance(3000ms);
+    EXPECT_EQ(EntityUICacheMgr::IdleCount(EntityUIType::DmgUI), 1u);
+    EntityMgr::Instance().Clear();
+    EXPECT_EQ(EntityUICacheMgr::IdleCount(EntityUIType::DmgUI), 0u);
+}
+
+}  // namespace
+}  // namespace stage
