@@ -188,6 +188,7 @@ void BM_TwoArmiesFightToTheEnd(benchmark::State& state) {
     double worst = 0;
     int64_t frames = 0;
     int unended = 0;
+    int worstFrame = 0;
     for (auto _ : state) {
         Random::Shared() = Random(1);
         for (int side : {-1, 1}) {
@@ -213,6 +214,7 @@ void BM_TwoArmiesFightToTheEnd(benchmark::State& state) {
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             total += ms;
+            if (ms > worst) worstFrame = frame;
             worst = std::max(worst, ms);
             ++frames;
         }
@@ -229,6 +231,7 @@ void BM_TwoArmiesFightToTheEnd(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["frame_ms_avg"] = frames ? total / static_cast<double>(frames) : 0;
     state.counters["frame_ms_max"] = worst;
+    state.counters["worst_frame"] = worstFrame;
     state.counters["avg_target_ms"] = units <= 200 ? 2.0 : 10.0;
     state.counters["max_target_ms"] = 33;
 }
