@@ -20,6 +20,8 @@
 #include "platform/protobuf/pb_module.h"
 #include "platform/sproto/sproto_schema.h"
 #include "platform/sproto/sproto_wire.h"
+#include "platform/text/font.h"
+#include "platform/text/text_layout.h"
 #include "platform/util/file.h"
 #include "platform/util/format.h"
 #include "platform/util/json.h"
@@ -230,6 +232,24 @@ void ResList(std::string_view input) {
     Refusable([&] { ResVersionInfo::Parse(input); });
 }
 
+// A text with colour tags, parsed, and laid out rich and plain in a narrow box with a real font, its caret placed.
+void RichTextMarkup(std::string_view input) {
+    static const std::shared_ptr<Font> font = Font::FromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const RichText rich = ParseRichText(input, true);
+    for (const ColorSpan& span : rich.spans) {
+        if (span.start < 0 || span.start > span.end || span.end > static_cast<int>(rich.text.size())) __builtin_trap();
+    }
+    TextSettings settings;
+    settings.font = font;
+    settings.width = 120;
+    settings.height = 60;
+    for (const bool tags : {true, false}) {
+        settings.richText = tags;
+        LayOutText(input, settings);
+        PlaceCaret(input, settings, static_cast<int>(input.size() / 2));
+    }
+}
+
 template <const char* Kind>
 void AssetOfKind(std::string_view input) {
     AssetSource source;
@@ -267,6 +287,7 @@ constexpr std::array TARGETS{
     FuzzTarget{"clip", AssetOfKind<CLIP>},
     FuzzTarget{"animator", AssetOfKind<ANIMATOR>},
     FuzzTarget{"action_set", ActionSets},
+    FuzzTarget{"rich_text", RichTextMarkup},
 };
 
 }  // namespace

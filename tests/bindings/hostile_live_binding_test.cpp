@@ -1,0 +1,116 @@
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <string>
+
+#include "bindings/hostile_walker.h"
+#include "platform/engine/device.h"
+#include "platform/input/event_system.h"
+#include "platform/lua/lua_state.h"
+#include "shell/services/lua_mgr.h"
+#include "ui/support/ui_fixture.h"
+#include "ui/window/ui_mgr.h"
+
+namespace stage {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A window of every kind of widget that its methods name, a list of items among them.
+constexpr const char* WINDOW = R"({"nodes": [
+  {"name": "Win", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+   "components": {"Canvas": {}, "UIBehaviour": {}}},
+  {"name": "okBtn", "parent": 0, "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [200, 200]},
+   "components": {"Image": {}, "UIButton": {"targetGraphic": "okBtn", "invalidTime": 0}}},
+  {"name": "title", "parent": 0, "components": {"UIText": {}}},
+  {"name": "toggle", "parent": 0, "rect": {"anchorMin": [0.2, 0.5], "anchorMax": [0.2, 0.5], "sizeDelta": [100, 100]},
+   "components": {"Image": {}, "UIToggle": {"targetGraphic": "toggle"}}},
+  {"name": "slider", "parent": 0, "rect": {"anchorMin": [0.8, 0.5], "anchorMax": [0.8, 0.5], "sizeDelta": [100, 100]},
+   "components": {"UISlider": {}}},
+  {"name": "icon", "parent": 0, "components": {"UIImage": {"type": "Filled", "raycastTarget": false}}},
+  {"name": "List", "parent": 0, "rect": {"sizeDelta": [200, 300]},
+   "components": {"UIScrollRect": {"content": "List/Content", "horizontal": false, "inertia": false}}},
+  {"name": "Content", "parent": 6, "rect": {"sizeDelta": [200, 300]},
+   "components": {"UIScrollView": {"scrollRect": "List", "content": "List/Content", "cellSize": [50, 100],
+                                   "cols": 2}}},
+  {"name": "input", "parent": 0, "components": {"UIText": {}, "UIInputField": {"textComponent": "input"}}}
+]})";
+constexpr const char* ITEM = R"({"nodes": [{"name": "Item", "rect": {"sizeDelta": [50, 100]}}]})";
+
+// What a script hands a window's methods besides the hostile values: names of its widgets and names that are none,
+// and callbacks that destroy it or throw when they are kept and called later.
+constexpr const char* LIVE = R"(
+function UI._OnUIEvent(t, record) UI.lastRecord = record end
+local function open()
+    UIMgr.CreateUI('Win', '', true)
+    UIMgr.ShowUI('Win', false, -1, -1)
+    return UI.tables.Win.window
+end
+local keptWindow = open()
+function fetch(class, kept)
+    if class == "UIEventHandler" then return UI.lastRecord end
+    if class == "EntityLoader" then return SceneMgr.BeginLoadEntity() end
+    if kept then return keptWindow end
+    local window = UI.tables.Win and UI.tables.Win.window
+    if not window or not pcall(function() return window.uiName end) then window = open() end
+    return window
+end
+extra = { n = 12, "okBtn", "title", "toggle", "slider", "icon", "List/Content", "input", "nothing", "../", "Win/..",
+    function() UIMgr.DestroyUI('Win') end, string.rep("okBtn/", 20000) }
+live = { UIBehaviour = "UIBase", UIEventHandler = false, EntityLoader = false }
+)";
+
+class HostileLiveBindingTest : public UIFixture {
+protected:
+    HostileLiveBindingTest() {
+        Window("Win", WINDOW);
+        Window("Item", ITEM);
+        Start();
+        Run(WALKER);
+        Run(LIVE);
+    }
+    void Tap() {
+        const Vec2i screen = Device::screenSize();
+        const Vec2 at(screen.x / 2.0f, screen.y / 2.0f);
+        EventSystem::PointerDown(-1, at);
+        Advance(1);
+        EventSystem::PointerUp(-1, at);
+        Advance(1);
+    }
+};
+
+TEST_F(HostileLiveBindingTest, LiveAndDestroyedObjectsRefuseHostileCallsWithoutCrashing) {
+    LuaState& lua = *LuaMgr::Instance()->lua();
+    int count = 0;
+    Run("members = (function() " + HostileMembers(lua.docs(), &count) + " end)()");
+    Advance(2);
+    Run("UI.tables.Win.window:RegisterEvent(1, 'okBtn')");
+    Tap();
+    Run("assert(UI.lastRecord and UI.lastRecord.fromName == 'okBtn', 'the tap reached no handler')");
+
+    // Live: each call on a window that is there, opened again when a call destroyed it; then what the calls kept
+    // (callbacks, tweens, timers, routines) runs.
+    Run("walkLive(members, live, fetch, extra, false)");
+    Advance(3s);
+    Advance(30);
+    const int liveFailures = LuaMgr::Instance()->Invoke<int>("failureCount");
+    // Most calls on the live window are plausible enough to do their work.
+    EXPECT_LT(liveFailures, LuaMgr::Instance()->Invoke<int>("callCount") * 9 / 10);
+
+    // Dead: the window of the start and the tap's record, after their window went.
+    Run("UIMgr.DestroyUI('Win')");
+    Advance(2);
+    Run("assert(not pcall(function() return UI.lastRecord.fromName end), 'the record outlived its window')");
+    Run("walkLive(members, live, fetch, extra, true)");
+    Advance(3s);
+    EXPECT_GT(LuaMgr::Instance()->Invoke<int>("failureCount"), liveFailures) << "calls on dead objects all succeeded";
+
+    Run("assert(1 + 1 == 2)");
+    LuaMgr::Instance()->Dispose();
+    Advance(3s);
+    TakeErrors();
+    TakeWarnings();
+}
+
+}  // namespace
+}  // namespace stage

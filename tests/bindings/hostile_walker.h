@@ -1,0 +1,159 @@
+#pragma once
+
+#include <string>
+
+#include "platform/lua/lua_docs.h"
+#include "platform/util/format.h"
+
+namespace stage {
+
+/// Calls every function and method that the bindings register with arguments that no script should pass: missing
+/// ones, wrong types, NaN and infinities, numbers beyond every integer type, huge strings, foreign userdata, callbacks
+/// that throw, and objects of the wrong class in place of self. Each call may fail, as a Lua error; none may crash.
+constexpr const char* WALKER = R"(
+local boom = function() error("boom") end
+local hostile = { n = 23, nil, true, false, "x", "", {}, 0/0, 1/0, -1/0, 1e308, -1e308, 2^63, -2^63, 2147483648,
+    -2147483649, -1, 0, 0.5, boom, newproxy(), {x = 0/0, y = 1/0, z = -1/0}, string.rep("\195\169", 5000), {{{}}} }
+
+local function plausible(kind)
+    if kind == "integer" or kind == "number" then return 1 end
+    if kind == "string" then return "a" end
+    if kind == "boolean" then return true end
+    if kind:find("fun") then return function() end end
+    if kind:find("Vector") then return {x = 0, y = 0, z = 0} end
+    return nil
+end
+
+calls, failures = 0, 0
+function failureCount() return failures end
+function callCount() return calls end
+local function try(f, args, n)
+    calls = calls + 1
+    local ok = pcall(f, unpack(args, 1, n))
+    if not ok then failures = failures + 1 end
+end
+
+function walk(all)
+    local members = {}
+    for _, member in ipairs(all) do
+        if not member.property then members[#members + 1] = member end
+    end
+    for _, member in ipairs(members) do
+        local f = _G[member.class][member.name]
+        local width = 0
+        for _, overload in ipairs(member.overloads) do width = math.max(width, #overload) end
+        local first = member.overloads[1] or {}
+        local base = {}
+        for i = 1, width do base[i] = plausible(first[i] or "") end
+        local selves = member.method and { n = 5, nil, {}, newproxy(), 1, _G[member.class] } or { n = 0 }
+        local function each(prefix)
+            try(f, prefix, #prefix)
+            for h = 1, hostile.n do
+                local all = {}
+                for i = 1, #prefix do all[i] = prefix[i] end
+                for i = 1, width + 1 do all[#prefix + i] = hostile[h] end
+                try(f, all, #prefix + width + 1)
+                for position = 1, width do
+                    local one = {}
+                    for i = 1, #prefix do one[i] = prefix[i] end
+                    for i = 1, width do one[#prefix + i] = base[i] end
+                    one[#prefix + position] = hostile[h]
+                    try(f, one, #prefix + width)
+                end
+            end
+        end
+        if member.method then
+            for s = 1, selves.n do each({ selves[s] }) end
+        else
+            each({})
+        end
+    end
+end
+-- Every method and writable property of each class that `fetch(class)` gives a live object of (the methods of its
+-- bases too), called on that object with the hostile values and with `extra`, the values that mean something to
+-- it (names that exist and names that do not, callbacks that destroy it). `fetch` may give a fresh object when a
+-- call destroyed the last one; `fetch(class, true)` gives the object kept at the start, live or not.
+function walkLive(members, bases, fetch, extra, kept)
+    local values = { n = hostile.n + extra.n }
+    for i = 1, hostile.n do values[i] = hostile[i] end
+    for i = 1, extra.n do values[hostile.n + i] = extra[i] end
+    local function fits(memberClass, class)
+        while class do
+            if class == memberClass then return true end
+            class = bases[class]
+        end
+        return false
+    end
+    for class in pairs(bases) do
+        for _, member in ipairs(members) do
+            if fits(member.class, class) and (member.method or member.property) then
+                local function self() return fetch(class, kept) end
+                if member.property then
+                    calls = calls + 1
+                    if not pcall(function() return self()[member.name] end) then failures = failures + 1 end
+                    if member.writable then
+                        for v = 1, values.n do
+                            calls = calls + 1
+                            local ok = pcall(function() self()[member.name] = values[v] end)
+                            if not ok then failures = failures + 1 end
+                        end
+                    end
+                else
+                    local f = _G[member.class][member.name]
+                    local width = 0
+                    for _, overload in ipairs(member.overloads) do width = math.max(width, #overload) end
+                    local first = member.overloads[1] or {}
+                    try(function(...) return f(self(), ...) end, {}, 0)
+                    for v = 1, values.n do
+                        for position = 1, width do
+                            local args = {}
+                            for i = 1, width do args[i] = plausible(first[i] or "") end
+                            args[position] = values[v]
+                            try(function(...) return f(self(), ...) end, args, width)
+                        end
+                        local all = {}
+                        for i = 1, width + 1 do all[i] = values[v] end
+                        try(function(...) return f(self(), ...) end, all, width + 1)
+                    end
+                end
+            end
+        end
+    end
+end
+)";
+
+/// The registered functions, methods and properties as a Lua table of {class, name, method, property, writable,
+/// overloads = {{types...}}}.
+inline std::string HostileMembers(const LuaBindingDocs& docs, int* count) {
+    std::string list = "return {";
+    for (const LuaClassDoc& klass : docs.classes()) {
+        for (const LuaMemberDoc& member : klass.members) {
+            const bool property = member.kind == LuaMemberDoc::Kind::Property;
+            if (member.kind != LuaMemberDoc::Kind::Method && member.kind != LuaMemberDoc::Kind::Function && !property)
+                continue;
+            ++*count;
+            list += Format(
+                "{{class = \"{0}\", name = \"{1}\", method = {2}, property = {3}, writable = {4}, overloads = {{",
+                klass.name, member.name, member.kind == LuaMemberDoc::Kind::Method ? "true" : "false",
+                property ? "true" : "false", member.writable ? "true" : "false");
+            for (const LuaSignatureDoc& overload : member.overloads) {
+                list += "{";
+                for (const LuaParamDoc& param : overload.params) list += "\"" + param.type + "\",";
+                list += "},";
+            }
+            list += "}},\n";
+        }
+    }
+    return list + "}";
+}
+
+/// Each bound class with the name of its base, as a Lua table {class = base or false}.
+inline std::string HostileBases(const LuaBindingDocs& docs) {
+    std::string list = "return {";
+    for (const LuaClassDoc& klass : docs.classes()) {
+        list += Format("[\"{0}\"] = {1},", klass.name, klass.base.empty() ? "false" : "\"" + klass.base + "\"");
+    }
+    return list + "}";
+}
+
+}  // namespace stage
