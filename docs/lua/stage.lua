@@ -1104,6 +1104,61 @@ function UIBehaviour:UIVertLayourGroup_Sort(uiName) end
 ---@param uiName string
 function UIBehaviour:UIHoriLayourGroup_Sort(uiName) end
 
+---@param uiName string
+---@param count integer
+---@param itemCfgName string
+---@param lineIndex integer
+---@param callback function
+---@overload fun(self: UIBehaviour, uiName: string, count: integer, itemCfgName: string, namePrefix: string, lineIndex: integer, callback: function)
+function UIBehaviour:UIScrollView_Update(uiName, count, itemCfgName, lineIndex, callback) end
+
+---@param uiName string
+---@param lineIndex integer
+function UIBehaviour:UIScrollView_SetLineIndex(uiName, lineIndex) end
+
+---@param uiName string
+---@param callback function
+function UIBehaviour:UIScrollView_SetCallback(uiName, callback) end
+
+---@param uiName string
+---@param delayTime integer
+---@param checkComplete function
+---@param onComplete? function
+function UIBehaviour:UIScrollView_BeginMove(uiName, delayTime, checkComplete, onComplete) end
+
+---@param uiName string
+---@param value number
+function UIBehaviour:SetScrollRectBarValue(uiName, value) end
+
+---@param uiName string
+---@param enabled boolean
+function UIBehaviour:SetScrollRectEnabled(uiName, enabled) end
+
+---@param uiName string
+---@param count integer
+---@param page integer
+---@param templateName string
+---@param callback function
+---@overload fun(self: UIBehaviour, uiName: string, count: integer, page: integer, templateName: string, namePrefix: string, callback: function)
+function UIBehaviour:UIPageView_Update(uiName, count, page, templateName, callback) end
+
+---@param uiName string
+---@param handler function
+function UIBehaviour:UIPageView_SetUpdateRectHandler(uiName, handler) end
+
+---@param uiName string
+---@param templateName string
+---@param namePrefix string
+function UIBehaviour:UIPageView_Preload(uiName, templateName, namePrefix) end
+
+---@param uiName string
+function UIBehaviour:UIPView_StopMove(uiName) end
+
+---@param uiName string
+---@param isRight boolean
+---@return boolean
+function UIBehaviour:UIPView_Move2NextPage(uiName, isRight) end
+
 ---@class UIEventHandler
 ---@field eventType integer
 ---@field fromName string

@@ -73,7 +73,7 @@ void AcShoot::_GenerateAmmo(IAmmo* ammo) {
     ammo->delayedTimerId(0);
     if (!ammo->LoadAmmo()) return;
     const CastArgs* args = castArgs();
-    ammo->Place(args && args->isHasTarget);
+    if (_groupCfg) ammo->Place(*_groupCfg, args && args->isHasTarget);
     ammo->Begin();
 }
 

@@ -24,8 +24,9 @@ public:
     virtual void InitAmmo(Actor* actor, ActionSet* actionSet, int ammoId, int index) = 0;
     /// Takes the body; false (and ended) when there is none.
     virtual bool LoadAmmo() = 0;
-    /// Places the body from the cast: toward the target when the cast has one, else along the caster's placement.
-    virtual void Place(bool hasTarget) = 0;
+    /// Places the body from the cast and the group's offsets and spread: toward the target when the cast has one,
+    /// else along the caster's placement.
+    virtual void Place(const AmmoGroupCfg& group, bool hasTarget) = 0;
     virtual void Update(float deltaTime) = 0;
     virtual void Begin() = 0;
     /// Stops it, gives its body back and returns the record to the pool of its kind.

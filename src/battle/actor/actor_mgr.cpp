@@ -5,6 +5,7 @@
 #include "base/event/event_mgr.h"
 #include "base/util/log.h"
 #include "battle/action/action_set.h"
+#include "battle/action/ammo.h"
 #include "battle/actor/actor.h"
 #include "battle/effect/fx_mgr.h"
 #include "battle/entity/cmd.h"
@@ -110,6 +111,7 @@ void BtleMgr::InitBtle() {
     State().root = node->transform();
     ActorMgr::Init();
     ActionMgr::Init();
+    AmmoBase::Install();
     FxMgr::Init();
 }
 

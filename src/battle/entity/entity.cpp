@@ -4,9 +4,12 @@
 
 #include "base/event/event_mgr.h"
 #include "battle/actor/actor.h"
+#include "battle/ai/entity_ai_mgr.h"
+#include "battle/building/entity_building_mgr.h"
 #include "battle/entity/cmd.h"
 #include "battle/entity/cobj.h"
 #include "battle/entity/entity_misc_mgr.h"
+#include "battle/movement/entity_movement.h"
 #include "battle/numbers/entity_ui_mgr.h"
 #include "battle/rules/entity_buff.h"
 #include "battle/rules/entity_skill.h"
@@ -255,6 +258,9 @@ void EntityAvatar::InstallComponents() {
 void EntityHero::InstallComponents() {
     _miscMgr = AddEntityComponent<EntityMiscMgr>(false);
     _skillMgr = AddEntityComponent<EntitySkillMgr>(false);
+    _aiMgr = AddEntityComponent<EntityHeroAIMgr>(true);
+    _mover = AddEntityComponent<EntityMover>(true);
+    _skillMover = AddEntityComponent<EntitySkillMover>(true);
     _uiMgr = AddEntityComponent<EntityUIMgr>(true);
     _buffMgr = AddEntityComponent<EntityBuffMgr>(true);
 }
@@ -262,6 +268,9 @@ void EntityHero::InstallComponents() {
 void EntityMonster::InstallComponents() {
     _miscMgr = AddEntityComponent<EntityMiscMgr>(false);
     _skillMgr = AddEntityComponent<EntitySkillMgr>(false);
+    _aiMgr = AddEntityComponent<EntityMonsterAIMgr>(true);
+    _mover = AddEntityComponent<EntityMover>(true);
+    _skillMover = AddEntityComponent<EntitySkillMover>(true);
     _uiMgr = AddEntityComponent<EntityUIMgr>(true);
     _buffMgr = AddEntityComponent<EntityBuffMgr>(true);
 }
@@ -269,9 +278,21 @@ void EntityMonster::InstallComponents() {
 void EntityBuilding::InstallComponents() {
     _miscMgr = AddEntityComponent<EntityMiscMgr>(false);
     _uiMgr = AddEntityComponent<EntityUIMgr>(true);
+    _buildingMgr = AddEntityComponent<EntityBuildingMgr>(false);
     if (_dbase && (_dbase->attackId() > 0 || !_dbase->skills().empty())) {
         _skillMgr = AddEntityComponent<EntitySkillMgr>(false);
+        _aiMgr = AddEntityComponent<EntityBuildingAIMgr>(true);
     }
+}
+
+void EntityMonster::SetAsBuildingPart() {
+    Entity::SetAsBuildingPart();
+    if (!_buildingPart) _buildingPart = AddEntityComponent<EntityBuildingPart>(true);
+}
+
+void EntityBuilding::SetAsBuildingPart() {
+    Entity::SetAsBuildingPart();
+    if (!_buildingPart) _buildingPart = AddEntityComponent<EntityBuildingPart>(false);
 }
 
 void EntityTrap::Install(CObj& obj) {
@@ -282,6 +303,7 @@ void EntityTrap::Install(CObj& obj) {
 void EntityTrap::InstallComponents() {
     _miscMgr = AddEntityComponent<EntityMiscMgr>(false);
     _skillMgr = AddEntityComponent<EntitySkillMgr>(false);
+    _aiMgr = AddEntityComponent<EntityTrapAIMgr>(true);
 }
 
 }  // namespace stage

@@ -209,6 +209,8 @@ protected:
 
 class EntityMonster final : public Entity {
 public:
+    /// Also adds the building-part component.
+    void SetAsBuildingPart() override;
     std::string GetLayerName() const override { return "Monster"; }
     void OnReuseEntity() override { ObjPool::Reuse(this); }
 
@@ -228,6 +230,8 @@ protected:
 
 class EntityBuilding final : public Entity {
 public:
+    /// Also adds the building-part component.
+    void SetAsBuildingPart() override;
     std::string GetLayerName() const override { return "Obstacle"; }
     void OnReuseEntity() override { ObjPool::Reuse(this); }
 

@@ -43,20 +43,30 @@ bool BtleUtil::IsIn2DShapeRange(Actor& src, ShapeType type, float shapeSize1, fl
                                 float dstRadius) {
     const Transform* trans = src.transform();
     if (!trans) return false;
+    // A circle needs no axes, and working them out is the dearest part of a target scan.
+    if (type == ShapeType::Circle) return _IsInCircleRange(src.position(), shapeSize1, dstPos, dstRadius);
     return _InShape(src.position(), Get2DRight(*trans), Get2DForward(*trans), type, shapeSize1, shapeSize2, dstPos,
                     dstRadius);
 }
 
 bool BtleUtil::IsIn2DShapeRange(Actor& src, ShapeType type, float shapeSize1, float shapeSize2, const Vec3& offset,
                                 const Vec3& dstPos, float dstRadius) {
+    // Without an offset a circle needs only the actor's own position.
+    if (type == ShapeType::Circle && offset == Vec3(0)) {
+        return src.transform() && _IsInCircleRange(src.position(), shapeSize1, dstPos, dstRadius);
+    }
     const Transform* trans = src.transform();
     if (!trans) return false;
+    if (type == ShapeType::Circle) {
+        return _IsInCircleRange(Get2DPosOffset(*trans, offset), shapeSize1, dstPos, dstRadius);
+    }
     return _InShape(Get2DPosOffset(*trans, offset), Get2DRight(*trans), Get2DForward(*trans), type, shapeSize1,
                     shapeSize2, dstPos, dstRadius);
 }
 
 bool BtleUtil::IsIn2DShapeRange(const Transform& src, ShapeType type, float shapeSize1, float shapeSize2,
                                 const Vec3& dstPos, float dstRadius) {
+    if (type == ShapeType::Circle) return _IsInCircleRange(src.position(), shapeSize1, dstPos, dstRadius);
     return _InShape(src.position(), Get2DRight(src), Get2DForward(src), type, shapeSize1, shapeSize2, dstPos,
                     dstRadius);
 }

@@ -35,6 +35,7 @@
 #include "shell/services/lua_mgr.h"
 #include "shell/services/multi_lang_mgr.h"
 #include "shell/services/sdk_mgr.h"
+#include "shell/services/shader_mgr.h"
 #include "ui/widgets/ui_graphic_raycaster.h"
 #include "ui/window/ui_layer_mgr.h"
 #include "ui/window/ui_mgr.h"
@@ -178,6 +179,7 @@ Routine GameIniter::_DoInit_Logic() {
 }
 
 void GameIniter::_InitMgr() {
+    ShaderMgr::Init();
     SceneMgr::InitScene();
     BtleMgr::InitBtle();
     EntityMgr::Instance().Init();

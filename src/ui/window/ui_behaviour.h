@@ -170,6 +170,26 @@ public:
     void TextCD_Resume(std::string_view uiName);
     void UIVertLayourGroup_Sort(std::string_view uiName);
     void UIHoriLayourGroup_Sort(std::string_view uiName);
+    void UISpriteNums_SetNum(std::string_view uiName, int num);
+    /// Adds the automatic fill to the child when it has none; times in server seconds.
+    void Image_AutoFill4TimeStamp(std::string_view uiName, int64_t startTime, int64_t endTime, bool isReverse,
+                                  LuaFunction func);
+
+    // Scroll views, page views and scroll rectangles (ui_behaviour_lists.cpp).
+    void UIScrollView_Update(std::string_view uiName, int count, const std::string& itemCfgName,
+                             const std::string& namePrefix, int lineIndex, LuaFunction callback);
+    void UIScrollView_SetLineIndex(std::string_view uiName, int lineIndex);
+    void UIScrollView_SetCallback(std::string_view uiName, LuaFunction callback);
+    void UIScrollView_BeginMove(std::string_view uiName, int delayTime, LuaFunction checkComplete,
+                                LuaFunction onComplete);
+    void SetScrollRectBarValue(std::string_view uiName, float value);
+    void SetScrollRectEnabled(std::string_view uiName, bool enabled);
+    void UIPageView_Update(std::string_view uiName, int count, int page, const std::string& templateName,
+                           const std::string& namePrefix, LuaFunction callback);
+    void UIPageView_SetUpdateRectHandler(std::string_view uiName, LuaFunction handler);
+    void UIPageView_Preload(std::string_view uiName, const std::string& templateName, const std::string& namePrefix);
+    void UIPView_StopMove(std::string_view uiName);
+    bool UIPView_Move2NextPage(std::string_view uiName, bool isRight);
 
     // ---- Window animations and effects (ui_behaviour_anim.cpp) ----
     /// Plays the group when the window is active and the group is not playing already.

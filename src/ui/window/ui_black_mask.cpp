@@ -23,8 +23,11 @@ void UIBlackMask::Awake() {
 
 void UIBlackMask::SetUIView(Node* view) {
     _uiView = view;
-    RectTransform* rect = node()->rectTransform();
-    if (rect) rect->SetSizeDelta(UIMgr::GetUIRootSize() + Vec2(100, 100));
+    _FitRoot();
+}
+
+void UIBlackMask::_FitRoot() {
+    if (RectTransform* rect = node()->rectTransform()) rect->SetSizeDelta(UIMgr::GetUIRootSize() + Vec2(100, 100));
 }
 
 bool UIBlackMask::IsUIHoldMe(const UIBehaviour* ui) const {
@@ -43,6 +46,7 @@ void UIBlackMask::SetMask(UIBehaviour* ui, float alpha, bool isThrough, bool isC
     _isIndependent = isIndependent;
     _closeCallBack = closeCallBack;
     node()->transform()->SetLocalScale({1, 1, 1});
+    _FitRoot();  // the screen may have changed size since the mask was made
     if (UIRawImage* image = _image.Get()) {
         image->raycastTarget = !isThrough;
         if (isPlaAnim || alpha != _alpha) image->SetAlpha(alpha);

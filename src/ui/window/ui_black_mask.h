@@ -34,6 +34,9 @@ public:
     void OnPointerClick(PointerEventData& data) override;
 
 private:
+    /// The root's size and 100 more each way, so that the mask covers the screen around its holder.
+    void _FitRoot();
+
     float _alpha = -1;
     Ref<UIRawImage> _image;
     Ref<Node> _uiView;

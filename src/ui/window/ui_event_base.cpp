@@ -191,10 +191,10 @@ void UIEventBase::OnUIEndDrag(Node* node, Vec2 position) {
 }
 
 void UIEventBase::OnBeginDragAndDrop(Node* node) {
-    // Set before the delivery: a handler that cancels the drag clears it again, and the window keeps hearing.
-    _Raise(node, UIEventType::BeginDragDrop, UISoundEventType::SoundOnBeginDragDrop, {0, 0}, false);
     const Ref<Component> self(this);
-    if (!self) return;
+    _Raise(node, UIEventType::BeginDragDrop, UISoundEventType::SoundOnBeginDragDrop, {0, 0}, false);
+    if (!self || _isReleased) return;
+    // Set from the item after the delivery: a handler that cancelled the drag leaves the window hearing.
     auto* item = node ? node->GetComponent<UIDragDropItem>() : nullptr;
     _isDragging = item && item->isDragging();
 }

@@ -97,6 +97,8 @@ void UIMgr::InitRoot() {
     if (inactive >= 0) pool->SetLayer(inactive);
     pool->rectTransform()->SetAnchoredPosition3D(Vec3(UIDef::InActivePos, 0));
     _uiPool = pool->rectTransform();
+    // Placed now, so that the root's size is the screen's before the first frame lays it out.
+    Canvas::ForceUpdateCanvases();
 }
 
 Node* UIMgr::uiRoot() {

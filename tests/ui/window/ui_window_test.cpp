@@ -7,9 +7,12 @@
 #include "platform/canvas/canvas.h"
 #include "platform/engine/device.h"
 #include "platform/input/event_system.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
+#include "shell/services/camera_mgr.h"
 #include "shell/services/lua_mgr.h"
 #include "shell/services/shader_mgr.h"
 #include "shell/support/script_package.h"
@@ -28,6 +31,7 @@ constexpr const char* UI_MODULE = R"(
 UI = { calls = {}, tables = {} }
 local function note(what) UI.calls[#UI.calls + 1] = what end
 function UI._CreateLuaUI(window) local t = { window = window } UI.tables[window.uiName] = t note("create") return t end
+function UI._CreateChildLuaUI(window, parent) note("child " .. window.uiName) return { window = window } end
 function UI._OnUILoadEnd(t, isMain) note("loaded") if UI.onLoad then UI.onLoad(t) end end
 function UI._UIOpenComplete(t) note("opened") if UI.onOpen then UI.onOpen(t) end end
 function UI._OnUIEvent(t, record)
@@ -79,6 +83,26 @@ constexpr const char* TRANSFERS = R"({"nodes": [
    "components": {"Empty4Raycast": {}, "UIEventTransfer": {}}}
 ]})";
 
+// A drag-and-drop item, a widget for plain drags and a button, side by side.
+constexpr const char* DRAGS = R"({"nodes": [
+  {"name": "Drags", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+   "components": {"Canvas": {}, "UIBehaviour": {}}},
+  {"name": "item", "parent": 0, "rect": {"anchorMin": [0.2, 0.5], "anchorMax": [0.2, 0.5], "sizeDelta": [100, 100]},
+   "components": {"Image": {}}},
+  {"name": "pad", "parent": 0, "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [100, 100]},
+   "components": {"Image": {}}},
+  {"name": "okBtn", "parent": 0, "rect": {"anchorMin": [0.8, 0.5], "anchorMax": [0.8, 0.5], "sizeDelta": [100, 100]},
+   "components": {"Image": {}, "UIButton": {"targetGraphic": "okBtn", "invalidTime": 0}}}
+]})";
+
+// A child window, and a list item with a button in it.
+constexpr const char* KID = R"({"nodes": [{"name": "Kid", "components": {"UIBehaviour": {}}}]})";
+constexpr const char* ITEM = R"({"nodes": [
+  {"name": "Item", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+  {"name": "btn", "parent": 0, "rect": {"anchorMin": [0.65, 0.5], "anchorMax": [0.65, 0.5], "sizeDelta": [60, 60]},
+   "components": {"Image": {}}}
+]})";
+
 class UIWindowTest : public ScriptPackageTest {
 protected:
     UIWindowTest() {
@@ -86,6 +110,12 @@ protected:
         maker.Add("bundles/ui/Hello.template.json", WINDOW)
             .Add("bundles/ui/Over.template.json", TRANSFERS)
             .Add("bundles/ui/Drag.template.json", DRAG)
+            .Add("bundles/ui/Cover.template.json", WINDOW)
+            .Add("bundles/ui/MaskA.template.json", WINDOW)
+            .Add("bundles/ui/MaskB.template.json", WINDOW)
+            .Add("bundles/ui/Drags.template.json", DRAGS)
+            .Add("bundles/ui/Kid.template.json", KID)
+            .Add("bundles/ui/Item.template.json", ITEM)
             .Add("bundles/UI/UIAtlas/Common.atlas/gem.png", png)
             .Add("bundles/UI/UIAtlas/Common.atlas/coin.png", pack::EncodePng(Pixels({4, 6}, {0, 0, 0, 255})))
             .Add("text/Cfg/Resource.tsv", "id\tassetPath\tassetName\tspriteName\n2\tUI/UIAtlas\tCommon\tcoin\n")
@@ -94,12 +124,21 @@ protected:
                  "openAudio\tcloseAudio\tflags\teventType\tmask\n"
                  "Hello\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
                  "Over\tui\tPopup\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
+                 // A full-screen window over the scene, which switches the main camera off while it is shown.
+                 "Cover\tui\tPopup\t0\t1\t\t1\t\t\t0\t0\t\t0\t\n"
+                 // Two windows that share the mask of the table, one above the other; a tap on it closes.
+                 "MaskA\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t128,0,1\n"
+                 "MaskB\tui\tPopup\t0\t1\t\t0\t\t\t0\t0\t\t0\t128,0,1\n"
+                 "Drags\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
+                 "Kid\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
+                 "Item\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
                  "Drag\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n")
             // The buttons' default click sound.
             .Add("bundles/sounds/Click.wav", MakeSineWav(0.05f, 440, 8000))
             .Add("text/Cfg/Sound.tsv",
                  "id\tassetPath\tassetName\tisLoop\tisMusic\tpriority\n1\tsounds\tClick\t0\t0\t0\n")
-            .Add("text/Cfg/UIFx.tsv", "id\tassetPath\tassetName\n");
+            .Add("text/Cfg/UIFx.tsv", "id\tassetPath\tassetName\n")
+            .Add("text/Cfg/UIMisc.tsv", "name\toverrrideSorting\tsortingOrder\tsiblingIndex\teventType\n");
         Script("main.lua", UI_MODULE);
         StartLua();
         UIMgr::InitRoot();
@@ -114,6 +153,19 @@ protected:
         EventSystem::PointerDown(-1, at);
         Advance(1);
         EventSystem::PointerUp(-1, at);
+        Advance(1);
+    }
+    /// A finger put down at `x` of the middle line, moved in four steps to `toX`, and lifted.
+    void Drag(float x, float toX) {
+        const Vec2i screen = Device::screenSize();
+        const float y = screen.y / 2.0f;
+        Input::PointerDown(-1, {screen.x * x, y});
+        Advance(1);
+        for (int step = 1; step <= 4; ++step) {
+            Input::PointerMove(-1, {screen.x * (x + (toX - x) * step / 4.0f), y});
+            Advance(1);
+        }
+        Input::PointerUp(-1, {screen.x * toX, y});
         Advance(1);
     }
     void Open(const char* name = "Hello") {
@@ -383,6 +435,139 @@ TEST_F(UIWindowTest, AfterWindowsOpenAndGoNodesBundlesAndLuaReferencesAreBackWhe
         EXPECT_EQ(CountNodes(UIMgr::uiRoot()), nodes) << round;
         EXPECT_EQ(ResMgr::cachedBundleCount(), bundles) << round;
         EXPECT_EQ(CountLuaRefs(), refs) << round;
+    }
+}
+
+TEST_F(UIWindowTest, AWindowThatItsOwnOpenHandlerHidesLeavesTheMainCameraOn) {
+    CameraMgr::Init();
+    CameraMgr::SetMainCamEnable(true);
+    Camera* camera = CameraMgr::mainCam();
+    ASSERT_NE(camera, nullptr);
+    Open("Cover");
+    EXPECT_FALSE(camera->enabled()) << "a shown window of the row covers the scene";
+    Run("UIMgr.HideUI('Cover', true)");
+    EXPECT_TRUE(camera->enabled());
+
+    Run("UI.onOpen = function(t) UIMgr.HideUI(t.window.uiName, true) end");
+    Run("UIMgr.ShowUI('Cover', false, -1, -1)");
+    Advance(2);
+    Run("UI.onOpen = nil");
+    EXPECT_FALSE(UIMgr::GetUI("Cover")->IsActive());
+    EXPECT_TRUE(camera->enabled()) << "hidden by its open handler, it covers nothing";
+    Open("Cover");
+    EXPECT_FALSE(camera->enabled()) << "and a later show still switches the camera off";
+    Run("UIMgr.HideUI('Cover', true)");
+    EXPECT_TRUE(camera->enabled());
+}
+
+TEST_F(UIWindowTest, AChildCreationThatFailedCanBeAskedForAgain) {
+    Open();
+    UIBehaviour* window = UIMgr::GetUI("Hello");
+    ASSERT_NE(window, nullptr);
+    // The templates cannot be found until the hook goes, as when a language's copy is missing.
+    ResMgr::SetResRelocateHook(
+        [](std::string_view path, std::string_view name, std::string& rtPath, std::string& rtName) {
+            rtPath = path;
+            rtName = name == "Kid" || name == "Item" ? "Gone" : name;
+        });
+    Run("UIMgr.CreateChildUI(UI.tables.Hello.window, 'Kid')");
+    int called = 0;
+    window->AddNewChild(window->node(), "Item", "item", [&](Node*) { ++called; });
+    Advance(2);
+    ExpectErrors({"Asset load failed", "Main UI[Hello]: load child ui[Kid] template fail", "Asset load failed",
+                  "add child fail, load asset ui/Item fail"});
+    ResMgr::SetResRelocateHook(nullptr);
+
+    Run("UIMgr.CreateChildUI(UI.tables.Hello.window, 'Kid')");
+    Run("assert(UI.calls[#UI.calls - 1] == 'child Kid', UI.calls[#UI.calls - 1])");
+    EXPECT_TRUE(window->HasChildUI("Kid"));
+    window->AddNewChild(window->node(), "Item", "item", [&](Node*) { ++called; });
+    Advance(2);
+    EXPECT_EQ(called, 1);
+    EXPECT_NE(window->FindChildUI("item/btn"), nullptr);
+}
+
+TEST_F(UIWindowTest, AClosingTapOnTheSharedMaskCallsBackTheWindowThatWasTapped) {
+    Run(R"(
+        UI.closed = {}
+        for _, name in ipairs({'MaskA', 'MaskB'}) do
+            UIMgr.CreateUI(name, '', true)
+            UI.tables[name].window:SetMaskCloseFunc(function(t)
+                UI.closed[#UI.closed + 1] = (t == UI.tables[name]) and name
+            end)
+            UIMgr.ShowUI(name, false, -1, -1)
+        end
+    )");
+    Advance(2);
+    // The mask shows under the upper window; closing that window hands the mask to the lower one.
+    Tap(0.03f);
+    Run("assert(table.concat(UI.closed, ' ') == 'MaskB', table.concat(UI.closed, ' '))");
+    EXPECT_FALSE(UIMgr::GetUI("MaskB")->IsActive());
+    EXPECT_TRUE(UIMgr::GetUI("MaskA")->IsActive());
+    Tap(0.03f);
+    Run("assert(table.concat(UI.closed, ' ') == 'MaskB MaskA', table.concat(UI.closed, ' '))");
+    EXPECT_FALSE(UIMgr::GetUI("MaskA")->IsActive());
+}
+
+TEST_F(UIWindowTest, ADragCancelledFromItsBeginHandlerLeavesTheWindowHearing) {
+    Open("Drags");
+    Run(R"(
+        local w = UI.tables.Drags.window
+        w:RegisterEvent(8, 'item') w:RegisterEvent(9, 'item') w:RegisterEvent(1, 'okBtn')
+        UI.onEvent = function(t, record) if record.eventType == 8 then t.window:CancelDragDrop('item') end end
+    )");
+    Drag(0.2f, 0.3f);
+    Run("assert(UI.calls[#UI.calls] == 'event 8 item', UI.calls[#UI.calls])");
+    Advance(600.0);  // past the click suppression after a drag
+    Tap(0.8f);
+    Run("assert(UI.calls[#UI.calls] == 'event 1 okBtn', UI.calls[#UI.calls])");
+    Run("UI.onEvent = nil");
+}
+
+TEST_F(UIWindowTest, DestroyingAnElementForgetsTheNamesAndRegistrationsOfItsDescendants) {
+    Open();
+    UIBehaviour* window = UIMgr::GetUI("Hello");
+    ASSERT_NE(window, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        // Registered again on the new copy, the button must take it: a stale bit would skip the listener.
+        Run("local w = UI.tables.Hello.window w:AddNewChildNow('Hello', 'Item', 'item') w:RegisterEvent(1, "
+            "'item/btn')");
+        Advance(1);  // the new button takes taps once its canvas has gathered it
+        Tap(0.65f);
+        Run("assert(UI.calls[#UI.calls] == 'event 1 item/btn', tostring(UI.calls[#UI.calls]))");
+        Run("UI.tables.Hello.window:DestroyUIElement('item') UI.calls = {}");
+        Advance(500.0);  // so that the next tap is not the second of a double click
+        EXPECT_EQ(window->FindChildUI("item/btn"), nullptr) << round;
+    }
+}
+
+TEST_F(UIWindowTest, AWindowDestroyedFromItsDragHandlersGoesQuietly) {
+    struct Case {
+        int type;
+        const char* name;
+        float x;
+    };
+    for (const Case& c : {Case{5, "pad", 0.5f}, Case{6, "pad", 0.5f}, Case{7, "pad", 0.5f}, Case{8, "item", 0.2f},
+                          Case{9, "item", 0.2f}}) {
+        const size_t bundles = ResMgr::cachedBundleCount();
+        const int nodes = CountNodes(UIMgr::uiRoot());
+        Open("Drags");
+        Run(
+            Format("UI.gone = 0 UI.tables.Drags.window:RegisterEvent({0}, '{1}') "
+                   "UI.onEvent = function(t, record) if record.eventType == {0} then "
+                   "UI.gone = UI.gone + 1 UIMgr.DestroyUI(t.window.uiName) end end",
+                   c.type, c.name));
+        Drag(c.x, c.x + 0.15f);
+        Advance(2);
+        EXPECT_EQ(UIMgr::GetUI("Drags"), nullptr) << c.type;
+        Run("assert(UI.gone == 1, UI.gone)");
+        EXPECT_THAT(Fails("return UI.tables.Drags.window:CancelDragDrop('item')"), testing::HasSubstr("UIBehaviour"));
+        EXPECT_THAT(Fails("return UI.lastRecord.eventType"), testing::HasSubstr("UIEventHandler"));
+        Drag(c.x, c.x + 0.15f);
+        Advance(2);
+        EXPECT_EQ(CountNodes(UIMgr::uiRoot()), nodes) << c.type << ": no proxy is left behind";
+        EXPECT_EQ(ResMgr::cachedBundleCount(), bundles) << c.type;
+        Run("UI.onEvent = nil UI.lastRecord = nil");
     }
 }
 

@@ -21,18 +21,38 @@ UI.Register("Hall", Hall)
 UI.Register("Settings", require("game.hall.settings"))
 UI.Register("FieldMenu", FieldMenu)
 
--- On the battlefield: three soldiers of two camps, facing each other.
+-- On the battlefield: two small armies, soldiers in front and archers behind, that march on each other and fight
+-- to the end on their own.
+local EventEntityDead = 5212
+local alive = {}
+
 local function ShowUnits()
     units = {}
-    for index, x in ipairs({-3, 0, 3}) do
-        local camp = x < 0 and 1 or 2
-        local rid = SceneMgr.BeginLoadEntity():SetBaseAttrs(2, 1001, 1, camp)
-            :SetPosAndRotation(x, 0, 0, 0, camp == 1 and 0 or 180, 0):Load()
-        units[#units + 1] = rid
+    for camp, side in ipairs({-1, 1}) do
+        alive[camp] = 0
+        for index, z in ipairs({-1, 0, 1, -0.5, 0.5}) do
+            local cfgId = index <= 3 and 1001 or 1002
+            local x = side * (index <= 3 and 4 or 6)
+            local rid = SceneMgr.BeginLoadEntity():SetBaseAttrs(2, cfgId, 1, camp)
+                :SetPosAndRotation(x, 0, z, 0, camp == 1 and 0 or 180, 0):SetAIMoveForward(-side, 0, 0):Load()
+            units[rid] = camp
+            alive[camp] = alive[camp] + 1
+            SceneMgr.ActiveEntityAI(rid)
+        end
     end
-    LuaLog.Info("Sample: " .. #units .. " units on the battlefield")
-    -- Every soldier strikes once: the action set "Win" of text/ActionSets/Soldier.xml.
-    SceneMgr.PlayWin4AllHeros()
+    LuaLog.Info("Sample: two armies of " .. alive[1] .. " on the battlefield")
+end
+
+local function OnEntityDead(ev, rid)
+    local camp = units[rid]
+    if not camp then return end
+    units[rid] = nil
+    alive[camp] = alive[camp] - 1
+    if alive[camp] == 0 then
+        LuaLog.Info("Sample: camp " .. (3 - camp) .. " wins with " .. alive[3 - camp] .. " standing")
+        SceneMgr.StopAllEntityBehaviours()
+        SceneMgr.PlayWin4AllHeros()
+    end
 end
 
 local function OnSceneReady(sceneId)
@@ -66,6 +86,7 @@ function Client.BeginInitGame(saveKey)
         LuaLog.Info("Sample: start-up done (event 5151), language " .. MultiLangMgr.GetCurrentLang())
         EventMgr.Notify(EventCloseGameInitPanel)
     end)
+    EventMgr.Register(EventEntityDead, OnEntityDead)
     -- The launch screen goes once its last line has been read; the login comes up behind it.
     EventMgr.Register(EventLaunchPanelClosed, function()
         UI.Open("Login")
