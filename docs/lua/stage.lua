@@ -1159,6 +1159,31 @@ function UIBehaviour:UIPView_StopMove(uiName) end
 ---@return boolean
 function UIBehaviour:UIPView_Move2NextPage(uiName, isRight) end
 
+---@param uiName string
+---@param num integer
+function UIBehaviour:UISpriteNums_SetNum(uiName, num) end
+
+---@param uiName string
+---@param startTime int64
+---@param endTime int64
+---@param isReverse boolean
+---@param func? function
+function UIBehaviour:Image_AutoFill4TimeStamp(uiName, startTime, endTime, isReverse, func) end
+
+---@param uiName string
+---@param tipId integer
+---@param content string
+---@param priority integer
+---@param weight integer
+function UIBehaviour:Toast_ShowErrorTips(uiName, tipId, content, priority, weight) end
+
+---@param uiName string
+---@param type integer
+---@param width number
+---@param height number
+---@param fade number
+function UIBehaviour:SetGuideMask(uiName, type, width, height, fade) end
+
 ---@class UIEventHandler
 ---@field eventType integer
 ---@field fromName string
