@@ -199,7 +199,6 @@ void UIErrorTips::_Appeared(size_t slot) {
     data.state = UITipsState::Staying;
     CancelTween(data.alphaKinetraId);
     data.alphaKinetraId = _Alpha(slot, 0, disappearTime, stayTime, &UIErrorTips::_Faded);
-    _TryPlay();
 }
 
 void UIErrorTips::_Faded(size_t slot) {

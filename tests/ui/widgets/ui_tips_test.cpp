@@ -79,28 +79,35 @@ TEST_F(UITipsTest, ToastsRiseStayFadeAndAreServedHeaviestFirstAndPushedUp) {
     EXPECT_GT(rising, 20);
     EXPECT_LT(rising, 90);
     EXPECT_GT(AlphaOf(1), 0.3f);
-
     Advance(60ms);
-    EXPECT_EQ(StateOf(1), State::Push) << "the staying toast is pushed by the next";
+    EXPECT_EQ(StateOf(1), State::Staying);
+    EXPECT_EQ(StateOf(0), State::Free);
+
+    // A tip added while it stays plays the heaviest queued one, which pushes the staying toast up.
+    Run("win('Tips'):Toast_ShowErrorTips('toast', 4, 'later', 0, 1)");
     EXPECT_EQ(StateOf(0), State::Appear);
     EXPECT_EQ(TextOf(0), "heavy") << "weight 5 before weight 1";
+    EXPECT_EQ(StateOf(1), State::Push);
     EXPECT_FLOAT_EQ(toasts->tipsData()[1]._toast->anchoredPosition().y, 100) << "the push waits for its delay";
 
-    // Both slots busy: the light tip waits until the push frees its slot.
-    Advance(120ms);
+    // Both slots busy: the next tip waits until the push frees its slot.
+    Advance(140ms);
     EXPECT_EQ(StateOf(0), State::Staying);
     EXPECT_EQ(StateOf(1), State::Push);
-    EXPECT_TRUE(toasts->IsHasTips());
-    Advance(200ms);
+    EXPECT_GT(toasts->tipsData()[1]._toast->anchoredPosition().y, 100);
+    Run("win('Tips'):Toast_ShowErrorTips('toast', 5, 'last', 0, 1)");
+    EXPECT_EQ(StateOf(1), State::Push);
+    Advance(180ms);
     EXPECT_EQ(StateOf(1), State::Appear);
-    EXPECT_EQ(TextOf(1), "light");
-    EXPECT_FALSE(toasts->IsHasTips());
+    EXPECT_EQ(TextOf(1), "light") << "oldest first within a weight";
+    EXPECT_EQ(StateOf(0), State::Push);
 
-    Advance(1s);
+    Advance(3s);
     for (size_t slot : {0, 1}) {
         EXPECT_EQ(StateOf(slot), State::Free);
         EXPECT_FALSE(Shown(slot));
     }
+    EXPECT_FALSE(toasts->IsHasTips());
 }
 
 TEST_F(UITipsTest, ARepeatedToastShowsAgainOnItsSlotAndPrioritiesMergeTips) {
