@@ -1170,6 +1170,20 @@ function UIBehaviour:UISpriteNums_SetNum(uiName, num) end
 ---@param func? function
 function UIBehaviour:Image_AutoFill4TimeStamp(uiName, startTime, endTime, isReverse, func) end
 
+---@param uiName string
+---@param tipId integer
+---@param content string
+---@param priority integer
+---@param weight integer
+function UIBehaviour:Toast_ShowErrorTips(uiName, tipId, content, priority, weight) end
+
+---@param uiName string
+---@param type integer
+---@param width number
+---@param height number
+---@param fade number
+function UIBehaviour:SetGuideMask(uiName, type, width, height, fade) end
+
 ---@class UIEventHandler
 ---@field eventType integer
 ---@field fromName string

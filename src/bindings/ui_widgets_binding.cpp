@@ -6,7 +6,7 @@
 #include "ui/window/ui_behaviour.h"
 
 // The Lua faces of the window's operations on its composite widgets: scroll and page views, scroll rectangles,
-// sprite numbers and automatic fills.
+// sprite numbers, automatic fills, toasts and the guide mask.
 
 namespace stage {
 
@@ -43,7 +43,9 @@ const LuaBindingRegistration uiBehaviourWidgets("UIBehaviour.widgets", [](LuaSta
         .Method("UIPView_Move2NextPage", {"uiName", "isRight"}, &U::UIPView_Move2NextPage)
         .Method("UISpriteNums_SetNum", {"uiName", "num"}, &U::UISpriteNums_SetNum)
         .Method("Image_AutoFill4TimeStamp", {"uiName", "startTime", "endTime", "isReverse", "func"},
-                &U::Image_AutoFill4TimeStamp, F());
+                &U::Image_AutoFill4TimeStamp, F())
+        .Method("Toast_ShowErrorTips", {"uiName", "tipId", "content", "priority", "weight"}, &U::Toast_ShowErrorTips)
+        .Method("SetGuideMask", {"uiName", "type", "width", "height", "fade"}, &U::SetGuideMask);
 });
 
 }  // namespace

@@ -290,7 +290,7 @@ Transform* TransformOf(Component* component) {
 }  // namespace
 
 KnDescr& Kinetra::alpha(Component* graphic, float to, float time) {
-    Transform* target = dynamic_cast<ITweenGraphic*>(graphic) ? TransformOf(graphic) : nullptr;
+    Transform* target = TweenPaint::Of(graphic) ? TransformOf(graphic) : nullptr;
     KnDescr& tween = options();
     if (target) tween.setAlpha(graphic);
     return pushNewTween(target, Vec3(to, 0, 0), time, tween);
@@ -304,12 +304,12 @@ KnDescr& Kinetra::fillAmount(Component* image, float to, float time) {
 }
 
 KnDescr& Kinetra::alphaCanvas(Component* fader, float to, float time) {
-    Transform* target = dynamic_cast<ITweenGroupFader*>(fader) ? TransformOf(fader) : nullptr;
+    Transform* target = TweenFader::Of(fader) ? TransformOf(fader) : nullptr;
     return pushNewTween(target, Vec3(to, 0, 0), time, options().setCanvasGroupAlpha());
 }
 
 KnDescr& Kinetra::color(Component* graphic, const Color& to, float time) {
-    Transform* target = dynamic_cast<ITweenGraphic*>(graphic) ? TransformOf(graphic) : nullptr;
+    Transform* target = TweenPaint::Of(graphic) ? TransformOf(graphic) : nullptr;
     KnDescr& tween = options();
     if (target) tween.setColor(graphic).setPoint(Vec3(to.r, to.g, to.b));
     return pushNewTween(target, Vec3(1, to.a, 0), time, tween);

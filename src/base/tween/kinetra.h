@@ -44,7 +44,8 @@ public:
     /// Every tween whose target is the node's transform, not its children's.
     static void cancel(Node* node);
 
-    /// `graphic` implements ITweenGraphic; `image` ITweenImage; `fader` ITweenGroupFader.
+    /// `graphic` is a graphic of the canvas (TweenPaint); `image` implements ITweenImage; `fader` is a group fader
+    /// (TweenFader).
     static KnDescr& alpha(Component* graphic, float to, float time);
     static KnDescr& fillAmount(Component* image, float to, float time);
     static KnDescr& alphaCanvas(Component* fader, float to, float time);

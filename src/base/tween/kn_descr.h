@@ -126,7 +126,7 @@ public:
     Ref<Component> uiImage;
     Ref<Component> rawImage;
     std::vector<std::shared_ptr<Sprite>> sprites;
-    /// A component implementing ITweenGraphic.
+    /// A graphic of the canvas (TweenPaint).
     Ref<Component> graphic;
 
     /// What the kinds with an argument keep: one set a record, reused by each tween that it carries.
@@ -271,7 +271,7 @@ public:
     KnDescr& setCanvasPlaySprite();
     KnDescr& setAlpha(Renderer* renderer, std::string_view propertyName);
     KnDescr& setAlpha(SpriteRenderer* sprite);
-    /// `uiGraphic` implements ITweenGraphic.
+    /// `uiGraphic` is a graphic of the canvas (TweenPaint).
     KnDescr& setAlpha(Component* uiGraphic);
     KnDescr& setCanvasAlpha();
     KnDescr& setCanvasGroupAlpha();

@@ -7,11 +7,13 @@
 #include "base/tween/kinetra.h"
 #include "base/tween/kn_descr.h"
 #include "base/tween/tween_targets.h"
+#include "platform/canvas/image.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
+#include "platform/text/text.h"
 
 namespace stage {
 namespace {
@@ -56,6 +58,13 @@ Component* FindOn(const Node* node) {
     return nullptr;
 }
 
+// The first component implementing the widget interface I, else the first of the engine's class E.
+template <class I, class E>
+Component* FindWidget(const Node* node) {
+    if (Component* widget = FindOn<I>(node)) return widget;
+    return FindOn<E>(node);
+}
+
 template <class I>
 I* As(const Ref<Component>& component) {
     return dynamic_cast<I*>(component.Get());
@@ -70,40 +79,39 @@ void EachDescendant(const Node* root, const Visit& visit) {
     }
 }
 
-// The client's image, else its raw image: what the canvas kinds colour on a node.
-ITweenGraphic* CanvasWidget(const Node* node) {
-    if (auto* image = FindOn<ITweenImage>(node)) return dynamic_cast<ITweenGraphic*>(image);
-    if (auto* raw = FindOn<ITweenRawImage>(node)) return dynamic_cast<ITweenGraphic*>(raw);
-    return nullptr;
+// The image, else the raw image: what the canvas kinds colour on a node.
+TweenPaint CanvasWidget(const Node* node) {
+    if (Component* image = FindWidget<ITweenImage, Image>(node)) return TweenPaint::Of(image);
+    return TweenPaint::Of(FindWidget<ITweenRawImage, RawImage>(node));
 }
 
 void alphaRecursive(const Node* root, float value) {
     EachDescendant(root, [&](const Node* node) {
         if (!node->rectTransform()) return;  // a plain node among UI is no widget of the canvas
-        if (ITweenGraphic* widget = CanvasWidget(node)) widget->SetTweenColor(widget->tweenColor().WithAlpha(value));
+        if (const TweenPaint widget = CanvasWidget(node)) widget.SetColor(widget.color().WithAlpha(value));
     });
 }
 
 void colorRecursive(const Node* root, const Color& color) {
     EachDescendant(root, [&](const Node* node) {
         if (!node->rectTransform()) return;
-        if (ITweenGraphic* widget = CanvasWidget(node)) widget->SetTweenColor(color);
+        if (const TweenPaint widget = CanvasWidget(node)) widget.SetColor(color);
     });
 }
 
 template <class Apply>
 void EachText(const Node* root, const Apply& apply) {
     EachDescendant(root, [&](const Node* node) {
-        if (auto* text = dynamic_cast<ITweenGraphic*>(FindOn<ITweenText>(node))) apply(*text);
+        if (const TweenPaint text = TweenPaint::Of(FindWidget<ITweenText, Text>(node))) apply(text);
     });
 }
 
 void textAlphaChildrenRecursive(const Node* root, float value) {
-    EachText(root, [&](ITweenGraphic& text) { text.SetTweenColor(text.tweenColor().WithAlpha(value)); });
+    EachText(root, [&](const TweenPaint& text) { text.SetColor(text.color().WithAlpha(value)); });
 }
 
 void textColorRecursive(const Node* root, const Color& color) {
-    EachText(root, [&](ITweenGraphic& text) { text.SetTweenColor(color); });
+    EachText(root, [&](const TweenPaint& text) { text.SetColor(color); });
 }
 
 void colorRecursiveSprite(const Node* root, const Color& color) {
@@ -274,14 +282,11 @@ constexpr Paint BLOCK{[](KnDescr& t) { return t.capture.col; },
                       }};
 constexpr Paint SPRITE{[](KnDescr& t) { return t.spriteRen ? t.spriteRen->color : COLOR_WHITE; },
                        [](KnDescr& t, const Color& c) { t.spriteRen->color = c; }};
-constexpr Paint GRAPHIC{[](KnDescr& t) {
-                            auto* graphic = As<ITweenGraphic>(t.graphic);
-                            return graphic ? graphic->tweenColor() : COLOR_WHITE;
-                        },
+constexpr Paint GRAPHIC{[](KnDescr& t) { return TweenPaint::Of(t.graphic.Get()).color(); },
                         [](KnDescr& t, const Color& c) {
-                            auto* graphic = As<ITweenGraphic>(t.graphic);
+                            const TweenPaint graphic = TweenPaint::Of(t.graphic.Get());
                             if (!graphic) throw Error("the graphic of the tween is gone");
-                            graphic->SetTweenColor(c);
+                            graphic.SetColor(c);
                         }};
 
 // Binds the capture to the field that the kind reads.
@@ -338,15 +343,14 @@ void UpdateCallbackColor(KnDescr& t) {
 }
 
 void InitTextColor(KnDescr& t) {
-    t.uiText = FindOn<ITweenText>(Node_(t).node());
-    auto* text = As<ITweenGraphic>(t.uiText);
-    t.setFromColor(text ? text->tweenColor() : COLOR_WHITE);
+    t.uiText = FindWidget<ITweenText, Text>(Node_(t).node());
+    t.setFromColor(TweenPaint::Of(t.uiText.Get()).color());
 }
 void UpdateTextColor(KnDescr& t) {
     const Color c = KnDescr::tweenColor(t, Ease(t).x);
-    auto* text = As<ITweenGraphic>(t.uiText);
+    const TweenPaint text = TweenPaint::Of(t.uiText.Get());
     if (!text) throw Error("the text tween's node has no text");
-    text->SetTweenColor(c);
+    text.SetColor(c);
     OnUpdateColorOnly(t, c);
     const Node* node = Node_(t).node();
     if (node->childCount() > 0) textColorRecursive(node, c);
@@ -355,22 +359,20 @@ void UpdateTextColor(KnDescr& t) {
 // The canvas kinds' own widget: the image, else the raw image.
 void FindCanvasWidget(KnDescr& t) {
     const Node* node = Node_(t).node();
-    t.uiImage = FindOn<ITweenImage>(node);
-    t.rawImage = t.uiImage ? nullptr : FindOn<ITweenRawImage>(node);
+    t.uiImage = FindWidget<ITweenImage, Image>(node);
+    t.rawImage = t.uiImage ? nullptr : FindWidget<ITweenRawImage, RawImage>(node);
 }
-ITweenGraphic* CanvasWidgetOf(KnDescr& t) {
-    if (auto* image = As<ITweenGraphic>(t.uiImage)) return image;
-    return As<ITweenGraphic>(t.rawImage);
+TweenPaint CanvasWidgetOf(KnDescr& t) {
+    return TweenPaint::Of(t.uiImage ? t.uiImage.Get() : t.rawImage.Get());
 }
 
 void InitCanvasAlpha(KnDescr& t) {
     FindCanvasWidget(t);
-    const ITweenGraphic* widget = CanvasWidgetOf(t);
-    t.fromInternal.x = widget ? widget->tweenColor().a : 1;
+    t.fromInternal.x = CanvasWidgetOf(t).color().a;
 }
 void UpdateCanvasAlpha(KnDescr& t) {
     const float alpha = Ease(t).x;
-    if (ITweenGraphic* widget = CanvasWidgetOf(t)) widget->SetTweenColor(widget->tweenColor().WithAlpha(alpha));
+    if (const TweenPaint widget = CanvasWidgetOf(t)) widget.SetColor(widget.color().WithAlpha(alpha));
     const Node* node = Node_(t).node();
     alphaRecursive(node, alpha);
     textAlphaChildrenRecursive(node, alpha);
@@ -378,26 +380,25 @@ void UpdateCanvasAlpha(KnDescr& t) {
 
 void InitCanvasColor(KnDescr& t) {
     FindCanvasWidget(t);
-    const ITweenGraphic* widget = CanvasWidgetOf(t);
-    t.setFromColor(widget ? widget->tweenColor() : COLOR_WHITE);
+    t.setFromColor(CanvasWidgetOf(t).color());
 }
 void UpdateCanvasColor(KnDescr& t) {
     const Color c = KnDescr::tweenColor(t, Ease(t).x);
-    if (ITweenGraphic* widget = CanvasWidgetOf(t)) widget->SetTweenColor(c);
+    if (const TweenPaint widget = CanvasWidgetOf(t)) widget.SetColor(c);
     OnUpdateColorOnly(t, c);
     colorRecursive(Node_(t).node(), c);
 }
 
-ITweenGroupFader& Fader(KnDescr& t) {
-    auto* fader = dynamic_cast<ITweenGroupFader*>(FindOn<ITweenGroupFader>(Node_(t).node()));
+TweenFader Fader(KnDescr& t) {
+    const TweenFader fader = TweenFader::On(Node_(t).node());
     if (!fader) throw Error("the node of the group alpha tween has no group fader");
-    return *fader;
+    return fader;
 }
 void InitGroupAlpha(KnDescr& t) {
-    t.fromInternal.x = Fader(t).tweenAlpha();
+    t.fromInternal.x = Fader(t).alpha();
 }
 void UpdateGroupAlpha(KnDescr& t) {
-    Fader(t).SetTweenAlpha(Ease(t).x);
+    Fader(t).SetAlpha(Ease(t).x);
 }
 
 // The start alpha is read on the unit scale, as it is written; a mesh without colours starts from white.

@@ -6,11 +6,16 @@
 
 namespace stage {
 
+class CanvasGroup;
+class Component;
+class Graphic;
+class Node;
 class Sprite;
 
 // What the tween kinds need of widgets that live above this layer: the client's image, raw image and text widgets
-// and the canvas's group fader implement these, and the kinds find them on a node by these types. A component that
-// implements none is not a target of those kinds.
+// implement these, and the kinds find them on a node by these types. The engine's own canvas classes (any graphic,
+// the canvas group) are reached through `TweenPaint` and `TweenFader`, which prefer the interface where a widget
+// implements it. A component that is neither is not a target of those kinds.
 
 /// A drawn UI element with a colour.
 class ITweenGraphic {
@@ -54,6 +59,37 @@ public:
 
 protected:
     ~ITweenGroupFader() = default;
+};
+
+/// The colour that a tween kind reads and writes on a component: the widget's own where it implements
+/// ITweenGraphic, else the engine graphic's. Empty for any other component.
+class TweenPaint {
+public:
+    TweenPaint() = default;
+    static TweenPaint Of(Component* component);
+    explicit operator bool() const { return _widget || _graphic; }
+    Color color() const;
+    void SetColor(const Color& color) const;
+
+private:
+    ITweenGraphic* _widget = nullptr;
+    Graphic* _graphic = nullptr;
+};
+
+/// The group alpha that a tween kind reads and writes: an ITweenGroupFader's, else the engine canvas group's.
+class TweenFader {
+public:
+    TweenFader() = default;
+    static TweenFader Of(Component* component);
+    /// The first fader among the node's components.
+    static TweenFader On(const Node* node);
+    explicit operator bool() const { return _fader || _group; }
+    float alpha() const;
+    void SetAlpha(float alpha) const;
+
+private:
+    ITweenGroupFader* _fader = nullptr;
+    CanvasGroup* _group = nullptr;
 };
 
 }  // namespace stage

@@ -5,6 +5,16 @@
 
 namespace stage {
 
+void CallWidgetFunction(const LuaFunction& func) {
+    const LuaFunction copy = func;
+    if (!copy) return;
+    try {
+        copy.Call();
+    } catch (const LuaError& error) {
+        LogUICallbackError(error);
+    }
+}
+
 UIBehaviour* BusinessUI::ui() {
     if (UIBehaviour* window = _ui.Get()) return window;
     for (Node* at = node(); at; at = at->parent()) {

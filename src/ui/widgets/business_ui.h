@@ -1,11 +1,16 @@
 #pragma once
 
+#include "platform/lua/lua.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 
 namespace stage {
 
 class UIBehaviour;
+
+/// Calls a widget's Lua function (when set) with no arguments; a Lua error is logged and the widget goes on. The
+/// function is copied first, as the call may replace it or destroy its widget.
+void CallWidgetFunction(const LuaFunction& func);
 
 /// The base of the client's composite widgets: the window they belong to and a word of flags.
 class BusinessUI : public Component {

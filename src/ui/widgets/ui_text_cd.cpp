@@ -6,6 +6,7 @@
 #include "base/util/stage_ext.h"
 #include "platform/scene/node.h"
 #include "platform/util/format.h"
+#include "ui/widgets/business_ui.h"
 #include "ui/widgets/ui_text.h"
 #include "ui/window/ui_behaviour.h"
 
@@ -130,12 +131,7 @@ void UITextCD::_UpdateTime() {
     }
     if (_momentFuncState == FuncState::NeverCalled && _endTime - now < _moment) {
         _momentFuncState = FuncState::HasCalled;
-        const LuaFunction moment = _momentCallBack;
-        try {
-            moment.Call();
-        } catch (const LuaError& error) {
-            LogUICallbackError(error);
-        }
+        CallWidgetFunction(_momentCallBack);
     }
 }
 
@@ -151,13 +147,7 @@ void UITextCD::_Clear() {
 
 void UITextCD::_Finish() {
     _Clear();
-    const LuaFunction done = _onComplete;
-    if (!done) return;
-    try {
-        done.Call();
-    } catch (const LuaError& error) {
-        LogUICallbackError(error);
-    }
+    CallWidgetFunction(_onComplete);
 }
 
 void UITextCD::StopCD() {

@@ -191,6 +191,10 @@ public:
     void UIPView_StopMove(std::string_view uiName);
     bool UIPView_Move2NextPage(std::string_view uiName, bool isRight);
 
+    // Toasts and the guide mask (ui_behaviour_tips.cpp).
+    void Toast_ShowErrorTips(std::string_view uiName, int tipId, const std::string& content, int priority, int weight);
+    void SetGuideMask(std::string_view uiName, int type, float width, float height, float fade);
+
     // ---- Window animations and effects (ui_behaviour_anim.cpp) ----
     /// Plays the group when the window is active and the group is not playing already.
     void PlayAni(const std::string& aniName, LuaFunction onFinish = {});

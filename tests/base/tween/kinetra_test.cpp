@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/tween/tween_targets.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/image.h"
 #include "platform/engine/clock.h"
 #include "platform/lua/lua.h"
 #include "platform/math/rotation.h"
@@ -14,6 +16,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
+#include "platform/text/text.h"
 #include "support/engine_test.h"
 
 namespace stage {
@@ -324,6 +327,35 @@ TEST_F(KinetraTest, CanvasAlphaReachesTheImagesAndTextsBelowAndSkipsPlainNodes) 
     Advance(2);
     for (const Color& c : {own->color, childImage->color, text->color}) EXPECT_NEAR(c.a, 0.6f, 1e-5f);
     EXPECT_EQ(plain->GetComponent<TestImage>()->color.a, 1);
+}
+
+TEST_F(KinetraTest, TheEnginesOwnGroupsAndGraphicsAreTargetsToo) {
+    auto* group = rect->AddComponent<CanvasGroup>();
+    Node* icon = Node::CreateRect("icon", rect);
+    auto* image = icon->AddComponent<Image>();
+    Node* label = Node::CreateRect("label", rect);
+    auto* text = label->AddComponent<Text>();
+
+    EXPECT_GT(Kinetra::alphaCanvas(group, 0.2f, 0.1f).uniqueId(), 0);
+    Kinetra::alpha(image, 0, 0.1f);
+    Kinetra::color(text, Color{1, 0, 0, 1}, 0.1f);
+    Advance(2);
+    EXPECT_NEAR(group->alpha, 0.68f, 1e-5f) << "under way, from the group's own start";
+    EXPECT_NEAR(image->color().a, 0.6f, 1e-5f);
+    Advance(3);
+    EXPECT_FLOAT_EQ(group->alpha, 0.2f);
+    EXPECT_NEAR(image->color().a, 0, 1e-6f);
+    EXPECT_NEAR(text->color().g, 0, 1e-6f);
+
+    // The canvas kinds on a node reach the plain image and text below it.
+    Kinetra::pushNewTween(rect, Vec3(0.5f, 0, 0), 0.1f, Kinetra::options().setCanvasAlpha());
+    Advance(5);
+    EXPECT_FLOAT_EQ(image->color().a, 0.5f);
+    EXPECT_FLOAT_EQ(text->color().a, 0.5f);
+
+    // A graphic is no group and a group no graphic.
+    EXPECT_EQ(Kinetra::alphaCanvas(image, 0, 0.1f).id(), -1);
+    EXPECT_EQ(Kinetra::alpha(group, 0, 0.1f).id(), -1);
 }
 
 TEST_F(KinetraTest, FillAndGraphicFactoriesDriveTheWidget) {
