@@ -1159,6 +1159,17 @@ function UIBehaviour:UIPView_StopMove(uiName) end
 ---@return boolean
 function UIBehaviour:UIPView_Move2NextPage(uiName, isRight) end
 
+---@param uiName string
+---@param num integer
+function UIBehaviour:UISpriteNums_SetNum(uiName, num) end
+
+---@param uiName string
+---@param startTime int64
+---@param endTime int64
+---@param isReverse boolean
+---@param func? function
+function UIBehaviour:Image_AutoFill4TimeStamp(uiName, startTime, endTime, isReverse, func) end
+
 ---@class UIEventHandler
 ---@field eventType integer
 ---@field fromName string

@@ -14,23 +14,6 @@
 
 namespace stage::sample {
 
-const char* const SAMPLE_SCHEMA = R"(
-.package {
-    type 0 : integer
-    session 1 : integer
-}
-login 5001 {
-    request { name 0 : string }
-    response {
-        greeting 0 : string
-        serverTime 1 : integer
-    }
-}
-echo 5002 {
-    request { text 0 : string }
-    response { text 0 : string }
-}
-)";
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include "platform/lua/lua_bindings.h"
 #include "ui/window/ui_behaviour.h"
 
-// The Lua faces of the window's operations on its composite widgets: scroll and page views, scroll rectangles.
+// The Lua faces of the window's operations on its composite widgets: scroll and page views, scroll rectangles,
+// sprite numbers and automatic fills.
 
 namespace stage {
 
@@ -39,7 +40,10 @@ const LuaBindingRegistration uiBehaviourWidgets("UIBehaviour.widgets", [](LuaSta
         .Method("UIPageView_SetUpdateRectHandler", {"uiName", "handler"}, &U::UIPageView_SetUpdateRectHandler)
         .Method("UIPageView_Preload", {"uiName", "templateName", "namePrefix"}, &U::UIPageView_Preload)
         .Method("UIPView_StopMove", {"uiName"}, &U::UIPView_StopMove)
-        .Method("UIPView_Move2NextPage", {"uiName", "isRight"}, &U::UIPView_Move2NextPage);
+        .Method("UIPView_Move2NextPage", {"uiName", "isRight"}, &U::UIPView_Move2NextPage)
+        .Method("UISpriteNums_SetNum", {"uiName", "num"}, &U::UISpriteNums_SetNum)
+        .Method("Image_AutoFill4TimeStamp", {"uiName", "startTime", "endTime", "isReverse", "func"},
+                &U::Image_AutoFill4TimeStamp, F());
 });
 
 }  // namespace

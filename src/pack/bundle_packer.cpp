@@ -106,22 +106,29 @@ void PackBundles(const std::filesystem::path& content, const std::vector<std::st
             const bool isMade = madeFile != made.end();
             auto bytes = isMade ? std::optional(madeFile->second) : ReadContent(content, file, errors);
             if (!bytes) continue;
-            if (fileName.ends_with(".json") && !isMade) index.jsonFiles.push_back({file, key, *bytes});
+            if (fileName.ends_with(".json") && !isMade) {
+                index.jsonFiles.push_back({file, key, *bytes});
+            } else if (!fileName.ends_with(".json")) {
+                index.otherFiles.push_back({fileName, key, *bytes});
+            }
             writer.Add(fileName, std::move(*bytes));
         }
         entries[fmt::format("assets/{}", key)] = writer.Finish();
     }
 }
 
+// The assets that the checks loaded, by file, so that each is loaded once a pack.
+using LoadedAssets = std::map<std::string, AssetPtr, std::less<>>;
+
 // Loads a JSON asset as the client would, so that its kind's loader checks it. What it refers to is loaded the
-// same way when it is JSON too (an animator's clips, a template's animator), so that the kind of each reference is
-// checked; any other asset stands in as a plain asset.
-AssetPtr LoadForCheck(const ContentIndex& index, const JsonFile& json, int depth) {
+// same way (an animator's clips, a template's animator, a picture, a font), so that the kind of each reference is
+// checked; an asset of a kind that no loader reads stands in as a plain asset.
+AssetPtr LoadForCheck(const ContentIndex& index, const JsonFile& json, int depth, LoadedAssets& loaded) {
     AssetSource source;
     std::tie(source.name, source.kind) = AssetKinds::NameAndKind(json.file);
     source.place = json.file;
     source.bytes = json.bytes;
-    source.resolve = [&index, &json, depth](std::string_view bundle, std::string_view name) -> AssetPtr {
+    source.resolve = [&index, &json, depth, &loaded](std::string_view bundle, std::string_view name) -> AssetPtr {
         if (const auto missing = MissingAsset(index, json.bundle, bundle, name); !missing.empty()) {
             throw AssetError(missing);
         }
@@ -130,8 +137,16 @@ AssetPtr LoadForCheck(const ContentIndex& index, const JsonFile& json, int depth
             for (const JsonFile& other : index.jsonFiles) {
                 if (other.bundle != key || AssetKinds::NameAndKind(other.file).first != name) continue;
                 if (AssetKinds::NameAndKind(other.file).second == "json") break;
-                return LoadForCheck(index, other, depth + 1);
+                return LoadForCheck(index, other, depth + 1, loaded);
             }
+        }
+        for (const JsonFile& other : index.otherFiles) {
+            const auto [otherName, kind] = AssetKinds::NameAndKind(other.file);
+            if (other.bundle != key || otherName != name || !AssetKinds::IsKnown(kind)) continue;
+            const std::string place = fmt::format("bundles/{}/{}", other.bundle, other.file);
+            if (const auto found = loaded.find(place); found != loaded.end()) return found->second;
+            AssetSource file{.name = otherName, .kind = kind, .place = place, .bytes = other.bytes};
+            return loaded[place] = AssetKinds::Load(file);
         }
         return std::make_shared<Asset>();
     };
@@ -140,6 +155,7 @@ AssetPtr LoadForCheck(const ContentIndex& index, const JsonFile& json, int depth
 
 References CheckJsonAssets(const ContentIndex& index, ContentErrors& errors) {
     References references;
+    LoadedAssets loaded;
     for (const auto& json : index.jsonFiles) {
         const auto parsed = ParseContentJson(json.bytes, json.file, errors);
         if (!parsed) continue;
@@ -156,7 +172,7 @@ References CheckJsonAssets(const ContentIndex& index, ContentErrors& errors) {
 
         if (AssetKinds::NameAndKind(json.file).second == "json") continue;  // a text asset: nothing more to check
         try {
-            LoadForCheck(index, json, 0);
+            LoadForCheck(index, json, 0, loaded);
         } catch (const AssetError& failure) {
             errors.Add(failure.what());
         }

@@ -37,6 +37,9 @@ struct ContentIndex {
     /// Each bundle's key with the names of its assets.
     std::map<std::string, std::set<std::string, std::less<>>, std::less<>> bundles;
     std::vector<JsonFile> jsonFiles;
+    /// The bundles' other files (pictures, fonts, sounds, meshes), loaded by their kind's loader when a JSON asset
+    /// refers to one, so that a field sees the kind of asset that it names.
+    std::vector<JsonFile> otherFiles;
 };
 
 /// The package's entries, by name.

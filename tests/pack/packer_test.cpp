@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include "pack/atlas_packer.h"
 #include "platform/archive/zip_archive.h"
 #include "platform/assets/asset.h"
+#include "platform/util/file.h"
 #include "platform/util/format.h"
 #include "platform/util/json.h"
 #include "platform/util/md5.h"
@@ -157,6 +159,24 @@ TEST(PackerTest, LoadersCheckTheirKindsWithAResolverThatOnlyLooksForTheAsset) {
     maker.Add("bundles/ui/Hero.probe.json", "{}").Add("bundles/ui/Notes.txt", "");
     EXPECT_THAT(maker.Errors(), ElementsAre("bundles/ui/Hero.probe.json: no asset \"Gone\" in bundle \"ui\""));
     EXPECT_THAT(resolved, ElementsAre("Notes"));
+}
+
+TEST(PackerTest, FieldsThatNamePicturesAndFontsSeeTheirKind) {
+    const std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4"/></svg>)";
+    PackageMaker maker;
+    maker.Add("bundles/ui/Face.png", pack::EncodePng(Pixels({4, 4}, {255, 0, 0, 255})))
+        .Add("bundles/ui/Sky.svg", svg)
+        .Add("bundles/font/Body.ttf", ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
+        .Add("bundles/ui/Card.template.json",
+             R"({"nodes": [{"name": "Card", "components": {"Image": {"sprite": "Face"}}},
+            {"name": "sky", "parent": 0, "components": {"Image": {"sprite": "Sky"}}},
+            {"name": "label", "parent": 0, "components": {"Text": {"font": {"bundle": "font", "asset": "Body"}}}}]})");
+    EXPECT_THAT(maker.Errors(), IsEmpty());
+    maker.Add("bundles/ui/Wrong.template.json",
+              R"({"nodes": [{"name": "Wrong", "components": {"Text": {"font": "Face"}}}]})");
+    EXPECT_THAT(maker.Errors(),
+                ElementsAre(HasSubstr("bundles/ui/Wrong.template.json: /nodes/0/components/Text/font")));
 }
 
 }  // namespace

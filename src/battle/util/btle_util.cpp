@@ -51,6 +51,10 @@ bool BtleUtil::IsIn2DShapeRange(Actor& src, ShapeType type, float shapeSize1, fl
 
 bool BtleUtil::IsIn2DShapeRange(Actor& src, ShapeType type, float shapeSize1, float shapeSize2, const Vec3& offset,
                                 const Vec3& dstPos, float dstRadius) {
+    // Without an offset a circle needs only the actor's own position.
+    if (type == ShapeType::Circle && offset == Vec3(0)) {
+        return src.transform() && _IsInCircleRange(src.position(), shapeSize1, dstPos, dstRadius);
+    }
     const Transform* trans = src.transform();
     if (!trans) return false;
     if (type == ShapeType::Circle) {

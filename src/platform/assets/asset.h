@@ -48,7 +48,7 @@ struct AssetSource {
     std::string place;
     Bytes bytes;
     /// Loads an asset that this one refers to, by bundle key and asset name; an empty key means this file's own
-    /// bundle. Throws AssetError when there is none. The packer gives one that only checks that the asset exists.
+    /// bundle. Throws AssetError when there is none. The packer gives one that loads the referred asset to check it.
     std::function<AssetPtr(std::string_view bundle, std::string_view name)> resolve;
 };
 

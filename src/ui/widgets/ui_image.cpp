@@ -39,7 +39,13 @@ void UIImage::_InitAtlas() {
     SetFlag(FLAG_INIT);
     UIAtlasMgr* atlasMgr = UIMgr::uiAtlasMgr();
     if (!atlasMgr) return;
-    if (_atlas) Log::Err<UIImage>("图集残留:{0}", FullPath(*this));
+    // A copy of a shown image (a drag-and-drop proxy) holds the loaded atlas of its own name: it takes a reference
+    // of its own below. Any other atlas held before this point was saved in the template.
+    if (_atlas && !_atlasName.empty() && _atlas == atlasMgr->FindAtlas(_atlasName)) {
+        _atlas.reset();
+    } else if (_atlas) {
+        Log::Err<UIImage>("图集残留:{0}", FullPath(*this));
+    }
     if (_atlasName.empty()) return;
     const Env* env = Env::Instance();
     const std::string folder = env ? env->UIAtlasPath : Env().UIAtlasPath;

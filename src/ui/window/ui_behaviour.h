@@ -170,6 +170,10 @@ public:
     void TextCD_Resume(std::string_view uiName);
     void UIVertLayourGroup_Sort(std::string_view uiName);
     void UIHoriLayourGroup_Sort(std::string_view uiName);
+    void UISpriteNums_SetNum(std::string_view uiName, int num);
+    /// Adds the automatic fill to the child when it has none; times in server seconds.
+    void Image_AutoFill4TimeStamp(std::string_view uiName, int64_t startTime, int64_t endTime, bool isReverse,
+                                  LuaFunction func);
 
     // Scroll views, page views and scroll rectangles (ui_behaviour_lists.cpp).
     void UIScrollView_Update(std::string_view uiName, int count, const std::string& itemCfgName,

@@ -7,6 +7,7 @@
 #include "platform/canvas/graphic.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
+#include "ui/widgets/ui_fill_widgets.h"
 #include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_helper.h"
 #include "ui/window/ui_mgr.h"
@@ -76,7 +77,11 @@ int UIBehaviour::Kinetra_MoveY(std::string_view uiName, float to, float moveTime
     KnDescr& tween = Kinetra::moveY(found->rectTransform(), to, moveTime);
     // -1 asks for the curve of the child's custom-curve component; without one the ease is linear.
     if (easyType == -1) {
-        tween.setEaseLinear();
+        if (auto* custom = found->GetComponent<UICustomCurve>()) {
+            tween.setEase(custom->shared());
+        } else {
+            tween.setEaseLinear();
+        }
     } else {
         tween.setEase(static_cast<KinetraType>(easyType));
     }

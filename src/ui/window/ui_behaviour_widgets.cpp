@@ -2,11 +2,12 @@
 
 #include "base/time/time_mgr.h"
 #include "platform/scene/node.h"
+#include "ui/widgets/ui_fill_widgets.h"
 #include "ui/widgets/ui_layout_group.h"
 #include "ui/widgets/ui_text_cd.h"
 #include "ui/window/ui_behaviour.h"
 
-// Countdown texts and layout groups.
+// Countdown texts, layout groups, sprite numbers and automatic fills.
 
 namespace stage {
 
@@ -63,6 +64,18 @@ void UIBehaviour::UIVertLayourGroup_Sort(std::string_view uiName) {
 void UIBehaviour::UIHoriLayourGroup_Sort(std::string_view uiName) {
     UIHorizontalLayoutGroup* group;
     if (_CheckComponent(uiName, "UIHoriLayourGroup_Sort", &group)) group->Sort();
+}
+
+void UIBehaviour::UISpriteNums_SetNum(std::string_view uiName, int num) {
+    UISpriteNumbers* numbers;
+    if (_CheckComponent(uiName, "UISpriteNums_SetNum", &numbers)) numbers->SetNumber(num);
+}
+
+void UIBehaviour::Image_AutoFill4TimeStamp(std::string_view uiName, int64_t startTime, int64_t endTime, bool isReverse,
+                                           LuaFunction func) {
+    Node* found = _FindChild(uiName, "Image_AutoFill4TimeStamp");
+    if (!found) return;
+    found->GetOrAddComponent<UIAutoFillMount>()->BeginAutoFill(startTime, endTime, isReverse, std::move(func));
 }
 
 }  // namespace stage

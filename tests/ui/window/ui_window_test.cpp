@@ -63,6 +63,14 @@ constexpr const char* WINDOW = R"({"nodes": [
   {"name": "b", "parent": 8}
 ]})";
 
+// A card of an atlas picked up by drag and drop.
+constexpr const char* DRAG = R"({"nodes": [
+  {"name": "Drag", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+   "components": {"Canvas": {}, "UIBehaviour": {}}},
+  {"name": "card", "parent": 0, "rect": {"anchorMin": [0.8, 0.8], "anchorMax": [0.8, 0.8], "sizeDelta": [100, 100]},
+   "components": {"UIImage": {"atlasName": "Common", "spriteName": "gem"}}}
+]})";
+
 // The first transfer lies over the second, both over the button, both passing what they hear on.
 constexpr const char* TRANSFERS = R"({"nodes": [
   {"name": "Over", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
@@ -101,6 +109,7 @@ protected:
         const Bytes png = pack::EncodePng(Pixels({8, 8}, {255, 255, 255, 255}));
         maker.Add("bundles/ui/Hello.template.json", WINDOW)
             .Add("bundles/ui/Over.template.json", TRANSFERS)
+            .Add("bundles/ui/Drag.template.json", DRAG)
             .Add("bundles/ui/Cover.template.json", WINDOW)
             .Add("bundles/ui/MaskA.template.json", WINDOW)
             .Add("bundles/ui/MaskB.template.json", WINDOW)
@@ -122,7 +131,8 @@ protected:
                  "MaskB\tui\tPopup\t0\t1\t\t0\t\t\t0\t0\t\t0\t128,0,1\n"
                  "Drags\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
                  "Kid\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
-                 "Item\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n")
+                 "Item\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
+                 "Drag\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n")
             // The buttons' default click sound.
             .Add("bundles/sounds/Click.wav", MakeSineWav(0.05f, 440, 8000))
             .Add("text/Cfg/Sound.tsv",
@@ -187,6 +197,24 @@ TEST_F(UIWindowTest, LuaOpensAWindowAndHearsARealClickOnItsButton) {
     Run("UI.tables.Hello.window:RegisterEvent(1, 'okBtn') UI.tables.Hello.window:Text_SetText('title', 'Hi')");
     Tap();
     Run("assert(UI.calls[#UI.calls] == 'event 1 okBtn', UI.calls[#UI.calls])");
+}
+
+TEST_F(UIWindowTest, ACloneDragOfAnAtlasImageHoldsAReferenceOfItsOwnUntilTheDrop) {
+    Open("Drag");
+    Run("UI.tables.Drag.window:RegisterEvent(8, 'card') UI.tables.Drag.window:RegisterEvent(9, 'card')");
+    UIAtlasMgr& atlases = *UIMgr::uiAtlasMgr();
+    const size_t held = atlases.RefCount("Common");
+    const Vec2 screen(Device::screenSize());
+    const Vec2 at = screen * 0.8f;
+    EventSystem::PointerDown(-1, at);
+    Advance(1);
+    EXPECT_EQ(atlases.RefCount("Common"), held + 1) << "the proxy is an image of the atlas too";
+    EventSystem::PointerMove(-1, screen * 0.5f);
+    Advance(1);
+    EventSystem::PointerUp(-1, screen * 0.5f);
+    Advance(2);
+    Run("assert(UI.calls[#UI.calls] == 'event 9 card', UI.calls[#UI.calls])");
+    EXPECT_EQ(atlases.RefCount("Common"), held) << "the dropped proxy let its reference go";
 }
 
 TEST_F(UIWindowTest, AScriptThatDestroysItsWindowInsideEachCallbackGetsErrorsAfterwardsAndNoCrash) {

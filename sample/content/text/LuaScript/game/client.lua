@@ -1,13 +1,25 @@
--- What the host calls in the sample game: the start of the game's logic and the quit.
+-- What the host calls in the sample game: the start of the game's logic and the quit. The game goes from the login
+-- window to the hall, and from the hall's battle button to the battlefield, through the loading screen.
+local Timer = require("game.timer")
+local Loading = require("ui.loading")
+local Login = require("game.login")
+local Hall = require("game.hall.hall")
+local FieldMenu = require("game.field_menu")
+require("ui.toast")
+
 local Client = {}
 
 local EventGameInitSucc = 5151
-local EventSceneLoadingShow = 5056
-local EventLoadingShowComplete = 5057
-local EventSceneReady = 5058
+local EventCloseGameInitPanel = 5153
+local EventLaunchPanelClosed = 5308
 
 local HALL, BATTLEFIELD = 1, 2
 local units = {}
+
+UI.Register("Login", Login)
+UI.Register("Hall", Hall)
+UI.Register("Settings", require("game.hall.settings"))
+UI.Register("FieldMenu", FieldMenu)
 
 -- On the battlefield: two small armies, soldiers in front and archers behind, that march on each other and fight
 -- to the end on their own.
@@ -15,6 +27,7 @@ local EventEntityDead = 5212
 local alive = {}
 
 local function ShowUnits()
+    units = {}
     for camp, side in ipairs({-1, 1}) do
         alive[camp] = 0
         for index, z in ipairs({-1, 0, 1, -0.5, 0.5}) do
@@ -42,36 +55,46 @@ local function OnEntityDead(ev, rid)
     end
 end
 
-local EventCloseGameInitPanel = 5153
+local function OnSceneReady(sceneId)
+    if sceneId == HALL then
+        LuaLog.Info("Sample: in the hall")
+        UI.Open("Hall")
+    elseif sceneId == BATTLEFIELD then
+        ShowUnits()
+        UI.Open("FieldMenu")
+    end
+end
 
-UI.Register("Home", require("game.home"))
+Login.onDone = function(profile)
+    Hall.profile = profile
+    SceneMgr.SwitchScene(HALL)
+end
 
-local ticks = 0
+FieldMenu.onLeave = function() SceneMgr.SwitchScene(HALL) end
+
+Hall.onBattle = function(lineup)
+    Client.lineup = lineup
+    UIMgr.HideUI("Hall", true)
+    SceneMgr.SwitchScene(BATTLEFIELD)
+end
 
 function Client.BeginInitGame(saveKey)
     LuaLog.Info("Sample: begin the game, " .. (saveKey ~= "" and "with" or "without") .. " a save key")
-    LuaOptimizeTimer.Init(function() ticks = ticks + 1 end)
+    LuaOptimizeTimer.Init(Timer.Tick)
+    Loading.Init(OnSceneReady)
     EventMgr.Register(EventGameInitSucc, function()
         LuaLog.Info("Sample: start-up done (event 5151), language " .. MultiLangMgr.GetCurrentLang())
-        UI.Open("Home")
         EventMgr.Notify(EventCloseGameInitPanel)
-        SceneMgr.SwitchScene(HALL)
     end)
-    -- The sample has no loading screen: it is "shown" at once.
     EventMgr.Register(EventEntityDead, OnEntityDead)
-    EventMgr.Register(EventSceneLoadingShow, function() EventMgr.Notify(EventLoadingShowComplete) end)
-    EventMgr.Register(EventSceneReady, function(ev, sceneId)
-        if sceneId == HALL then
-            LuaLog.Info("Sample: in the hall")
-            SceneMgr.SwitchScene(BATTLEFIELD)
-        elseif sceneId == BATTLEFIELD then
-            ShowUnits()
-        end
+    -- The launch screen goes once its last line has been read; the login comes up behind it.
+    EventMgr.Register(EventLaunchPanelClosed, function()
+        UI.Open("Login")
     end)
 end
 
 function Client.Quit()
-    LuaLog.Info("Sample: quit after " .. ticks .. " Lua ticks")
+    LuaLog.Info("Sample: quit after " .. Timer.ticks .. " Lua ticks")
 end
 
 return Client

@@ -1,0 +1,227 @@
+#include "ui/widgets/ui_fill_widgets.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "base/time/time_mgr.h"
+#include "base/util/log.h"
+#include "base/util/stage_ext.h"
+#include "platform/engine/clock.h"
+#include "platform/math/random.h"
+#include "platform/scene/node.h"
+#include "platform/util/format.h"
+#include "ui/widgets/ui_image.h"
+#include "ui/widgets/ui_layout_group.h"
+#include "ui/window/ui_behaviour.h"
+
+namespace stage {
+
+STAGE_COMPONENT(UISpriteNumbers);
+STAGE_COMPONENT(UIImageAnim);
+STAGE_COMPONENT(FillAmountFitter);
+STAGE_COMPONENT(UIRandomFillAmount);
+STAGE_COMPONENT(UIAutoFillMount);
+STAGE_COMPONENT(UICustomCurve);
+
+namespace {
+
+std::string PathOf(const Component* component) {
+    return StageExt::GetFullPath(component->transform(), nullptr);
+}
+
+}  // namespace
+
+// ---- UISpriteNumbers ----
+
+void UISpriteNumbers::Awake() {
+    _Init();
+}
+
+void UISpriteNumbers::_Init() {
+    if (_isInit) return;
+    _isInit = true;
+    _layoutGroup = node()->GetComponent<UIHorizontalLayoutGroup>();
+    if (UIHorizontalLayoutGroup* group = _layoutGroup.Get()) group->isAutoFit = false;
+    if (tmpImg) _imgs.push_back(tmpImg);
+}
+
+void UISpriteNumbers::SetNumber(int num) {
+    if (num == _currentVal) return;
+    _currentVal = num;
+    _Init();
+    // Digits from the lowest up, then shown from the most significant.
+    static std::vector<int> numbers = [] {
+        std::vector<int> made;
+        made.reserve(5);
+        return made;
+    }();
+    numbers.clear();
+    int64_t rest = num;
+    if (rest >= 10) {
+        while (rest >= 10) {
+            numbers.push_back(static_cast<int>(rest % 10));
+            rest /= 10;
+        }
+    }
+    size_t used = 0;
+    _Show(used++, static_cast<int>(rest));
+    for (auto digit = numbers.rbegin(); digit != numbers.rend(); ++digit) _Show(used++, *digit);
+    for (size_t at = used; at < _imgs.size(); ++at) {
+        if (UIImage* image = _imgs[at].Get()) image->node()->SetActive(false);
+    }
+    if (UIHorizontalLayoutGroup* group = _layoutGroup.Get()) group->Sort();
+}
+
+void UISpriteNumbers::_Show(size_t at, int digit) {
+    const std::string name = Format("{0}{1}", prefix, digit);
+    if (at < _imgs.size()) {
+        if (UIImage* image = _imgs[at].Get()) {
+            image->SetSpriteName(name);
+            image->node()->SetActive(true);
+        }
+        return;
+    }
+    UIImage* original = tmpImg.Get();
+    if (!original) return;
+    Node* made = Instantiate(original->node(), node());
+    made->SetActive(true);
+    auto* image = made->GetComponent<UIImage>();
+    image->SetSpriteName(name);
+    _imgs.emplace_back(image);
+}
+
+// ---- UIImageAnim ----
+
+void UIImageAnim::Awake() {
+    _image = node()->GetComponent<UIImage>();
+    TPFrameAnim::Awake();
+}
+
+void UIImageAnim::SetSpriteName(std::string_view name) {
+    if (UIImage* image = _image.Get()) image->SetSpriteName(name);
+}
+
+// ---- FillAmountFitter ----
+
+void FillAmountFitter::Awake() {
+    RectTransform* follower = followObject.Get();
+    if (!follower) {
+        Log::Err<FillAmountFitter>("The followObject is null!, Path:{0}", PathOf(this));
+        return;
+    }
+    if (follower->node()->parent() != node()) {
+        Log::Err<FillAmountFitter>("The followObject must be child!, Path:{0}", PathOf(this));
+        return;
+    }
+    follower->SetAnchorMin({0.5f, 0.5f});
+    follower->SetAnchorMax({0.5f, 0.5f});
+    _targetImage = node()->GetComponent<UIImage>();
+    if (UIImage* image = _targetImage.Get()) {
+        image->OnFillAmountUpdated([self = Ref<FillAmountFitter>(this)] {
+            if (FillAmountFitter* fitter = self.Get()) fitter->UpdateTargetPos();
+        });
+    }
+    UpdateTargetPos();
+}
+
+void FillAmountFitter::UpdateTargetPos() {
+    UIImage* image = _targetImage.Get();
+    RectTransform* follower = followObject.Get();
+    if (!image || !follower) return;
+    const Vec3 edge = image->GetFillAmountPos();
+    follower->SetAnchoredPosition({edge.x, edge.y});
+}
+
+// ---- UIRandomFillAmount ----
+
+void UIRandomFillAmount::Awake() {
+    UIImage* image = node()->GetComponent<UIImage>();
+    if (!image || image->type() != ImageType::Filled) {
+        SetEnabled(false);
+        throw std::runtime_error(Format("UIImage type is error：{0}", PathOf(this)));
+    }
+    _image = image;
+    image->SetFillAmount(1);
+    _curFillAmount = 1;
+    _dstFillAmount = Random::Shared().Range(MIN_FILLAMOUNT, MAX_FILLAMOUNT);
+    _isDecrease = true;
+}
+
+void UIRandomFillAmount::Update() {
+    UIImage* image = _image.Get();
+    if (!image) return;
+    const float step = speed * Clock::deltaTime();
+    if (_isDecrease) {
+        _curFillAmount -= step;
+        if (_curFillAmount <= _dstFillAmount) {
+            _dstFillAmount = Random::Shared().Range(_curFillAmount, MAX_FILLAMOUNT);
+            _isDecrease = false;
+        }
+    } else {
+        _curFillAmount += step;
+        if (_curFillAmount >= _dstFillAmount) {
+            _dstFillAmount = Random::Shared().Range(MIN_FILLAMOUNT, _curFillAmount);
+            _isDecrease = true;
+        }
+    }
+    image->SetFillAmount(_curFillAmount);
+}
+
+// ---- UIAutoFillMount ----
+
+void UIAutoFillMount::BeginAutoFill(int64_t startTime, int64_t endTime, bool isReverse, LuaFunction onComplete) {
+    if (!_image) _image = node()->GetComponent<UIImage>();
+    if (!_image) {
+        Log::Err<UIAutoFillMount>("UIImage is missing!");
+        return;
+    }
+    _startTime = startTime * 1000;
+    _endTime = endTime * 1000;
+    _totalTime = _endTime - _startTime;
+    _isReverse = isReverse;
+    _onComplete = std::move(onComplete);
+    _isAutoFill = true;
+}
+
+void UIAutoFillMount::StopAutoFill() {
+    _isAutoFill = false;
+    _startTime = 0;
+}
+
+void UIAutoFillMount::_Clear() {
+    _isAutoFill = _isReverse = false;
+    _startTime = _endTime = _totalTime = 0;
+    _onComplete = {};
+}
+
+void UIAutoFillMount::LateUpdate() {
+    if (!_isAutoFill) return;
+    UIImage* image = _image.Get();
+    if (!image) {
+        _Clear();
+        return;
+    }
+    const int64_t now = TimeMgr::serverMillisecond();
+    if (now < _endTime && _totalTime > 0) {
+        const float left = static_cast<float>(static_cast<double>(_endTime - now) / static_cast<double>(_totalTime));
+        image->SetFillAmount(_isReverse ? 1 - left : left);
+        return;
+    }
+    image->SetFillAmount(_isReverse ? 1.0f : 0.0f);
+    // Cleared first: the function may begin the next fill.
+    const LuaFunction onComplete = std::exchange(_onComplete, {});
+    _Clear();
+    if (!onComplete) return;
+    try {
+        onComplete.Call();
+    } catch (const LuaError& error) {
+        LogUICallbackError(error);
+    }
+}
+
+void UIAutoFillMount::OnDestroy() {
+    _Clear();
+}
+
+}  // namespace stage
