@@ -55,8 +55,9 @@ function fetch(class, kept)
     if not window or not pcall(function() return window.uiName end) then window = open() end
     return window
 end
-extra = { n = 12, "okBtn", "title", "toggle", "slider", "icon", "List/Content", "input", "nothing", "../", "Win/..",
-    function() UIMgr.DestroyUI('Win') end, string.rep("okBtn/", 20000) }
+extra = { n = 8, "okBtn", "title", "Item", "nothing", "../", "Win/..", function() UIMgr.DestroyUI('Win') end,
+    string.rep("okBtn/", 20000) }
+widgets = { "okBtn", "title", "toggle", "slider", "icon", "List/Content", "input" }
 live = { UIBehaviour = "UIBase", UIEventHandler = false, EntityLoader = false }
 )";
 
@@ -90,7 +91,7 @@ TEST_F(HostileLiveBindingTest, LiveAndDestroyedObjectsRefuseHostileCallsWithoutC
 
     // Live: each call on a window that is there, opened again when a call destroyed it; then what the calls kept
     // (callbacks, tweens, timers, routines) runs.
-    Run("walkLive(members, live, fetch, extra, false)");
+    Run("walkLive(members, live, fetch, extra, widgets, false)");
     Advance(3s);
     Advance(30);
     const int liveFailures = LuaMgr::Instance()->Invoke<int>("failureCount");
@@ -101,7 +102,7 @@ TEST_F(HostileLiveBindingTest, LiveAndDestroyedObjectsRefuseHostileCallsWithoutC
     Run("UIMgr.DestroyUI('Win')");
     Advance(2);
     Run("assert(not pcall(function() return UI.lastRecord.fromName end), 'the record outlived its window')");
-    Run("walkLive(members, live, fetch, extra, true)");
+    Run("walkLive(members, live, fetch, extra, widgets, true)");
     Advance(3s);
     EXPECT_GT(LuaMgr::Instance()->Invoke<int>("failureCount"), liveFailures) << "calls on dead objects all succeeded";
 

@@ -71,9 +71,10 @@ function walk(all)
 end
 -- Every method and writable property of each class that `fetch(class)` gives a live object of (the methods of its
 -- bases too), called on that object with the hostile values and with `extra`, the values that mean something to
--- it (names that exist and names that do not, callbacks that destroy it). `fetch` may give a fresh object when a
+-- it (names that exist and names that do not, callbacks that destroy it); a parameter "uiName" is given each of
+-- `widgets` in turn while the others take the hostile values. `fetch` may give a fresh object when a
 -- call destroyed the last one; `fetch(class, true)` gives the object kept at the start, live or not.
-function walkLive(members, bases, fetch, extra, kept)
+function walkLive(members, bases, fetch, extra, widgets, kept)
     local values = { n = hostile.n + extra.n }
     for i = 1, hostile.n do values[i] = hostile[i] end
     for i = 1, extra.n do values[hostile.n + i] = extra[i] end
@@ -100,20 +101,33 @@ function walkLive(members, bases, fetch, extra, kept)
                     end
                 else
                     local f = _G[member.class][member.name]
-                    local width = 0
-                    for _, overload in ipairs(member.overloads) do width = math.max(width, #overload) end
-                    local first = member.overloads[1] or {}
-                    try(function(...) return f(self(), ...) end, {}, 0)
-                    for v = 1, values.n do
-                        for position = 1, width do
-                            local args = {}
-                            for i = 1, width do args[i] = plausible(first[i] or "") end
-                            args[position] = values[v]
-                            try(function(...) return f(self(), ...) end, args, width)
+                    local function call(...) return f(self(), ...) end
+                    try(call, {}, 0)
+                    for _, overload in ipairs(member.overloads) do
+                        local width = #overload
+                        -- A widget's name is each real widget in turn, so that the other arguments reach it.
+                        local named = false
+                        for i = 1, width do named = named or overload.names[i] == "uiName" end
+                        for _, widget in ipairs(named and widgets or { false }) do
+                            local base = {}
+                            for i = 1, width do
+                                base[i] = overload.names[i] == "uiName" and widget or plausible(overload[i])
+                            end
+                            try(call, base, width)
+                            for v = 1, values.n do
+                                for position = 1, width do
+                                    local args = {}
+                                    for i = 1, width do args[i] = base[i] end
+                                    args[position] = values[v]
+                                    try(call, args, width)
+                                end
+                            end
                         end
-                        local all = {}
-                        for i = 1, width + 1 do all[i] = values[v] end
-                        try(function(...) return f(self(), ...) end, all, width + 1)
+                        for v = 1, values.n do
+                            local all = {}
+                            for i = 1, width + 1 do all[i] = values[v] end
+                            try(call, all, width + 1)
+                        end
                     end
                 end
             end
@@ -138,8 +152,12 @@ inline std::string HostileMembers(const LuaBindingDocs& docs, int* count) {
                 property ? "true" : "false", member.writable ? "true" : "false");
             for (const LuaSignatureDoc& overload : member.overloads) {
                 list += "{";
-                for (const LuaParamDoc& param : overload.params) list += "\"" + param.type + "\",";
-                list += "},";
+                std::string names;
+                for (const LuaParamDoc& param : overload.params) {
+                    list += "\"" + param.type + "\",";
+                    names += "\"" + param.name + "\",";
+                }
+                list += "names = {" + names + "}},";
             }
             list += "}},\n";
         }

@@ -116,7 +116,8 @@ void UIScrollView::_Init() {
 void UIScrollView::UpdateContentSize(int count) {
     RectTransform* rect = content.Get();
     if (!rect) return;
-    const int lines = count > 0 ? (count + _PerLine() - 1) / _PerLine() : 0;
+    // Rounded up without adding first, which would overflow near the largest count.
+    const int lines = count > 0 ? count / _PerLine() + (count % _PerLine() != 0 ? 1 : 0) : 0;
     const Vec2 own = rectTransform()->rect().size();
     if (_IsVertical()) {
         const float along = lines * cellSize.y + std::max(0, lines - 1) * verticalSpaceing + paddingTop + paddingBottom;

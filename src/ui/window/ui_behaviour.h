@@ -220,6 +220,7 @@ public:
     void _PlayBindEffects();
 
 protected:
+    using UIBase::CancelDragDrop;
     void _OnTriggerEvent(Node* node, UIEventHandler* handler) override;
 
 private:
