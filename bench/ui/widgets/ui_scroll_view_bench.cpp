@@ -62,7 +62,9 @@ UIBehaviour* ListWindow() {
             filled = 0
             function Fill(t, name, index) filled = filled + 1 end
         )");
-        pack::PackPackage(folder / "content", folder / "game.pkg");
+        for (const std::string& error : pack::PackPackage(folder / "content", folder / "game.pkg")) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+        }
         Package::Mount(folder / "game.pkg", folder / "data");
         LuaMgr* host = LuaMgr::Instance();
         host->rootPath("LuaScript");
