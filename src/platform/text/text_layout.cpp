@@ -2,9 +2,11 @@
 
 #include <fribidi.h>
 #include <linebreak.h>
+#include <limits>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -232,7 +234,7 @@ std::vector<const Shaped*> VisualOrder(const Paragraph& paragraph, int start, in
         for (; at != to && at->cluster >= start && at->cluster < end; ++at) segment.glyphs.push_back(&*at);
         if (!segment.glyphs.empty()) segments.push_back(std::move(segment));
     }
-    FriBidiLevel highest = 0, lowestOdd = 255;
+    FriBidiLevel highest = 0, lowestOdd = std::numeric_limits<FriBidiLevel>::max();
     for (const Segment& segment : segments) {
         highest = std::max(highest, segment.level);
         if (segment.level % 2) lowestOdd = std::min(lowestOdd, segment.level);
