@@ -91,7 +91,7 @@ public:
     template <class... Args>
     LuaRef CallLuaMethod(std::string_view method, const Args&... args);
 
-    // Life (Parts 6.103, 6.107).
+    // Life.
     void OnMainUILoaded(const UICfg* row);
     void OnChildUILoaded(UIBehaviour* mainUI, const UICfg* row);
     virtual void Init(const std::string& uiName);
@@ -123,7 +123,7 @@ public:
     void AddUsedAsset(const std::string& path, const std::string& name);
     void UpdateRaycaster();
 
-    // Widget names (Part 6.107). FindChildUI serves a name from the cache once found; a miss searches the path below
+    // Widget names. FindChildUI serves a name from the cache once found; a miss searches the path below
     // the window's node each time.
     Node* FindChildUI(std::string_view name);
     const std::string& GetChildUIName(Node* node);
@@ -148,7 +148,7 @@ public:
     Node* AddNewChildNow(Node* parent, const std::string& cfgName, const std::string& name);
     void AddNewChildNow(std::string_view parentName, const std::string& cfgName, const std::string& name);
 
-    // Transform operations by widget name (Part 6.121); a missing node logs and gives 0, "" or the zero vector.
+    // Transform operations by widget name; a missing node logs and gives 0, "" or the zero vector.
     std::string GetSibingIndexName(std::string_view uiName, int index);
     void SetAsLastSibling(std::string_view uiName);
     void SetAsFirstSibling(std::string_view uiName);
@@ -212,7 +212,7 @@ protected:
     void _OnTriggerEvent(Node* node, UIEventHandler* handler) override;
     void _SetActiveInternal();
     void _SetDeactiveInternal();
-    /// The nested windows among the node's children and grandchildren (Part 6.107).
+    /// The nested windows among the node's children and grandchildren.
     void _InitChildUIs(Node* node, int depth, UIBehaviour* mainUI, UIBehaviour* parentUI);
     void _LoadUIFxData();
     /// The node of a transform operation, or null after logging "<op> error, child ui[window：name] not found! ".

@@ -32,7 +32,7 @@ public:
     void OnHideComplete() override;
     void OnWillDestroy() override;
 
-    // Masks (Part 6.104).
+    // Masks.
     void SetMask() override;
     void RemoveMask() override;
     /// An independent mask of this window alone; alpha 0 to 255.
@@ -40,7 +40,7 @@ public:
     void SetMaskCloseFunc(LuaFunction func) { _maskCloseFunc = std::move(func); }
     const LuaFunction& maskCloseCallback() const { return _maskCloseFunc; }
 
-    // Events by widget name (Part 6.105).
+    // Events by widget name.
     void RegisterEvent(int type, std::string_view name);
     void RemoveEvent(int type, std::string_view name);
     void CancelDragDrop(std::string_view name) { _CancelDragDropByName(name); }

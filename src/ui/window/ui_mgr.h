@@ -35,7 +35,7 @@ struct UICfg;
 /// Lua function "UI.DestroyUI", and Lua destroys them with DestroyUI. Main thread only.
 class UIMgr {
 public:
-    // The root (Part 6.101).
+    // The root.
     static void InitRoot();
     static Node* uiRoot();
     static RectTransform* uiRootRect();
@@ -47,7 +47,7 @@ public:
     static float GetRootHeight();
     static Vec2 GetUIRootSize();
 
-    // The manager (Part 6.102).
+    // The manager.
     /// Once: the animation, effect and atlas managers, then event 5108.
     static void Init();
     static bool isInit() { return IsFlag(1); }
@@ -79,7 +79,7 @@ public:
     /// Hands the window to Lua for destruction ("UI.DestroyUI").
     static void DestroyUIByLua(const std::string& uiName);
 
-    // Masks (Part 6.104); alpha 0 to 1.
+    // Masks; alpha 0 to 1.
     static void SetUIMask(UIBehaviour* ui, float alpha, bool isThrough, bool isClose, bool isIndependent,
                           const LuaFunction& closeCallBack);
     static void ResetMaskPos(UIBehaviour* ui);
