@@ -21,7 +21,7 @@ class KnDescr;
 /// `ui_behaviour_<family>.cpp`. Every failure logs one error line and returns the operation's failure value (false,
 /// 0, -1 for UISlider_GetVal, "" for Input_GetText). The families of the composite widgets (countdown texts, sprite
 /// numbers, layout groups, scroll and page views, tips, guide mask, automatic fills), and the animation and effect
-/// operations of the window, are declared in the marked sections at the end, each by the engineer of its widgets.
+/// operations of the window, are declared in the marked sections at the end.
 class UIBehaviour : public UIBase {
 public:
     // Life.
@@ -154,10 +154,7 @@ public:
     using UIBase::IsActiveInHierarchy;
     using UIBase::IsActiveSelf;
 
-    // ---- Composite widgets of the next issue: countdown texts (TextCD_), Image_AutoFill4TimeStamp,
-    // UISpriteNums_SetNum, UIVertLayourGroup_Sort, UIHoriLayourGroup_Sort, UIScrollView_, SetScrollRect*,
-    // UIPageView_, UIPView_, Toast_ShowErrorTips, SetGuideMask. Declared here, defined in their own
-    // ui_behaviour_<family>.cpp files. ----
+    // ---- The composite widgets: each family is defined in its own ui_behaviour_<family>.cpp. ----
 
     // Countdown texts and layout groups (ui_behaviour_widgets.cpp). The TextCD_ operations that set a function or
     // begin a countdown add the countdown to the child when it has none.
