@@ -74,7 +74,7 @@ void NavGrid::Scan() {
     _scanned = true;
 }
 
-void NavGrid::Update(const Vec3& centre, const Vec3& extents) {
+void NavGrid::UpdateBox(const Vec3& centre, const Vec3& extents) {
     if (_nodes.empty()) return;
     const Vec3 reach = glm::abs(extents);
     const int low = NodeIndexAt(centre - reach), high = NodeIndexAt(centre + reach);

@@ -38,7 +38,7 @@ public:
     /// Lays the nodes out again and tests every one.
     void Scan();
     /// Tests again the nodes whose centres lie within the box about `centre`, `extents` each way (half its size).
-    void Update(const Vec3& centre, const Vec3& extents);
+    void UpdateBox(const Vec3& centre, const Vec3& extents);
     /// The way from the node nearest `from` to the node nearest `to`, as world points, first to last. A blocked end
     /// is replaced by the nearest walkable node (for the goal, the nearest one that the start can reach). False, with
     /// `path` empty, when no walkable node can be had or the goal lies apart from the start: that is known from the

@@ -97,7 +97,7 @@ int NavSystem::outstandingCount() {
 
 void NavSystem::UpdateGraphs(const Vec3& centre, const Vec3& extents) {
     const std::vector<NavGrid*> grids = State().graphs;
-    for (NavGrid* grid : grids) grid->Update(centre, extents);
+    for (NavGrid* grid : grids) grid->UpdateBox(centre, extents);
 }
 
 void NavSystem::_Deliver() {
