@@ -239,26 +239,24 @@ void EntityMgr::_OnCreateAvatarCmd(Cmd& cmd) {
     _BeginGenerateEntity(cmd);
 }
 
-void EntityMgr::_OnBeginEntityAI(const int& rid) {
+IEntityAIMgr* EntityMgr::GetEntityAI(int rid, std::string_view failPrefix) const {
     Entity* e = GetEntity(rid);
     if (!e) {
-        Log::Err("Entity is not found, rid = {0}", rid);
+        Log::Err("{0}Entity is not found, rid = {1}", failPrefix, rid);
     } else if (!e->aiMgr()) {
-        Log::Err("Entity missing AI components, rid = {0}", rid);
+        Log::Err("{0}Entity missing AI components, rid = {1}", failPrefix, rid);
     } else {
-        e->aiMgr()->Active();
+        return e->aiMgr();
     }
+    return nullptr;
+}
+
+void EntityMgr::_OnBeginEntityAI(const int& rid) {
+    if (IEntityAIMgr* ai = GetEntityAI(rid)) ai->Active();
 }
 
 void EntityMgr::_OnDeactiveEntityAI(const int& rid) {
-    Entity* e = GetEntity(rid);
-    if (!e) {
-        Log::Err("Entity is not found, rid = {0}", rid);
-    } else if (!e->aiMgr()) {
-        Log::Err("Entity missing AI components, rid = {0}", rid);
-    } else {
-        e->aiMgr()->Deactive();
-    }
+    if (IEntityAIMgr* ai = GetEntityAI(rid)) ai->Deactive();
 }
 
 void EntityMgr::_OnPlaySkillMoveCmd(Cmd& cmd) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace stage {
 
 class Cmd;
 class Entity;
+class IEntityAIMgr;
 struct HeroLevelCfg;
 
 /// The live entities of the battle: by rid, by type and in creation order, the three always holding the same ones.
@@ -30,6 +32,8 @@ public:
     void Update(float deltaTime);
     /// Null when none.
     Entity* GetEntity(int rid) const;
+    /// The AI of the entity, or null after logging the missing entity or AI behind `failPrefix`.
+    IEntityAIMgr* GetEntityAI(int rid, std::string_view failPrefix = "") const;
     const std::vector<Entity*>& entityList() const { return _entityList; }
     /// Empty for a type outside 1 to 7.
     const std::vector<Entity*>& GetEntities(EntityType type) const;

@@ -286,25 +286,11 @@ EntityLoader* SceneMgr::BeginLoadEntity() {
 }
 
 void SceneMgr::ActiveEntityAI(int rid) {
-    Entity* e = EntityMgr::Instance().GetEntity(rid);
-    if (!e) {
-        Log::Err("Active ai failed, Entity is not found, rid = {0}", rid);
-    } else if (!e->aiMgr()) {
-        Log::Err("Active ai failed, Entity missing AI components, rid = {0}", rid);
-    } else {
-        e->aiMgr()->Active();
-    }
+    if (IEntityAIMgr* ai = EntityMgr::Instance().GetEntityAI(rid, "Active ai failed, ")) ai->Active();
 }
 
 void SceneMgr::DeactiveEntityAI(int rid) {
-    Entity* e = EntityMgr::Instance().GetEntity(rid);
-    if (!e) {
-        Log::Err("Entity is not found, rid = {0}", rid);
-    } else if (!e->aiMgr()) {
-        Log::Err("Entity missing AI components, rid = {0}", rid);
-    } else {
-        e->aiMgr()->Deactive();
-    }
+    if (IEntityAIMgr* ai = EntityMgr::Instance().GetEntityAI(rid)) ai->Deactive();
 }
 
 void SceneMgr::ActiveBuilding(int rid) {
