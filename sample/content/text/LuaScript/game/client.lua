@@ -5,6 +5,7 @@ local Loading = require("ui.loading")
 local Login = require("game.login")
 local Hall = require("game.hall.hall")
 local FieldMenu = require("game.field_menu")
+local Reconnect = require("game.reconnect")
 require("ui.toast")
 
 local Client = {}
@@ -57,7 +58,7 @@ end
 
 local function OnSceneReady(sceneId)
     if sceneId == HALL then
-        LuaLog.Info("Sample: in the hall")
+        LuaLog.Info("Sample: in the hall after " .. math.floor(LuaOptimizeTimer.nowTime / 1000) .. " s of play")
         UI.Open("Hall")
     elseif sceneId == BATTLEFIELD then
         ShowUnits()
@@ -67,6 +68,7 @@ end
 
 Login.onDone = function(profile)
     Hall.profile = profile
+    if profile.online then Reconnect.Keep(profile.name) end
     SceneMgr.SwitchScene(HALL)
 end
 
