@@ -8,6 +8,10 @@
 #include "battle/entity/entity_mgr.h"
 #include "battle/numbers/number_templates.h"
 #include "battle/util/btle_scene.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/graphic.h"
+#include "platform/render/camera.h"
+#include "platform/render/layers.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/text/text.h"
@@ -22,6 +26,8 @@ class EntityUIMgrTest : public BattleTest {
 protected:
     EntityUIMgrTest() {
         tables["UI"] = "h\n" + AddNumberTemplates(maker);
+        // As the sample names them: the UI's camera draws only "UI".
+        RenderLayers::Configure({"Default", "", "", "", "", "UI", "InactiveUI"});
         Start();
         UIMgr::InitRoot();
         Kinetra::init();
@@ -55,6 +61,22 @@ TEST_F(EntityUIMgrTest, ADamageShowsItsDigitsAndMarkersAndIsParkedOnceBothTweens
     EXPECT_EQ(Root()->children()[0], number) << "reused from the cache";
     EXPECT_TRUE(number->Find("root/block")->activeSelf());
     EXPECT_FALSE(number->Find("root/crit")->activeSelf());
+}
+
+TEST_F(EntityUIMgrTest, EveryPartOfAShowingNumberIsOnALayerThatTheUICameraDraws) {
+    const Camera* camera = UIMgr::uiCanvas()->drawCamera();
+    ASSERT_TRUE(camera);
+    ASSERT_FALSE(camera->DrawsLayer(0)) << "the fixture's UI camera must not draw the templates' own layer";
+    EXPECT_TRUE(camera->DrawsLayer(Root()->layer()));
+    ui->ShowDamage(0x800, 12);
+    ui->ShowCure(5);
+    ui->ShowDodge();
+    ASSERT_EQ(Root()->childCount(), 3);
+    for (Node* number : Root()->children()) {
+        for (Graphic* graphic : number->GetComponentsInChildren<Graphic>(true)) {
+            EXPECT_TRUE(camera->DrawsLayer(graphic->node()->layer())) << graphic->node()->name();
+        }
+    }
 }
 
 TEST_F(EntityUIMgrTest, FiveNumbersCapDamageButNotCuresOrDodgesAndTheHallShowsNone) {
