@@ -25,6 +25,18 @@ function BillboardMgr.SetElementText(id, uiName, text) end
 
 ---@param id integer
 ---@param uiName string
+---@param startTime integer
+---@param endTime integer
+---@param isReverse boolean
+---@param onComplete? function
+function BillboardMgr.BeginAutoFillMount(id, uiName, startTime, endTime, isReverse, onComplete) end
+
+---@param id integer
+---@param uiName string
+function BillboardMgr.StopAutoFillMount(id, uiName) end
+
+---@param id integer
+---@param uiName string
 ---@param endTime integer
 ---@param format string
 function BillboardMgr.BeginAutoCoundown(id, uiName, endTime, format) end
