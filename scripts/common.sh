@@ -10,3 +10,20 @@ build() {
     [[ -f build/$preset/build.ninja ]] || cmake --preset "$preset" --log-level=WARNING >/dev/null
     cmake --build "build/$preset" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" ${1:+--target "$@"}
 }
+
+# start_sample_server LOG [SERVER OPTION...]: starts the sample's server on loopback, sets $server to its pid and
+# returns once it listens (it prints its addresses then); fails with its log when it cannot.
+start_sample_server() {
+    local log=$1
+    shift
+    build/release/bin/stage-sample-server "$@" >"$log" 2>&1 &
+    server=$!
+    for _ in $(seq 100); do
+        grep -q "sample server:" "$log" 2>/dev/null && return 0
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "the sample server did not start" >&2
+    cat "$log" >&2
+    return 1
+}

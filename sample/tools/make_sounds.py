@@ -87,6 +87,31 @@ def main():
         if semi is not None:
             mix(music, tone(note(semi + 3), beat * 0.9, 0.16, decay=beat * 0.8, shape="bell"), i * beat)
     write("HallMusic", music[: int(RATE * beat * 32)])
+    # The battle's sounds. A blow: a thud of low noise with a short metal ring.
+    n = int(RATE * 0.18)
+    hit, last = [], 0.0
+    for i in range(n):
+        t = i / n
+        last += (random.uniform(-1, 1) - last) * 0.3
+        hit.append(last * math.exp(-6 * t) * 0.9)
+    write("Hit", mix(hit, tone(note(14), 0.12, 0.18, decay=0.05, shape="bell"), 0.0))
+    # A bowstring: a short falling twang.
+    twang = [math.sin(2 * math.pi * (320 - 900 * i / RATE) * i / RATE) * math.exp(-18 * i / RATE) * 0.5
+             for i in range(int(RATE * 0.2))]
+    write("Bow", twang)
+    # A cure: three soft rising bells.
+    heal = tone(note(12), 0.3, 0.25, shape="bell")
+    mix(heal, tone(note(16), 0.3, 0.25, shape="bell"), 0.08)
+    write("Heal", mix(heal, tone(note(19), 0.45, 0.25, shape="bell"), 0.16))
+    # Victory: a bright fanfare; defeat: a falling minor line.
+    fanfare = []
+    for k, (semi, length) in enumerate([(3, 0.14), (7, 0.14), (10, 0.14), (15, 0.7)]):
+        mix(fanfare, tone(note(semi), length + 0.2, 0.35, decay=length + 0.2, shape="square"), k * 0.15)
+    write("Victory", fanfare)
+    lament = []
+    for k, semi in enumerate([3, 2, 0, -4]):
+        mix(lament, tone(note(semi - 12), 0.5, 0.3, attack=0.02, decay=0.6), k * 0.32)
+    write("Defeat", lament)
 
 
 if __name__ == "__main__":

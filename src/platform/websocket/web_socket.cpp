@@ -107,7 +107,7 @@ struct WebSocket::Impl : std::enable_shared_from_this<Impl> {
     websocket::stream<beast::tcp_stream> ws;
     beast::flat_buffer buffer;
     std::deque<Bytes> writes;
-    bool isWriting = false, isOpen = false, isAborted = false, isClosing = false, hasEnded = false;
+    bool isWriting = false, isPinging = false, isOpen = false, isAborted = false, isClosing = false, hasEnded = false;
     net::steady_timer pingTimer;
     Clock::Duration pingSentAt{};
     std::deque<int> roundTrips;
@@ -250,8 +250,12 @@ struct WebSocket::Impl : std::enable_shared_from_this<Impl> {
         pingTimer.expires_after(std::chrono::milliseconds(pingMilliseconds));
         pingTimer.async_wait([self = shared_from_this()](beast::error_code error) {
             if (error || !self->isOpen) return;
-            self->pingSentAt = Clock::Now();
-            self->ws.async_ping({}, [](beast::error_code) {});
+            // One ping at a time: the stream takes no second while the first waits behind a long write.
+            if (!self->isPinging) {
+                self->isPinging = true;
+                self->pingSentAt = Clock::Now();
+                self->ws.async_ping({}, [self](beast::error_code) { self->isPinging = false; });
+            }
             self->Ping();
         });
     }

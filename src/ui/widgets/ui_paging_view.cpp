@@ -162,12 +162,6 @@ bool UIPagingView::_UpdateItems() {
         if (!_createdIndexs.contains(_listItem[at]->index)) _Park(_listItem[at]);
     }
     std::vector<PooledRef<UIPagingViewItem>> shown(_listItem.begin(), _listItem.end());
-    int missing = 0;
-    for (const auto& [index, state] : _createdIndexs) {
-        const bool exists = std::any_of(_listItem.begin(), _listItem.end(),
-                                        [index](const UIPagingViewItem* item) { return item->index == index; });
-        if (!exists) ++missing;
-    }
     // The callbacks may ask again: those requests wait until every item is placed.
     _resLoadState = UIResLoadState::Loading;
     _lineItemNum = static_cast<int>(_createdIndexs.size());

@@ -5,7 +5,11 @@ local Loading = require("ui.loading")
 local Login = require("game.login")
 local Hall = require("game.hall.hall")
 local FieldMenu = require("game.field_menu")
-require("ui.toast")
+local Reconnect = require("game.reconnect")
+local Battle = require("game.battle.battle")
+local Pause = require("game.battle.pause")
+local Result = require("game.battle.result")
+local Toast = require("ui.toast")
 
 local Client = {}
 
@@ -14,63 +18,64 @@ local EventCloseGameInitPanel = 5153
 local EventLaunchPanelClosed = 5308
 
 local HALL, BATTLEFIELD = 1, 2
-local units = {}
 
 UI.Register("Login", Login)
 UI.Register("Hall", Hall)
 UI.Register("Settings", require("game.hall.settings"))
 UI.Register("FieldMenu", FieldMenu)
-
--- On the battlefield: two small armies, soldiers in front and archers behind, that march on each other and fight
--- to the end on their own.
-local EventEntityDead = 5212
-local alive = {}
-
-local function ShowUnits()
-    units = {}
-    for camp, side in ipairs({-1, 1}) do
-        alive[camp] = 0
-        for index, z in ipairs({-1, 0, 1, -0.5, 0.5}) do
-            local cfgId = index <= 3 and 1001 or 1002
-            local x = side * (index <= 3 and 4 or 6)
-            local rid = SceneMgr.BeginLoadEntity():SetBaseAttrs(2, cfgId, 1, camp)
-                :SetPosAndRotation(x, 0, z, 0, camp == 1 and 0 or 180, 0):SetAIMoveForward(-side, 0, 0):Load()
-            units[rid] = camp
-            alive[camp] = alive[camp] + 1
-            SceneMgr.ActiveEntityAI(rid)
-        end
-    end
-    LuaLog.Info("Sample: two armies of " .. alive[1] .. " on the battlefield")
-end
-
-local function OnEntityDead(ev, rid)
-    local camp = units[rid]
-    if not camp then return end
-    units[rid] = nil
-    alive[camp] = alive[camp] - 1
-    if alive[camp] == 0 then
-        LuaLog.Info("Sample: camp " .. (3 - camp) .. " wins with " .. alive[3 - camp] .. " standing")
-        SceneMgr.StopAllEntityBehaviours()
-        SceneMgr.PlayWin4AllHeros()
-    end
-end
+UI.Register("Pause", Pause)
+UI.Register("Result", Result)
 
 local function OnSceneReady(sceneId)
     if sceneId == HALL then
-        LuaLog.Info("Sample: in the hall")
+        LuaLog.Info("Sample: in the hall after " .. math.floor(LuaOptimizeTimer.nowTime / 1000) .. " s of play")
         UI.Open("Hall")
     elseif sceneId == BATTLEFIELD then
-        ShowUnits()
         UI.Open("FieldMenu")
+        Battle.Start(Client.lineup)
     end
 end
 
 Login.onDone = function(profile)
     Hall.profile = profile
+    if profile.online then Reconnect.Keep(profile.name) end
     SceneMgr.SwitchScene(HALL)
 end
 
-FieldMenu.onLeave = function() SceneMgr.SwitchScene(HALL) end
+-- The battle's way back to the hall: left from the pause menu, or ended with its result and spoils.
+local function BackToHall()
+    UIMgr.HideUI("FieldMenu", true)
+    SceneMgr.SwitchScene(HALL)
+end
+
+Battle.onFoesChanged = function(count)
+    local menu = UI.windows.FieldMenu
+    if menu then menu:ShowFoes(count) end
+end
+
+Battle.onEnd = function(outcome)
+    Result.outcome = outcome
+    UIMgr.HideUI("FieldMenu", true)
+    UI.Open("Result")
+end
+
+Pause.onLeave = function()
+    Battle.Stop()
+    BackToHall()
+end
+
+-- The coins won go into the purse that the hall keeps for the player.
+Result.onHall = function(outcome)
+    local hall = UI.windows.Hall
+    if hall then
+        hall:SetCoins(hall.coins + outcome.coins)
+    else
+        local name = Hall.profile.name
+        SaveHelper.SaveLocal(name, "coins", SaveHelper.GetLocalInt(name, "coins", 100) + outcome.coins)
+    end
+    Toast.Show("toast_battle_coins", outcome.coins)
+    BackToHall()
+end
 
 Hall.onBattle = function(lineup)
     Client.lineup = lineup
@@ -86,7 +91,7 @@ function Client.BeginInitGame(saveKey)
         LuaLog.Info("Sample: start-up done (event 5151), language " .. MultiLangMgr.GetCurrentLang())
         EventMgr.Notify(EventCloseGameInitPanel)
     end)
-    EventMgr.Register(EventEntityDead, OnEntityDead)
+    Battle.Init()
     -- The launch screen goes once its last line has been read; the login comes up behind it.
     EventMgr.Register(EventLaunchPanelClosed, function()
         UI.Open("Login")

@@ -1,23 +1,25 @@
--- The battlefield's way back: a button that returns to the hall through the loading screen.
+-- The battlefield's bar: the foes left, and the pause button that stops the battle's clock and opens the pause menu.
 local FieldMenu = {}
 
 local UIEventType_Click = 1
 local SOUND_CLICK = 1
-
--- Set by the game: called when the button is pressed.
-FieldMenu.onLeave = nil
+local EventPauseGame = 5301
 
 function FieldMenu:OnLoad()
-    self.window:Text_SetTextId("hallBtn/label", "field_hall")
-    self.window:RegisterEvent(UIEventType_Click, "hallBtn")
+    self.window:Text_SetText("pauseBtn/label", "II")
+    self.window:RegisterEvent(UIEventType_Click, "pauseBtn")
+end
+
+function FieldMenu:ShowFoes(count)
+    self.window:Text_SetTextId("foes/label", "battle_foes", count)
 end
 
 function FieldMenu:OnEvent(record)
-    if record.eventType == UIEventType_Click and record.fromName == "hallBtn" then
+    if record.eventType == UIEventType_Click and record.fromName == "pauseBtn" then
         SoundMgr.PlaySound(SOUND_CLICK)
-        LuaLog.Info("Sample: back to the hall")
-        UIMgr.HideUI(self.window.uiName, true)
-        FieldMenu.onLeave()
+        LuaLog.Info("Sample: battle paused")
+        EventMgr.Notify(EventPauseGame)
+        UI.Open("Pause")
     end
 end
 
