@@ -9,7 +9,6 @@ namespace {
 const LuaBindingRegistration multiLangMgr("MultiLangMgr", [](LuaState& lua) {
     lua.Class<MultiLangMgr>("MultiLangMgr")
         .Static("GetCurLangType", {}, &MultiLangMgr::GetCurLangType)
-        .Static("SetCurLangType", {"langType"}, &MultiLangMgr::SetCurLangType)
         .Static("GetCurrentLangSuffix", {}, &MultiLangMgr::GetCurrentLangSuffix)
         .Static("GetCurrentLang", {}, &MultiLangMgr::GetCurrentLang)
         .StaticProperty("DevicesLanguage", &MultiLangMgr::DevicesLanguage);

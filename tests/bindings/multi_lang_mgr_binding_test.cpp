@@ -37,19 +37,5 @@ TEST_F(MultiLangMgrBindingTest, ScriptsAskForTheLanguageAndHostileArgumentsAreLu
     }
 }
 
-// A settings screen stores the language of the next start; this run keeps its own.
-TEST_F(MultiLangMgrBindingTest, ScriptsStoreTheLanguageOfTheNextStart) {
-    LuaMgr::Instance()->lua()->Run(R"(
-        assert(MultiLangMgr.SetCurLangType(2) == true)
-        assert(MultiLangMgr.GetCurLangType() == 2 and MultiLangMgr.GetCurrentLang() == 1)
-        assert(MultiLangMgr.SetCurLangType(4) == false and MultiLangMgr.SetCurLangType(-1) == false)
-        assert(MultiLangMgr.GetCurLangType() == 2)
-    )",
-                                   "=test");
-    EXPECT_EQ(PreferencesStore::Default().GetInt("gameLang"), 2);
-    EXPECT_THAT(LuaMgr::Instance()->Invoke<std::string>("fails", "MultiLangMgr.SetCurLangType('x')"),
-                HasSubstr("MultiLangMgr"));
-}
-
 }  // namespace
 }  // namespace stage

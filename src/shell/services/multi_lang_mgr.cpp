@@ -89,20 +89,6 @@ LangType MultiLangMgr::GetCurLangType() {
     return LangType::English;
 }
 
-bool MultiLangMgr::SetCurLangType(int type) {
-    if (type < 0 || type >= static_cast<int>(LangType::Count)) {
-        Log::Warn<MultiLangMgr>("SetCurLangType: {0} is no language", type);
-        return false;
-    }
-    try {
-        PreferencesStore::Default().SetInt("gameLang", type);
-    } catch (const StoreError& error) {
-        Log::Warn<MultiLangMgr>("{0}", error.what());
-        return false;
-    }
-    return true;
-}
-
 LangType MultiLangMgr::GetCurrentLang() {
     return The().curLang;
 }

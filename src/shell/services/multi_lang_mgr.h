@@ -20,10 +20,6 @@ public:
 
     /// The stored language, read again on every call; usable before Init.
     static LangType GetCurLangType();
-    /// Stores the language that the next start of the application takes; the current one stays for this run.
-    /// Returns false, storing nothing, for a value that is no language (below 0 or from `Count` on) or when the
-    /// store cannot be written (logged).
-    static bool SetCurLangType(int type);
     /// Fixed by Init; English before.
     static LangType GetCurrentLang();
     static std::string GetCurrentLangSuffix();

@@ -1,10 +1,9 @@
--- The settings window: music and sound volumes, applied at once and kept between runs, and the language.
+-- The settings window: music and sound volumes, applied at once and kept between runs.
 local Settings = {}
 
 local UIEventType_Click = 1
 local SOUND_CLICK = 1
 local EventQuitGame = 5307
-local LANG_CHINESE, LANG_ENGLISH = 1, 2
 
 -- The keys of the game-settings table's rows, which the sound manager reads at start-up.
 local VOLUMES = {
@@ -31,43 +30,8 @@ function Settings:OnLoad()
             t.window:Text_SetText("panel/" .. volume.key .. "Value", Percent(v))
         end)
     end
-    self:ShowLanguage()
     w:RegisterEvent(UIEventType_Click, "panel/closeBtn")
     w:RegisterEvent(UIEventType_Click, "panel/quitBtn")
-end
-
--- The language of the texts is chosen at start-up: a choice here is stored for the next start, and the note says so
--- while it differs from the language shown.
-local LANGUAGES = {
-    { toggle = "langEn", lang = LANG_ENGLISH, name = "English" },
-    { toggle = "langCn", lang = LANG_CHINESE, name = "中文" },
-}
-
-function Settings:ShowLanguage()
-    local w = self.window
-    local stored = MultiLangMgr.GetCurLangType()
-    w:Text_SetTextId("panel/langLabel", "settings_language")
-    for _, language in ipairs(LANGUAGES) do
-        local toggle = "panel/langGroup/" .. language.toggle
-        w:Text_SetText(toggle .. "/label", language.name)
-        w:UIToggle_SetOn(toggle, language.lang == stored, false)
-    end
-    self:ShowLanguageNote(stored)
-    w:UIToggleGroup_SetCallback("panel/langGroup", function(t, name, isOn)
-        if not isOn then return end
-        for _, language in ipairs(LANGUAGES) do
-            if language.toggle == name and MultiLangMgr.SetCurLangType(language.lang) then
-                SoundMgr.PlaySound(SOUND_CLICK)
-                LuaLog.Info("Sample: language " .. language.name .. " from the next start")
-                t:ShowLanguageNote(language.lang)
-            end
-        end
-    end)
-end
-
-function Settings:ShowLanguageNote(stored)
-    local changed = stored ~= MultiLangMgr.GetCurrentLang()
-    self.window:Text_SetTextId("panel/langNote", changed and "settings_lang_next" or "settings_lang_note")
 end
 
 function Settings:OnOpen()
