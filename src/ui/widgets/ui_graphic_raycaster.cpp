@@ -32,8 +32,10 @@ void UIGraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Rayca
     const float scale = rootCanvas ? rootCanvas->effectiveScaleFactor() : own->effectiveScaleFactor();
     int deepest = -1;
     const size_t first = results.size();
+    const bool nested = own->sortingRoot() != own;
     for (Graphic* graphic : graphics) {
         if (graphic->depth() == -1 || !graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
+        if (nested && !own->Draws(*graphic)) continue;
         if (!(_blockingMask >> graphic->node()->layer() & 1u)) continue;
         // A graphic without a rectangle covers nothing.
         const RectTransform* rect = graphic->rectTransform();
