@@ -1003,25 +1003,25 @@ function UIBehaviour:MakeStandardWidth(uiName) end
 ---@param uiName string
 function UIBehaviour:MakeFullScreen(uiName) end
 
----@param uiName string
 ---@param visible boolean
-function UIBehaviour:SetActive(uiName, visible) end
+---@overload fun(self: UIBehaviour, uiName: string, visible: boolean)
+function UIBehaviour:SetActive(visible) end
+
+---@return boolean
+---@overload fun(self: UIBehaviour, uiName: string): boolean
+function UIBehaviour:IsActiveSelf() end
+
+---@return boolean
+---@overload fun(self: UIBehaviour, uiName: string): boolean
+function UIBehaviour:IsActive() end
+
+---@return boolean
+---@overload fun(self: UIBehaviour, uiName: string): boolean
+function UIBehaviour:IsActiveInHierarchy() end
 
 ---@param uiName string
 ---@return boolean
 function UIBehaviour:SetActiveSelfInverse(uiName) end
-
----@param uiName string
----@return boolean
-function UIBehaviour:IsActiveSelf(uiName) end
-
----@param uiName string
----@return boolean
-function UIBehaviour:IsActive(uiName) end
-
----@param uiName string
----@return boolean
-function UIBehaviour:IsActiveInHierarchy(uiName) end
 
 ---@param aniName string
 ---@overload fun(self: UIBehaviour, aniName: string, onFinish: function)

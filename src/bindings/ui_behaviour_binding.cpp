@@ -229,6 +229,11 @@ const LuaBindingRegistration uiBehaviour("UIBehaviour", [](LuaState& lua) {
         .Method("Kinetra_Cancel", {"uiName"}, [](U& ui, S n) { ui.Kinetra_Cancel(n); })
         .Method("MakeStandardWidth", {"uiName"}, &U::MakeStandardWidth)
         .Method("MakeFullScreen", {"uiName"}, &U::MakeFullScreen)
+        // The window's own forms of these four names come first: the widget forms beside them would hide them.
+        .Method("SetActive", {"visible"}, [](U& ui, bool visible) { ui.SetActive(visible); })
+        .Method("IsActiveSelf", {}, [](U& ui) { return ui.IsActiveSelf(); })
+        .Method("IsActive", {}, [](U& ui) { return ui.IsActive(); })
+        .Method("IsActiveInHierarchy", {}, [](U& ui) { return ui.IsActiveInHierarchy(); })
         .Method("SetActive", {"uiName", "visible"}, [](U& ui, S n, bool v) { ui.SetActive(n, v); })
         .Method("SetActiveSelfInverse", {"uiName"}, &U::SetActiveSelfInverse)
         .Method("IsActiveSelf", {"uiName"}, [](U& ui, S n) { return ui.IsActiveSelf(n); })

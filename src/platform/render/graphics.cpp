@@ -277,7 +277,12 @@ void Graphics::Render() {
         state.target = nullptr;
         device.EndTarget();
     }
-    if (std::ranges::none_of(cameras, [](const Camera* camera) { return !camera->targetTexture; })) {
+    // The screen starts black unless its first camera clears it: a camera that clears only depth, such as the UI's
+    // over a scene camera that is off, must not draw over what earlier frames left.
+    const auto first = std::ranges::find_if(
+        cameras, [](const Camera* camera) { return !camera->targetTexture && camera->isActiveAndEnabled(); });
+    if (first == cameras.end() || (*first)->clearFlags == CameraClearFlags::Depth ||
+        (*first)->clearFlags == CameraClearFlags::Nothing) {
         device.Clear(CLEAR_COLOR | CLEAR_DEPTH | CLEAR_STENCIL, COLOR_BLACK);
     }
     for (Camera* camera : cameras) {

@@ -1,6 +1,7 @@
 #include "ui/widgets/ui_mesh_effects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/canvas/image.h"
@@ -105,41 +106,114 @@ void Mirror::SetNativeSize() {
     rect->SetSizeDelta(size);
 }
 
+namespace {
+
+// The sliced image's borders (left, bottom, right, top) in canvas units, shrunk in proportion on an axis where they
+// do not fit in the rectangle.
+Vec4 FittedBorders(const Image& image, const Rect& rect) {
+    Vec4 border = image.sprite()->border() * image.unitsPerPixel();
+    const float across = border.x + border.z, up = border.y + border.w;
+    if (across != 0 && across > rect.width) border.x *= rect.width / across, border.z *= rect.width / across;
+    if (up != 0 && up > rect.height) border.y *= rect.height / up, border.w *= rect.height / up;
+    return border;
+}
+
+bool Near(float a, float b) {
+    return std::abs(a - b) <= 1e-4f * std::max(1.0f, std::abs(b));
+}
+
+// Moves a sliced mesh into the first half (the left one, the upper one, or both), borders keeping their size while
+// both fit into the half and sharing it equally when they do not.
+void SqueezeSliced(std::vector<Vertex>& list, const Rect& rect, const Vec4& border, bool alongX, bool alongY) {
+    const float w = rect.width, h = rect.height;
+    const Vec2 c = rect.center();
+    const float sx = w / 2 - border.x - border.z, sy = h / 2 - border.y - border.w;
+    for (Vertex& vertex : list) {
+        float& x = vertex.position.x;
+        float& y = vertex.position.y;
+        if (alongX) {
+            if (sx >= 0) {
+                if (x > c.x) x += rect.x;
+            } else if (Near(x, w / 2)) {
+                x = 0;
+            } else if (x <= c.x) {
+                if (x > rect.x) x += sx / 2;
+            } else {
+                x += rect.x - sx / 2;
+            }
+        }
+        if (alongY) {
+            // The top edge stays, as the left one does along x.
+            if (sy >= 0) {
+                if (y < c.y) y -= rect.y;
+            } else if (Near(y, -h / 2)) {
+                y = 0;
+            } else if (y >= c.y) {
+                if (y < rect.max().y) y -= sy / 2;
+            } else {
+                y += sy / 2 - rect.y;
+            }
+        }
+    }
+    // Triangles that the move collapsed go: the last triangle takes the place of each, which is tested again.
+    size_t count = list.size() - list.size() % 3;
+    for (size_t at = 0; at + 3 <= count;) {
+        const Vec3 &a = list[at].position, &b = list[at + 1].position, &d = list[at + 2].position;
+        if (a == b || b == d || a == d) {
+            count -= 3;
+            for (size_t k = 0; k < 3; ++k) list[at + k] = list[count + k];
+        } else {
+            at += 3;
+        }
+    }
+    list.resize(count);
+}
+
+}  // namespace
+
 void Mirror::ModifyMesh(VertexHelper& mesh) {
     auto* graphic = node()->GetComponent<Graphic>();
     if (!graphic) return;
     auto* image = dynamic_cast<Image*>(graphic);
     const ImageType kind = image ? image->type() : ImageType::Simple;
     if (kind == ImageType::Filled) return;
-    const bool bordered = image && image->sprite() && image->sprite()->border() != Vec4(0);
-    if (kind == ImageType::Sliced && bordered) return;
+    const bool sliced = kind == ImageType::Sliced && image->sprite() && image->sprite()->border() != Vec4(0);
     const bool tiled = kind == ImageType::Tiled;
-    if (tiled && !(image && image->sprite())) return;
+    if (tiled && !image->sprite()) return;
     std::vector<uint32_t>& indices = mesh.indices();
-    if (indices.size() > static_cast<size_t>(MAX_VERTICES)) return;
+    if (indices.size() > static_cast<size_t>(MAX_VERTICES) || mesh.vertices().empty()) return;
 
-    // As a plain triangle list, squeezed into the first half, then the mirrored copies.
-    std::vector<Vertex> list;
-    const size_t n = indices.size();
-    list.reserve(n * (_MirrorType == MirrorType::Quarter ? 4 : 2));
+    // As a plain triangle list in one list that serves every rebuild, squeezed into the first half, then the copies.
+    static std::vector<Vertex> list = [] {
+        std::vector<Vertex> made;
+        made.reserve(16);
+        return made;
+    }();
+    list.clear();
     for (uint32_t index : indices) list.push_back(mesh.vertices()[std::min<size_t>(index, mesh.vertices().size() - 1)]);
     const Rect rect = graphic->GetPixelAdjustedRect();
     const Vec2 c = rect.center();
     const bool alongX = _MirrorType != MirrorType::Vertical;
     const bool alongY = _MirrorType != MirrorType::Horizontal;
-    for (Vertex& vertex : list) {
-        if (tiled) {
-            if (alongX) vertex.position.x += rect.x;
-            if (alongY) vertex.position.y -= rect.y;
-        } else {
-            if (alongX) vertex.position.x = (rect.x + vertex.position.x) / 2;
-            if (alongY) vertex.position.y = (vertex.position.y - rect.y) / 2;
+    if (sliced) {
+        SqueezeSliced(list, rect, FittedBorders(*image, rect), alongX, alongY);
+    } else {
+        for (Vertex& vertex : list) {
+            if (tiled) {
+                if (alongX) vertex.position.x += rect.x;
+                if (alongY) vertex.position.y -= rect.y;
+            } else {
+                if (alongX) vertex.position.x = (rect.x + vertex.position.x) / 2;
+                if (alongY) vertex.position.y = (vertex.position.y - rect.y) / 2;
+            }
         }
     }
+    const size_t n = list.size();
+    list.reserve(n + (_MirrorType == MirrorType::Quarter ? 3 * n : n));
     const float factor = tiled ? 4.0f : 2.0f;
     const auto copies = [&](size_t count, int axis) {
         for (size_t k = 0; k < count; ++k) {
-            // A simple mesh is copied from the last vertex back, which keeps the triangles' winding.
+            // A simple or sliced mesh is copied from the last vertex back, which keeps the triangles' winding.
             Vertex copy = list[tiled ? k : count - 1 - k];
             copy.position[axis] = factor * c[axis] - copy.position[axis];
             list.push_back(copy);
@@ -147,8 +221,8 @@ void Mirror::ModifyMesh(VertexHelper& mesh) {
     };
     if (alongX) copies(n, 0);
     if (alongY) copies(list.size(), 1);
-    mesh.vertices() = std::move(list);
-    indices.resize(mesh.vertices().size());
+    mesh.vertices().assign(list.begin(), list.end());
+    indices.resize(list.size());
     for (size_t at = 0; at < indices.size(); ++at) indices[at] = static_cast<uint32_t>(at);
 }
 

@@ -37,8 +37,10 @@ enum class MirrorType { Horizontal = 0, Vertical = 1, Quarter = 2 };
 STAGE_ENUM_NAMES(MirrorType, Horizontal, Vertical, Quarter);
 
 /// Draws the graphic's half (or quarter) and its mirror image: the mesh is squeezed into the first half of the
-/// rectangle and a mirrored copy fills the other. Filled images, sliced images with borders and meshes of more than
-/// 8192 vertices are left as they are.
+/// rectangle (the left, the upper, or the upper left quarter, for a rectangle centred on its pivot) and a mirrored
+/// copy fills the other. A sliced image with borders keeps its borders at their size in the half while they fit and
+/// shares the half between them when they do not; a tiled image keeps its tiles' size and spans twice the rectangle.
+/// Filled images and meshes of more than 8192 vertices are left as they are.
 class Mirror : public BaseMeshEffect {
 public:
     static constexpr int MAX_VERTICES = 8192;

@@ -223,6 +223,9 @@ protected:
     void _Record(std::string name, Node* node);
     void _Forget(std::string_view name, Node* node);
     void _RecordSubtree(Node* node, const std::string& name);
+    /// Parents a widget keeping its anchors and its offsets from them, so that it lands where its template placed it
+    /// within the new parent, whatever the parent's size.
+    static void _Attach(Node* widget, Node* parent);
     void _StartAddNewChild(Node* parent, const std::string& cfgName, const std::string& name,
                            std::function<void(Node*)> done);
 

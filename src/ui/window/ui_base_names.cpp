@@ -5,6 +5,7 @@
 #include "core/res/res_mgr.h"
 #include "core/util/routine_utility.h"
 #include "platform/scene/node.h"
+#include "platform/scene/rect_transform.h"
 #include "platform/scene/template_asset.h"
 #include "ui/window/ui_behaviour.h"
 
@@ -126,13 +127,20 @@ void UIBase::_InitChildUIs(Node* start, int depth, UIBehaviour* mainUI, UIBehavi
 }
 
 void UIBase::AddDynamicUI(UIBase* child) {
-    child->node()->SetParent(node(), false);
+    _Attach(child->node(), node());
     const UIMiscCfg* misc = UIMiscCfgMgr::TryGetByName(child->node()->name());
     if (misc && misc->overrrideSorting != 1 && misc->siblingIndex != 10000) {
         child->node()->SetSiblingIndex(misc->siblingIndex);
     } else {
         child->node()->SetAsLastSibling();
     }
+}
+
+void UIBase::_Attach(Node* widget, Node* parent) {
+    RectTransform* rect = widget->rectTransform();
+    const Vec3 placed = rect ? rect->anchoredPosition3D() : Vec3(0);
+    widget->SetParent(parent, false);
+    if (rect && !widget->isDestroyed()) rect->SetAnchoredPosition3D(placed);
 }
 
 void UIBase::_RecordSubtree(Node* start, const std::string& name) {
@@ -146,7 +154,7 @@ Node* UIBase::AddNewChildNow(Node* parent, const std::string& cfgName, const std
         return nullptr;
     }
     if (Node* existing = FindChildUI(name)) {
-        if (existing->parent() != parent) existing->SetParent(parent, false);
+        if (existing->parent() != parent) _Attach(existing, parent);
         return existing;
     }
     const UICfg* row = UICfgMgr::GetByAssetName(cfgName);
@@ -167,7 +175,7 @@ Node* UIBase::AddNewChildNow(Node* parent, const std::string& cfgName, const std
         // A private copy of the template, inactive, which the window keeps until it goes.
         uiTemplate = Instantiate(*asset);
         uiTemplate->SetActive(false);
-        uiTemplate->SetParent(node(), false);
+        _Attach(uiTemplate, node());
         _uiTemplates[cfgName] = uiTemplate;
         AddUsedAsset(std::string(row->assetPath), std::string(row->assetName));
     }
@@ -194,7 +202,7 @@ void UIBase::AddNewChild(Node* parent, const std::string& cfgName, const std::st
         return;
     }
     if (Node* existing = FindChildUI(name)) {
-        if (existing->parent() != parent) existing->SetParent(parent, false);
+        if (existing->parent() != parent) _Attach(existing, parent);
         callback(existing);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image.h"
+#include "platform/render/graphics.h"
 #include "platform/render/material.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
@@ -201,6 +202,37 @@ TEST_F(UITipsTest, TheGuideMaskCutsACircleOrARectangleIntoTheSharedMaterial) {
 
     Run("win('Tips'):SetGuideMask('plain', 1, 1, 1, 1)");
     ExpectErrors({"SetGuideMask"});
+}
+
+// One toast slot of 300 by 60 in a dark box, over no scene camera: only the UI's, which clears depth alone.
+constexpr const char* DRAWN = R"({"nodes": [
+  {"name": "Drawn", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+   "components": {"Canvas": {}, "UIBehaviour": {}}},
+  {"name": "toast", "parent": 0, "components": {"UIErrorTips": {
+     "toasts": ["toast/t0"], "toastTexts": ["toast/t0/txt"], "appearPos": [0, 0], "appearToPos": [0, 100],
+     "pushToPos": [0, 200], "appearSpeed": 1000, "pushSpeed": 500, "stayTime": 2, "disappearTime": 0.1}}},
+  {"name": "t0", "parent": 1, "rect": {"sizeDelta": [300, 60]},
+   "components": {"Image": {"color": [0.2, 0.2, 0.2, 1]}}},
+  {"name": "txt", "parent": 2, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+   "components": {"UIText": {"fontSize": 30}}}
+]})";
+
+class UIToastPictureTest : public UIFixture {};
+
+TEST_F(UIToastPictureTest, ARisenToastIsDrawnOnceWhereItStandsAndNothingWhereItPassed) {
+    Graphics::Start(GraphicsMode::Offscreen, Vec2i(750, 1334));
+    Window("Drawn", DRAWN);
+    Start();
+    UIBehaviour* window = Create("Drawn");
+    Run("UIMgr.ShowUI('Drawn', true, -1, -1)");
+    window->FindChildUI("toast")->GetComponent<UIErrorTips>()->AddTip(1, "hello", 0, 1);
+    Advance(20);
+    const Pixels picture = Graphics::Screenshot();
+    ASSERT_FALSE(picture.rgba.empty());
+    // Rows from the top: the screen's middle is 667; the toast rose from 637..697 to 537..597.
+    const Rgba8 background = picture.At(10, 10);
+    EXPECT_NE(picture.At(375, 590), background) << "the toast where it stands";
+    for (int row : {610, 640, 667, 690}) EXPECT_EQ(picture.At(375, row), background) << "where it passed: " << row;
 }
 
 }  // namespace

@@ -103,6 +103,22 @@ constexpr const char* ITEM = R"({"nodes": [
    "components": {"Image": {}}}
 ]})";
 
+// A badge for a corner: its root is not stretched, but anchored to its parent's upper left corner.
+constexpr const char* BADGE = R"({"nodes": [
+  {"name": "Badge", "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "sizeDelta": [40, 40],
+   "anchoredPosition": [30, -20]}}
+]})";
+
+// Runs its Lua code in its first update.
+class RunOnce : public Component {
+public:
+    std::string code;
+    void Update() override {
+        if (!code.empty()) LuaMgr::Instance()->lua()->Run(std::exchange(code, {}), "=update");
+    }
+};
+STAGE_COMPONENT(RunOnce);
+
 class UIWindowTest : public ScriptPackageTest {
 protected:
     UIWindowTest() {
@@ -116,6 +132,7 @@ protected:
             .Add("bundles/ui/Drags.template.json", DRAGS)
             .Add("bundles/ui/Kid.template.json", KID)
             .Add("bundles/ui/Item.template.json", ITEM)
+            .Add("bundles/ui/Badge.template.json", BADGE)
             .Add("bundles/UI/UIAtlas/Common.atlas/gem.png", png)
             .Add("bundles/UI/UIAtlas/Common.atlas/coin.png", pack::EncodePng(Pixels({4, 6}, {0, 0, 0, 255})))
             .Add("text/Cfg/Resource.tsv", "id\tassetPath\tassetName\tspriteName\n2\tUI/UIAtlas\tCommon\tcoin\n")
@@ -132,6 +149,7 @@ protected:
                  "Drags\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
                  "Kid\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
                  "Item\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
+                 "Badge\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
                  "Drag\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n")
             // The buttons' default click sound.
             .Add("bundles/sounds/Click.wav", MakeSineWav(0.05f, 440, 8000))
@@ -569,6 +587,63 @@ TEST_F(UIWindowTest, AWindowDestroyedFromItsDragHandlersGoesQuietly) {
         EXPECT_EQ(ResMgr::cachedBundleCount(), bundles) << c.type;
         Run("UI.onEvent = nil UI.lastRecord = nil");
     }
+}
+
+TEST_F(UIWindowTest, AWindowAnswersItsOwnActiveStateAndItsWidgetsUnderTheSameNames) {
+    Open();
+    Run(R"(
+        local w = UI.tables.Hello.window
+        assert(w:IsActive() and w:IsActiveSelf() and w:IsActiveInHierarchy(), "the shown window")
+        w:SetActive('panel', false)
+        assert(not w:IsActive('panel') and not w:IsActiveSelf('panel') and w:IsActive('title'), "its widgets")
+        w:SetActive(false)
+        assert(not w:IsActive() and not w:IsActiveInHierarchy() and not w:IsActive('title'), "the hidden window")
+        w:SetActive(true)
+        assert(w:IsActive() and w:IsActive('title'), "shown again")
+    )");
+}
+
+TEST_F(UIWindowTest, ADynamicChildLandsWhereItsTemplatePlacedItWithinItsParent) {
+    Open();
+    UIBehaviour* window = UIMgr::GetUI("Hello");
+    ASSERT_NE(window, nullptr);
+    RectTransform* panel = window->FindChildUI("okBtn")->rectTransform();
+    panel->SetSizeDelta({300, 200});
+    panel->SetAnchoredPosition({-50, 40});
+    // Now, on the next frame, and taken from one parent to another: always 30 right of and 20 below the corner.
+    Run("local w = UI.tables.Hello.window w:AddNewChildNow('okBtn', 'Badge', 'now')");
+    int made = 0;
+    window->AddNewChild(panel->node(), "Badge", "later", [&](Node*) { ++made; });
+    Advance(2);
+    ASSERT_EQ(made, 1);
+    window->AddNewChild(window->FindChildUI("toggle"), "Badge", "now", [&](Node*) { ++made; });
+    for (const char* name : {"now", "later"}) {
+        RectTransform* badge = window->FindChildUI(name)->rectTransform();
+        EXPECT_EQ(badge->anchoredPosition(), Vec2(30, -20)) << name;
+        const Vec3 corner = badge->node()->parent()->rectTransform()->GetWorldCorners()[1];
+        const Vec3 centre = (badge->GetWorldCorners()[0] + badge->GetWorldCorners()[2]) * 0.5f;
+        const Vec3 scale = badge->lossyScale();
+        EXPECT_NEAR((centre.x - corner.x) / scale.x, 30, 1e-3) << name;
+        EXPECT_NEAR((centre.y - corner.y) / scale.y, -20, 1e-3) << name;
+    }
+    EXPECT_EQ(window->FindChildUI("now")->parent(), window->FindChildUI("toggle"));
+}
+
+TEST_F(UIWindowTest, AWidgetMadeInAFrameTakesTheTapOfTheNextFrame) {
+    Open();
+    // Made by Lua in the next frame's updates.
+    Node::Create("later")->AddComponent<RunOnce>()->code =
+        "local w = UI.tables.Hello.window w:AddNewChildNow('Hello', 'Item', 'item') w:RegisterEvent(1, 'item/btn')";
+    EXPECT_EQ(UIMgr::GetUI("Hello")->FindChildUI("item"), nullptr);
+    const Vec2i screen = Device::screenSize();
+    const Vec2 at(screen.x * 0.65f, screen.y / 2.0f);
+    Advance(1);
+    ASSERT_NE(UIMgr::GetUI("Hello")->FindChildUI("item/btn"), nullptr);
+    Input::PointerDown(-1, at);
+    Advance(1);
+    Input::PointerUp(-1, at);
+    Advance(1);
+    Run("assert(UI.calls[#UI.calls] == 'event 1 item/btn', tostring(UI.calls[#UI.calls]))");
 }
 
 }  // namespace
