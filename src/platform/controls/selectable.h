@@ -38,7 +38,6 @@ class ControlEvent {
 public:
     void AddListener(std::function<void(Args...)> listener) { _listeners.push_back(std::move(listener)); }
     void RemoveAllListeners() { _listeners.clear(); }
-    size_t listenerCount() const { return _listeners.size(); }
     /// An exception from one listener is logged and the others still run.
     void Invoke(Args... args) const {
         const auto listeners = _listeners;
@@ -87,8 +86,6 @@ protected:
     virtual void DoStateTransition(SelectionState state);
     /// Shows the present state again.
     void _Refresh() { DoStateTransition(currentSelectionState()); }
-    bool isPointerInside() const { return _pointerInside; }
-    bool isPointerDown() const { return _pointerDown; }
 
 private:
     ColorBlock _colors;
@@ -108,10 +105,18 @@ public:
 /// clamped; false when the point cannot be found on the track or the track has no length.
 bool PointerAlongTrack(const RectTransform& track, const PointerEventData& data, int axis, float* along);
 
-/// A selectable set by where the pointer lies along a track: pressing it, and dragging from the first pixel (no drag
-/// threshold), move it while it is interactable. The slider and the scroll bar.
+/// A selectable with a value set by where the pointer lies along a track: pressing it, and dragging from the first
+/// pixel (no drag threshold), move it while it is interactable. The slider and the scroll bar.
 class TrackSelectable : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
 public:
+    ControlEvent<float> onValueChanged;
+
+    /// The stored value as the control's rule settles it (its range, steps or rounding).
+    virtual float value() const = 0;
+    /// Settles the value by the control's rule; runs the listeners when that changes it.
+    void SetValue(float value) { _Set(value, true); }
+    void SetValueWithoutNotify(float value) { _Set(value, false); }
+
     void OnPointerDown(PointerEventData& data) override;
     void OnInitializePotentialDrag(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
@@ -119,6 +124,12 @@ public:
 protected:
     /// Moves the value to where the pointer lies along the track.
     virtual void _UpdateDrag(const PointerEventData& data) = 0;
+    /// Places the handle (and fill) for the present value.
+    virtual void _UpdateVisuals() = 0;
+    /// NaN is ignored.
+    void _Set(float value, bool notify);
+
+    float _value = 0;
 };
 
 /// A selectable that runs its listeners when clicked while interactable.
