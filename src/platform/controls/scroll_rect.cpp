@@ -195,6 +195,11 @@ Vec2 ScrollRect::normalizedPosition() {
     return result;
 }
 
+void ScrollRect::SetNormalizedPosition(Vec2 position) {
+    _SetNormalized(position.x, 0);
+    _SetNormalized(position.y, 1);
+}
+
 void ScrollRect::_SetNormalized(float value, int axis) {
     RectTransform* moved = content.Get();
     if (!moved || std::isnan(value)) return;
@@ -244,6 +249,15 @@ float Scrollbar::value() const {
     if (_numberOfSteps > 1)
         clamped = std::round(clamped * static_cast<float>(_numberOfSteps - 1)) / static_cast<float>(_numberOfSteps - 1);
     return clamped;
+}
+
+void Scrollbar::_Set(float newValue, bool notify) {
+    if (std::isnan(newValue)) return;
+    const float before = value();
+    _value = newValue;
+    _value = value();
+    _UpdateVisuals();
+    if (notify && _value != before) onValueChanged.Invoke(_value);
 }
 
 void Scrollbar::SetSize(float size) {

@@ -30,13 +30,17 @@ public:
 
     /// Canvas units a second.
     Vec2 velocity() const { return _velocity; }
+    void SetVelocity(Vec2 velocity) { _velocity = velocity; }
     void StopMovement() { _velocity = {0, 0}; }
     /// 0 at the left or bottom edge, 1 at the right or top.
     Vec2 normalizedPosition();
+    void SetNormalizedPosition(Vec2 position);
+    float horizontalNormalizedPosition() { return normalizedPosition().x; }
     float verticalNormalizedPosition() { return normalizedPosition().y; }
     void SetHorizontalNormalizedPosition(float value) { _SetNormalized(value, 0); }
     void SetVerticalNormalizedPosition(float value) { _SetNormalized(value, 1); }
     /// Bars that show the position and size of the view and move the content when dragged.
+    void SetHorizontalScrollbar(Scrollbar* scrollbar) { _SetScrollbar(_horizontalScrollbar, scrollbar, 0); }
     void SetVerticalScrollbar(Scrollbar* scrollbar) { _SetScrollbar(_verticalScrollbar, scrollbar, 1); }
     bool isDragging() const { return _dragging; }
 
@@ -94,8 +98,11 @@ class Scrollbar : public TrackSelectable {
 public:
     Ref<RectTransform> handleRect;
     ScrollbarDirection direction = ScrollbarDirection::LeftToRight;
+    ControlEvent<float> onValueChanged;
 
-    float value() const override;
+    float value() const;
+    void SetValue(float value) { _Set(value, true); }
+    void SetValueWithoutNotify(float value) { _Set(value, false); }
     float size() const { return _size; }
     void SetSize(float size);
     int numberOfSteps() const { return _numberOfSteps; }
@@ -104,11 +111,13 @@ public:
     void OnEnable() override;
 
 private:
-    void _UpdateVisuals() override;
+    void _Set(float value, bool notify);
+    void _UpdateVisuals();
     void _UpdateDrag(const PointerEventData& data) override;
     int _axis() const;
     bool _reversed() const;
 
+    float _value = 0;
     float _size = 0.2f;
     int _numberOfSteps = 0;
 

@@ -105,18 +105,10 @@ public:
 /// clamped; false when the point cannot be found on the track or the track has no length.
 bool PointerAlongTrack(const RectTransform& track, const PointerEventData& data, int axis, float* along);
 
-/// A selectable with a value set by where the pointer lies along a track: pressing it, and dragging from the first
-/// pixel (no drag threshold), move it while it is interactable. The slider and the scroll bar.
+/// A selectable set by where the pointer lies along a track: pressing it, and dragging from the first pixel (no drag
+/// threshold), move it while it is interactable. The slider and the scroll bar.
 class TrackSelectable : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
 public:
-    ControlEvent<float> onValueChanged;
-
-    /// The stored value as the control's rule settles it (its range, steps or rounding).
-    virtual float value() const = 0;
-    /// Settles the value by the control's rule; runs the listeners when that changes it.
-    void SetValue(float value) { _Set(value, true); }
-    void SetValueWithoutNotify(float value) { _Set(value, false); }
-
     void OnPointerDown(PointerEventData& data) override;
     void OnInitializePotentialDrag(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
@@ -124,12 +116,6 @@ public:
 protected:
     /// Moves the value to where the pointer lies along the track.
     virtual void _UpdateDrag(const PointerEventData& data) = 0;
-    /// Places the handle (and fill) for the present value.
-    virtual void _UpdateVisuals() = 0;
-    /// NaN is ignored.
-    void _Set(float value, bool notify);
-
-    float _value = 0;
 };
 
 /// A selectable that runs its listeners when clicked while interactable.

@@ -39,6 +39,15 @@ void Slider::SetDirection(SliderDirection direction) {
     _UpdateVisuals();
 }
 
+void Slider::_Set(float newValue, bool notify) {
+    if (std::isnan(newValue)) return;
+    const float before = value();
+    _value = newValue;
+    _value = value();
+    _UpdateVisuals();
+    if (notify && _value != before) onValueChanged.Invoke(_value);
+}
+
 bool Slider::_reversed() const {
     return _direction == SliderDirection::RightToLeft || _direction == SliderDirection::TopToBottom;
 }

@@ -12,11 +12,14 @@ STAGE_ENUM_NAMES(SliderDirection, LeftToRight, RightToLeft, BottomToTop, TopToBo
 /// handle, the fill's parent). The fill stretches from the start to the value; the handle sits at the value.
 class Slider : public TrackSelectable {
 public:
+    ControlEvent<float> onValueChanged;
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
 
-    /// Clamped, and rounded when `wholeNumbers`.
-    float value() const override;
+    float value() const;
+    /// Clamped, and rounded when `wholeNumbers`; runs the listeners when the value changes.
+    void SetValue(float value) { _Set(value, true); }
+    void SetValueWithoutNotify(float value) { _Set(value, false); }
     /// 0 at the start, 1 at the end.
     float normalizedValue() const;
     void SetNormalizedValue(float normalized);
@@ -32,7 +35,8 @@ public:
     void OnEnable() override;
 
 private:
-    void _UpdateVisuals() override;
+    void _Set(float value, bool notify);
+    void _UpdateVisuals();
     void _UpdateDrag(const PointerEventData& data) override;
     bool _reversed() const;
     int _axis() const;
@@ -40,6 +44,7 @@ private:
     float _minValue = 0;
     float _maxValue = 1;
     bool _wholeNumbers = false;
+    float _value = 0;
     SliderDirection _direction = SliderDirection::LeftToRight;
 
 public:

@@ -18,10 +18,11 @@
 //
 //     lua.Class<UIBehaviour, UIBase>("UIBehaviour")
 //         .Method("Text_SetText", {"uiName", "text"}, &UIBehaviour::Text_SetText)
-//         .Method("UIToggleGroup_SetCallback", {"uiName", "callback", "isOrgName"},
-//                 &UIBehaviour::UIToggleGroup_SetCallback, true)
-//         .Property("uiName", [](UIBase& ui) { return ui.uiName(); });
-//     lua.Class<AdsMgr>("AdsMgr").Static("ShowRewardedAds", {"id"}, &AdsMgr::ShowRewardedAds);
+//         .Method("Image_SetImage", {"uiName", "sprite"}, &UIBehaviour::Image_SetImageByName)
+//         .Method("Image_SetImage", {"uiName", "resId"}, &UIBehaviour::Image_SetImageById)
+//         .Method("UIToggleGroup_SetCallback", {"uiName", "callback", "isOrgName"}, &UIBehaviour::SetCb, true)
+//         .Static("Find", {"name"}, &UIBehaviour::Find)
+//         .Property("uiName", &UIBehaviour::uiName);
 //
 // Binding a name again adds an overload (see LuaCallable for the order of choice). Values after the function are the
 // defaults of its last parameters. Every name of a parameter is given, and recorded with its type for the reference.
