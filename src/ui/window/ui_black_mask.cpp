@@ -127,7 +127,8 @@ UIBlackMask* UIMgr::_AllocUIMask(UIBehaviour* ui, bool isIndependent) {
         mask = made->AddComponent<UIBlackMask>();
         mask->SetUIView(_uiView.Get());
         made->SetActive(false);
-        if (!isIndependent || _uiMasks.empty()) _uiMasks.push_back(mask);
+        // Only a shared mask joins the list here: an independent one joins it as a spare once its window lets it go.
+        if (!isIndependent) _uiMasks.push_back(mask);
     }
     _uiHoldMasks.emplace_back(ui, mask);
     return mask;

@@ -11,8 +11,10 @@
 #include "platform/input/input.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
+#include "ui/atlas/ui_atlas_mgr.h"
 #include "ui/widgets/ui_button.h"
 #include "ui/widgets/ui_graphic_raycaster.h"
+#include "ui/widgets/ui_image.h"
 #include "ui/widgets/ui_raw_image.h"
 #include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_helper.h"
@@ -249,6 +251,10 @@ void UIDragDropItem::_StartDragging(Vec2 position) {
                 auto* image = made->AddComponent<UIRawImage>();
                 image->SetSerializeFlag(UIRawImage::FLAG_NATIVE_SIZE);
                 image->SetImageNow(_dragTypeVal);
+            } else {
+                auto* image = made->AddComponent<UIImage>();
+                image->SetSerializeFlag(UIImage::SFLAG_NATIVE_SIZE);
+                if (UIAtlasMgr* atlases = UIMgr::uiAtlasMgr()) atlases->SetSpriteByResourceCfg(*image, _dragTypeVal);
             }
             proxy = made->rectTransform();
             break;

@@ -3,6 +3,7 @@
 #include "base/time/time_mgr.h"
 #include "core/res/res_mgr.h"
 #include "pack/atlas_packer.h"
+#include "platform/assets/package.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/canvas/canvas.h"
 #include "platform/engine/device.h"
@@ -12,6 +13,8 @@
 #include "platform/render/material.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
+#include "platform/text/font.h"
+#include "platform/util/file.h"
 #include "shell/services/camera_mgr.h"
 #include "shell/services/lua_mgr.h"
 #include "shell/services/shader_mgr.h"
@@ -20,6 +23,7 @@
 #include "ui/widgets/ui_button.h"
 #include "ui/widgets/ui_image.h"
 #include "ui/widgets/ui_selectables.h"
+#include "ui/widgets/ui_text.h"
 #include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_mgr.h"
 
@@ -134,6 +138,7 @@ protected:
             .Add("bundles/ui/Item.template.json", ITEM)
             .Add("bundles/ui/Badge.template.json", BADGE)
             .Add("bundles/UI/UIAtlas/Common.atlas/gem.png", png)
+            .Add("resources/Font/SigmarOne-Regular.ttf", ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
             .Add("bundles/UI/UIAtlas/Common.atlas/coin.png", pack::EncodePng(Pixels({4, 6}, {0, 0, 0, 255})))
             .Add("text/Cfg/Resource.tsv", "id\tassetPath\tassetName\tspriteName\n2\tUI/UIAtlas\tCommon\tcoin\n")
             .Add("text/Cfg/UI.tsv",
@@ -233,6 +238,42 @@ TEST_F(UIWindowTest, ACloneDragOfAnAtlasImageHoldsAReferenceOfItsOwnUntilTheDrop
     Advance(2);
     Run("assert(UI.calls[#UI.calls] == 'event 9 card', UI.calls[#UI.calls])");
     EXPECT_EQ(atlases.RefCount("Common"), held) << "the dropped proxy let its reference go";
+}
+
+TEST_F(UIWindowTest, AnImageIdDragShowsTheSpriteOfThatResourceAtItsOwnSize) {
+    Open("Drag");
+    Run("local w = UI.tables.Drag.window w:RegisterEvent(8, 'card') w:RegisterEvent(9, 'card') "
+        "w:SetDragDropImgId('card', 2)");
+    const std::function<Node*(Node*)> find = [&](Node* node) -> Node* {
+        if (node->name() == "card_Drag") return node;
+        for (Node* child : node->children()) {
+            if (Node* found = find(child)) return found;
+        }
+        return nullptr;
+    };
+    const Vec2 screen(Device::screenSize());
+    EventSystem::PointerDown(-1, screen * 0.8f);
+    Advance(1);
+    Node* proxy = find(UIMgr::uiRoot());
+    ASSERT_NE(proxy, nullptr);
+    auto* image = proxy->GetComponent<UIImage>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->spriteName(), "coin") << "resource 2";
+    EXPECT_NE(image->sprite(), nullptr);
+    EXPECT_EQ(proxy->rectTransform()->rect().size(), Vec2(4, 6));
+    EventSystem::PointerUp(-1, screen * 0.8f);
+    Advance(2);
+    Run("assert(UI.calls[#UI.calls] == 'event 9 card', UI.calls[#UI.calls])");
+}
+
+TEST_F(UIWindowTest, ATextSwitchesToThePackagedDefaultFont) {
+    Open();
+    auto* title = UIMgr::GetUI("Hello")->FindChildUI("title")->GetComponent<UIText>();
+    const auto packaged = Resources::Load<Font>("Font/SigmarOne-Regular");
+    ASSERT_NE(packaged, nullptr);
+    ASSERT_NE(title->font(), packaged) << "a text without a font of its own starts with the system's";
+    title->AssignDefaultFont();
+    EXPECT_EQ(title->font(), packaged);
 }
 
 TEST_F(UIWindowTest, AScriptThatDestroysItsWindowInsideEachCallbackGetsErrorsAfterwardsAndNoCrash) {
@@ -525,6 +566,31 @@ TEST_F(UIWindowTest, AClosingTapOnTheSharedMaskCallsBackTheWindowThatWasTapped) 
     Tap(0.03f);
     Run("assert(table.concat(UI.closed, ' ') == 'MaskB MaskA', table.concat(UI.closed, ' '))");
     EXPECT_FALSE(UIMgr::GetUI("MaskA")->IsActive());
+}
+
+TEST_F(UIWindowTest, AnIndependentMaskMadeFirstIsNeverHandedOutAsTheSharedOne) {
+    const auto maskOf = [](const char* name) -> Node* {
+        Node* first = UIMgr::GetUI(name)->node()->GetChild(0);
+        return first->name() == "_Mask" && first->activeSelf() ? first : nullptr;
+    };
+    Open();
+    Run("UI.tables.Hello.window:SetMask(100, false, false)");
+    Node* own = maskOf("Hello");
+    ASSERT_NE(own, nullptr);
+    Open("MaskB");
+    EXPECT_EQ(maskOf("Hello"), own) << "the independent mask stays with its window";
+    ASSERT_NE(maskOf("MaskB"), nullptr);
+    EXPECT_NE(maskOf("MaskB"), own);
+
+    // Let go, the independent mask is a spare: the next independent request takes it, the shared one stays apart.
+    Run("UIMgr.HideUI('Hello', true) UIMgr.HideUI('MaskB', true)");
+    Advance(2);
+    Open();
+    Run("UI.tables.Hello.window:SetMask(100, false, false)");
+    Open("MaskB");
+    EXPECT_EQ(maskOf("Hello"), own);
+    EXPECT_NE(maskOf("MaskB"), nullptr);
+    EXPECT_NE(maskOf("MaskB"), own);
 }
 
 TEST_F(UIWindowTest, ADragCancelledFromItsBeginHandlerLeavesTheWindowHearing) {
