@@ -179,10 +179,10 @@ Node* UIBase::AddNewChildNow(Node* parent, const std::string& cfgName, const std
         _uiTemplates[cfgName] = uiTemplate;
         AddUsedAsset(std::string(row->assetPath), std::string(row->assetName));
     }
+    // The copy starts inactive, as its template is: the caller sets it up, then shows it.
     Node* copy = Instantiate(uiTemplate, parent);
     copy->SetTag("DynamicUI");
     copy->SetName(name);
-    copy->SetActive(true);
     _RecordSubtree(copy, name);
     return copy;
 }

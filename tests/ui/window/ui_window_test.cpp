@@ -615,7 +615,7 @@ TEST_F(UIWindowTest, DestroyingAnElementForgetsTheNamesAndRegistrationsOfItsDesc
     for (int round = 0; round < 2; ++round) {
         // Registered again on the new copy, the button must take it: a stale bit would skip the listener.
         Run("local w = UI.tables.Hello.window w:AddNewChildNow('Hello', 'Item', 'item') w:RegisterEvent(1, "
-            "'item/btn')");
+            "'item/btn') w:SetActive('item', true)");
         Advance(1);  // the new button takes taps once its canvas has gathered it
         Tap(0.65f);
         Run("assert(UI.calls[#UI.calls] == 'event 1 item/btn', tostring(UI.calls[#UI.calls]))");
@@ -682,6 +682,7 @@ TEST_F(UIWindowTest, ADynamicChildLandsWhereItsTemplatePlacedItWithinItsParent) 
     window->AddNewChild(panel->node(), "Badge", "later", [&](Node*) { ++made; });
     Advance(2);
     ASSERT_EQ(made, 1);
+    EXPECT_FALSE(window->FindChildUI("now")->activeSelf()) << "hidden until Lua has set it up";
     window->AddNewChild(window->FindChildUI("toggle"), "Badge", "now", [&](Node*) { ++made; });
     for (const char* name : {"now", "later"}) {
         RectTransform* badge = window->FindChildUI(name)->rectTransform();
@@ -699,7 +700,8 @@ TEST_F(UIWindowTest, AWidgetMadeInAFrameTakesTheTapOfTheNextFrame) {
     Open();
     // Made by Lua in the next frame's updates.
     Node::Create("later")->AddComponent<RunOnce>()->code =
-        "local w = UI.tables.Hello.window w:AddNewChildNow('Hello', 'Item', 'item') w:RegisterEvent(1, 'item/btn')";
+        "local w = UI.tables.Hello.window w:AddNewChildNow('Hello', 'Item', 'item') w:RegisterEvent(1, 'item/btn') "
+        "w:SetActive('item', true)";
     EXPECT_EQ(UIMgr::GetUI("Hello")->FindChildUI("item"), nullptr);
     const Vec2i screen = Device::screenSize();
     const Vec2 at(screen.x * 0.65f, screen.y / 2.0f);
