@@ -3,21 +3,17 @@
 #include "base/time/time_mgr.h"
 #include "base/time/timer_heap.h"
 #include "base/util/log.h"
-#include "base/util/stage_ext.h"
 #include "platform/scene/node.h"
 #include "platform/util/format.h"
 #include "ui/widgets/ui_text.h"
 #include "ui/window/ui_behaviour.h"
+#include "ui/window/ui_helper.h"
 
 namespace stage {
 
 STAGE_COMPONENT(UITextCD);
 
 namespace {
-
-std::string PathOf(const Component* component) {
-    return StageExt::GetFullPath(component->transform(), nullptr);
-}
 
 // Whole seconds left, rounded up.
 int64_t CeilSeconds(int64_t remaining) {
@@ -28,12 +24,12 @@ int64_t CeilSeconds(int64_t remaining) {
 
 void UITextCD::BeginCD(const std::string& str, int64_t endTime, int type) {
     if (_isDestroy || isDestroyed()) {
-        Log::Err<UITextCD>("BeginCD failed, UIText is destroyed, UI：{0}", PathOf(this));
+        Log::Err<UITextCD>("BeginCD failed, UIText is destroyed, UI：{0}", UIHelper::FullPath(*this));
         return;
     }
     if (!_text) _text = node()->GetComponent<UIText>();
     if (!_text) {
-        Log::Err<UITextCD>("missing the component of UIText, Path:{0}", PathOf(this));
+        Log::Err<UITextCD>("missing the component of UIText, Path:{0}", UIHelper::FullPath(*this));
         Log::Err<UITextCD>("not found UIText Component");
         return;
     }

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "base/time/time_mgr.h"
+#include "base/time/timer_heap.h"
 #include "core/res/res_mgr.h"
 #include "pack/atlas_packer.h"
 #include "platform/assets/package.h"
@@ -122,6 +123,13 @@ public:
     }
 };
 STAGE_COMPONENT(RunOnce);
+
+// The global timers, run after each frame's updates as the entry object runs them.
+class TimerTicker : public Component {
+public:
+    void Update() override { StaticTimerHeap::Update(); }
+};
+STAGE_COMPONENT(TimerTicker);
 
 class UIWindowTest : public ScriptPackageTest {
 protected:
@@ -591,6 +599,49 @@ TEST_F(UIWindowTest, AnIndependentMaskMadeFirstIsNeverHandedOutAsTheSharedOne) {
     EXPECT_EQ(maskOf("Hello"), own);
     EXPECT_NE(maskOf("MaskB"), nullptr);
     EXPECT_NE(maskOf("MaskB"), own);
+}
+
+TEST_F(UIWindowTest, ClicksDoubleClicksAndLongPressesReachLuaFromButtonsAndPlainWidgetsAlike) {
+    Node::Create("timers")->AddComponent<TimerTicker>();
+    Open("Drags");
+    Run(R"(
+        function heard(what) local n = 0 for _, c in ipairs(UI.calls) do if c == what then n = n + 1 end end return n end
+        local w = UI.tables.Drags.window
+        for _, name in ipairs({'pad', 'okBtn'}) do
+            w:RegisterEvent(1, name) w:RegisterEvent(11, name) w:RegisterEvent(4, name)
+        end
+    )");
+    const auto heard = [](const std::string& what) { return LuaMgr::Instance()->Invoke<int>("heard", what); };
+    using namespace std::chrono_literals;
+    const Vec2i screen = Device::screenSize();
+    for (const auto& [name, x] : {std::pair{"pad", 0.5f}, std::pair{"okBtn", 0.8f}}) {
+        const std::string click = Format("event 1 {0}", name), twice = Format("event 11 {0}", name),
+                          held = Format("event 4 {0}", name);
+        Tap(x);
+        EXPECT_EQ(heard(click), 0) << name << ": it waits for a second click";
+        Advance(400ms);
+        EXPECT_EQ(heard(click), 1) << name;
+        Tap(x);
+        Tap(x);
+        Advance(400ms);
+        EXPECT_EQ(heard(twice), 1) << name;
+        EXPECT_EQ(heard(click), 1) << name << ": a double click is no click";
+
+        const Vec2 at(screen.x * x, screen.y / 2.0f);
+        EventSystem::PointerDown(-1, at);
+        Advance(300ms);
+        EXPECT_EQ(heard(held), 0) << name;
+        Advance(400ms);
+        EXPECT_EQ(heard(held), 1) << name << ": its begin";
+        EventSystem::PointerUp(-1, at);
+        Advance(400ms);
+        EXPECT_EQ(heard(held), 2) << name << ": its end";
+        EventSystem::PointerDown(-1, at);
+        Advance(100ms);
+        EventSystem::PointerUp(-1, at);
+        Advance(1000ms);
+        EXPECT_EQ(heard(held), 2) << name << ": released in time";
+    }
 }
 
 TEST_F(UIWindowTest, ADragCancelledFromItsBeginHandlerLeavesTheWindowHearing) {
