@@ -86,7 +86,10 @@ bool EntityUtil::IsAnyEnemyInSight(const Entity* src) {
     if (!src || !src->actor() || !src->dbase()) return false;
     Actor* srcActor = src->actor();
     const EntityDbase& sight = *src->dbase();
-    for (const Entity* candidate : EntityMgr::Instance().entityList()) {
+    std::vector<Entity*>* near = IListPool<Entity*>::Get(64);
+    const Vec3& at = srcActor->position();
+    bool seen = false;
+    for (const Entity* candidate : EntityMgr::Instance().Near(at.x, at.z, sight.viewRange(), *near)) {
         if (EntityExt::CheckDead(candidate) || !EntityExt::IsEnemy(src, candidate) || !candidate->IsReceiveDmg()) {
             continue;
         }
@@ -97,10 +100,12 @@ bool EntityUtil::IsAnyEnemyInSight(const Entity* src) {
             srcActor->position().y, pos.y, candidate->dbase()->height(), sight.viewRangeUp(), sight.viewRangeDown());
         if (inHeight && BtleUtil::IsIn2DShapeRange(*srcActor, ShapeType::Circle, sight.viewRange(), 0, pos,
                                                    candidate->dbase()->radius())) {
-            return true;
+            seen = true;
+            break;
         }
     }
-    return false;
+    IListPool<Entity*>::Release(near);
+    return seen;
 }
 
 }  // namespace stage

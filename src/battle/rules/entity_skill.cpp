@@ -13,6 +13,7 @@
 #include "battle/entity/entity_mgr.h"
 #include "battle/entity/entity_util.h"
 #include "battle/util/btle_scene.h"
+#include "battle/util/btle_util.h"
 #include "config/battle_cfgs.h"
 
 namespace stage {
@@ -69,11 +70,21 @@ Entity* EntitySkill::FindSkillViewRangeTarget(const RangeCfg* range) const {
     const std::vector<Entity*>& entities = EntityMgr::Instance().entityList();
     if (entities.empty() || !range || !_carrier) return nullptr;
     std::vector<Entity*>* list = IListPool<Entity*>::Get(16);
-    for (Entity* e : entities) {
+    std::vector<Entity*>* near = IListPool<Entity*>::Get(64);
+    const std::vector<Entity*>* candidates = &entities;
+    // An offset range is placed from the transform, not the actor's cached position: those walk the registry.
+    if (Actor* own = _carrier->actor(); own && range->posOffset == Vec3(0)) {
+        const Vec3& at = own->position();
+        const float reach =
+            BtleUtil::ShapeReach(static_cast<ShapeType>(range->rangeType), range->rangeSize1, range->rangeSize2);
+        candidates = &EntityMgr::Instance().Near(at.x, at.z, reach, *near);
+    }
+    for (Entity* e : *candidates) {
         if (EntityExt::CheckDead(e) || !e->IsReceiveDmg() || !SkillHelper::IsMatchTargetType(_targetType, _carrier, e))
             continue;
         if (SkillHelper::IsInSkillRange(_carrier, e, *range)) list->push_back(e);
     }
+    IListPool<Entity*>::Release(near);
     Entity* target = SkillHelper::SelectSkillTarget(_carrier, _selectType, _selectVal, *list);
     IListPool<Entity*>::Release(list);
     return target;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/util/log.h"
 #include "battle/actor/actor.h"
@@ -69,6 +70,17 @@ bool BtleUtil::IsIn2DShapeRange(const Transform& src, ShapeType type, float shap
     if (type == ShapeType::Circle) return _IsInCircleRange(src.position(), shapeSize1, dstPos, dstRadius);
     return _InShape(src.position(), Get2DRight(src), Get2DForward(src), type, shapeSize1, shapeSize2, dstPos,
                     dstRadius);
+}
+
+float BtleUtil::ShapeReach(ShapeType type, float shapeSize1, float shapeSize2) {
+    switch (type) {
+        case ShapeType::Circle:
+        case ShapeType::Sector:
+            return std::fabs(shapeSize1);
+        case ShapeType::Square:
+            return std::hypot(shapeSize1 / 2, shapeSize2);
+    }
+    return std::numeric_limits<float>::quiet_NaN();
 }
 
 bool BtleUtil::_InShape(const Vec3& srcPos, const Vec3& right2D, const Vec3& forward2D, ShapeType type,

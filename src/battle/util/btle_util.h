@@ -27,6 +27,9 @@ public:
                                  const Vec3& dstPos, float dstRadius);
     static bool IsIn2DShapeRange(const Transform& src, ShapeType type, float shapeSize1, float shapeSize2,
                                  const Vec3& dstPos, float dstRadius);
+    /// How far from the source, on x and z, a target's centre can be and still meet the shape, its radius aside:
+    /// not a number for an unknown type.
+    static float ShapeReach(ShapeType type, float shapeSize1, float shapeSize2);
 
     static bool _IsInCircleRange(const Vec3& srcPos, float radius, const Vec3& dstPos, float dstSize);
     /// The exact overlap of the target circle with the rectangle from the source, `height` ahead and `width` / 2 to
