@@ -100,6 +100,14 @@ void BattleContent::AddBase() {
         "3\tscenes/field\tNoSuchScene\n";
 }
 
+void BattleContent::AddEffectModels() {
+    addFile("bundles/fx/Spark.template.json", R"({"nodes": [
+            {"name": "Spark", "components": {"SpriteRenderer": {"sortingOrder": 5}}},
+            {"name": "A", "parent": 0, "components": {"SpriteRenderer": {"sortingOrder": 9999}}},
+            {"name": "B", "parent": 0, "active": false, "components": {"SpriteRenderer": {"sortingOrder": 10000}}}]})");
+    addFile("bundles/fx/Glow.template.json", R"({"nodes": [{"name": "Glow"}]})");
+}
+
 void BattleContent::AddDamageSettings() {
     tables["BattleGlobalConfig"] =
         "h\n"

@@ -23,6 +23,8 @@ struct BattleContent {
     /// Unit models ("units": "Knight" with an animator of "Idle" and a one-second "Die", "Statue" without one), the
     /// scenes "scenes/hall" and "scenes/field", their rows, a few heroes and ranges, and the "Win" set.
     void AddBase();
+    /// Effect models under "fx": "Spark", with sprites of sorting orders 5, 9999 and (inactive) 10000, and "Glow".
+    void AddEffectModels();
     /// The damage rules' constants: chances in percent, blocks reducing by 30%, defence adjusted by 100.
     void AddDamageSettings();
     /// The battlefield's damage settings and three kinds of unit (see `FieldTest`), their critical, dodge and block
