@@ -294,6 +294,11 @@ void EntityBuildingPart::InitBuildingPart(IEntityBuildingMgr* buildingMgr, const
     _buildingMgr = PooledRef<EntityBuildingMgr>(Concrete(buildingMgr));
     _hangerCfg = &hangerCfg;
     _pathId = 0;
+    // A hanging unit only casts, whoever switches its AI on: its building's activation, Lua or an AI event. It
+    // goes back to the battle tree when it is set down.
+    if (_entityRef && !_entityRef->IsBuilding()) {
+        if (IEntityAIMgr* ai = _entityRef->aiMgr()) ai->Change2StayAI();
+    }
     if (!buildingMgr || !buildingMgr->isBuildingNav()) return;
     float nearest = 0;
     for (const int id : buildingMgr->pathIds()) {
