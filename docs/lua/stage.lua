@@ -25,6 +25,18 @@ function BillboardMgr.SetElementText(id, uiName, text) end
 
 ---@param id integer
 ---@param uiName string
+---@param startTime integer
+---@param endTime integer
+---@param isReverse boolean
+---@param onComplete? function
+function BillboardMgr.BeginAutoFillMount(id, uiName, startTime, endTime, isReverse, onComplete) end
+
+---@param id integer
+---@param uiName string
+function BillboardMgr.StopAutoFillMount(id, uiName) end
+
+---@param id integer
+---@param uiName string
 ---@param endTime integer
 ---@param format string
 function BillboardMgr.BeginAutoCoundown(id, uiName, endTime, format) end
@@ -276,19 +288,19 @@ SaveHelper = {}
 function SaveHelper.Save(field, value) end
 
 ---@param field string
----@param defVal? integer
 ---@return integer
-function SaveHelper.GetInt(field, defVal) end
+---@overload fun(field: string, defVal: integer): integer
+function SaveHelper.GetInt(field) end
 
 ---@param field string
----@param defVal? number
 ---@return number
-function SaveHelper.GetFloat(field, defVal) end
+---@overload fun(field: string, defVal: number): number
+function SaveHelper.GetFloat(field) end
 
 ---@param field string
----@param defVal? string
 ---@return string
-function SaveHelper.GetString(field, defVal) end
+---@overload fun(field: string, defVal: string): string
+function SaveHelper.GetString(field) end
 
 ---@param userId string
 ---@param field string
@@ -298,21 +310,21 @@ function SaveHelper.SaveLocal(userId, field, value) end
 
 ---@param userId string
 ---@param field string
----@param defVal? integer
 ---@return integer
-function SaveHelper.GetLocalInt(userId, field, defVal) end
+---@overload fun(userId: string, field: string, defVal: integer): integer
+function SaveHelper.GetLocalInt(userId, field) end
 
 ---@param userId string
 ---@param field string
----@param defVal? number
 ---@return number
-function SaveHelper.GetLocalFloat(userId, field, defVal) end
+---@overload fun(userId: string, field: string, defVal: number): number
+function SaveHelper.GetLocalFloat(userId, field) end
 
 ---@param userId string
 ---@param field string
----@param defVal? string
 ---@return string
-function SaveHelper.GetLocalString(userId, field, defVal) end
+---@overload fun(userId: string, field: string, defVal: string): string
+function SaveHelper.GetLocalString(userId, field) end
 
 ---@class SceneMgr
 SceneMgr = {}
@@ -991,25 +1003,25 @@ function UIBehaviour:MakeStandardWidth(uiName) end
 ---@param uiName string
 function UIBehaviour:MakeFullScreen(uiName) end
 
----@param uiName string
 ---@param visible boolean
-function UIBehaviour:SetActive(uiName, visible) end
+---@overload fun(self: UIBehaviour, uiName: string, visible: boolean)
+function UIBehaviour:SetActive(visible) end
+
+---@return boolean
+---@overload fun(self: UIBehaviour, uiName: string): boolean
+function UIBehaviour:IsActiveSelf() end
+
+---@return boolean
+---@overload fun(self: UIBehaviour, uiName: string): boolean
+function UIBehaviour:IsActive() end
+
+---@return boolean
+---@overload fun(self: UIBehaviour, uiName: string): boolean
+function UIBehaviour:IsActiveInHierarchy() end
 
 ---@param uiName string
 ---@return boolean
 function UIBehaviour:SetActiveSelfInverse(uiName) end
-
----@param uiName string
----@return boolean
-function UIBehaviour:IsActiveSelf(uiName) end
-
----@param uiName string
----@return boolean
-function UIBehaviour:IsActive(uiName) end
-
----@param uiName string
----@return boolean
-function UIBehaviour:IsActiveInHierarchy(uiName) end
 
 ---@param aniName string
 ---@overload fun(self: UIBehaviour, aniName: string, onFinish: function)

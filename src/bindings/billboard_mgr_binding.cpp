@@ -11,6 +11,9 @@ const LuaBindingRegistration billboardMgr("BillboardMgr", [](LuaState& lua) {
     lua.Class<BillboardMgr>("BillboardMgr")
         .Static("SetElementActive", {"id", "uiName", "active"}, &BillboardMgr::SetElementActive)
         .Static("SetElementText", {"id", "uiName", "text"}, &BillboardMgr::SetElementText)
+        .Static("BeginAutoFillMount", {"id", "uiName", "startTime", "endTime", "isReverse", "onComplete"},
+                &BillboardMgr::BeginAutoFillMount, LuaFunction())
+        .Static("StopAutoFillMount", {"id", "uiName"}, &BillboardMgr::StopAutoFillMount)
         .Static("BeginAutoCoundown", {"id", "uiName", "endTime", "format"}, &BillboardMgr::BeginAutoCoundown)
         .Static("PlayEffect", {"id", "fxId"}, &BillboardMgr::PlayEffect)
         .Static("StopEffect", {"id", "fxId"}, &BillboardMgr::StopEffect);

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include "config/table_checker.h"
+#include "core/text/string_utility.h"
 #include "pack/binding_scripts.h"
 #include "platform/util/md5.h"
 #include "platform/util/scramble.h"
@@ -13,11 +14,6 @@ namespace stage::pack {
 namespace {
 
 constexpr std::string_view TEXT = "text/", TEXT_FOLDER = "assets/BinFile/";
-
-std::string RemoveEvery(std::string text, std::string_view part) {
-    for (size_t at; (at = text.find(part)) != std::string::npos;) text.erase(at, part.size());
-    return text;
-}
 
 // The line and column of a byte offset, for the XML parser's errors.
 std::string PlaceOfOffset(std::string_view text, ptrdiff_t offset) {
@@ -42,7 +38,7 @@ std::optional<std::string> LogicalTextPath(std::string_view file, std::string* p
     const std::string_view path = file.substr(TEXT.size());
     if (path.starts_with("LuaScript/")) {
         // The script loader drops every ".lua" from a name that ends in one.
-        if (path.ends_with(".lua")) return "LuaScript/" + RemoveEvery(std::string(path.substr(10)), ".lua");
+        if (path.ends_with(".lua")) return "LuaScript/" + StringUtility::RemoveEvery(path.substr(10), ".lua");
         return std::string(path);
     }
     if (path.starts_with("Cfg/")) {
@@ -52,7 +48,7 @@ std::optional<std::string> LogicalTextPath(std::string_view file, std::string* p
             return std::nullopt;
         }
         // The table reader asks for "Cfg/<Name>.txt" and drops every ".txt" from it.
-        return "Cfg/" + RemoveEvery(std::string(name.substr(0, name.size() - 4)) + ".txt", ".txt");
+        return "Cfg/" + StringUtility::RemoveEvery(std::string(name.substr(0, name.size() - 4)) + ".txt", ".txt");
     }
     if (path.starts_with("Setting/") || path.ends_with(".xml")) return std::string(path);
     *problem = "below text/ lie LuaScript/**.lua, Cfg/*.tsv, Setting/** and action-set .xml files";

@@ -7,6 +7,7 @@
 namespace stage {
 namespace {
 
+using testing::EndsWith;
 using testing::HasSubstr;
 
 class SaveHelperBindingTest : public ScriptPackageTest {
@@ -26,6 +27,17 @@ TEST_F(SaveHelperBindingTest, ScriptsKeepNumbersAndTextsSharedAndPerUser) {
         assert(SaveHelper.GetLocalInt("u1", "level") == 3 and SaveHelper.GetLocalInt("u2", "level") == 0)
     )");
     EXPECT_EQ(SaveHelper::GetString("name"), "Ada");
+}
+
+TEST_F(SaveHelperBindingTest, AnyOtherArgumentCountNamesTheFunction) {
+    for (const char* call : {"Save()", "Save('a', 1, 2)", "Save('a', true)", "GetInt()", "GetInt('a', 1, 2)",
+                             "GetFloat()", "GetString('a', 'b', 'c')", "SaveLocal('u', 'f')", "GetLocalInt('u')",
+                             "GetLocalFloat('u', 'f', 1, 2)", "GetLocalString()"}) {
+        const std::string name(call, std::string_view(call).find('('));
+        EXPECT_THAT(LuaMgr::Instance()->Invoke<std::string>("fails", std::string("SaveHelper.") + call),
+                    EndsWith("invalid arguments to method: SaveHelper." + name))
+            << call;
+    }
 }
 
 TEST_F(SaveHelperBindingTest, HostileArgumentsAreLuaErrors) {

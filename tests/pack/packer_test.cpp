@@ -36,12 +36,14 @@ TEST(PackerTest, TextFilesAreHashedAsTheClientAsksForThem) {
     PackageMaker maker;
     maker.Add("text/LuaScript/main.lua", "print(1)")
         .Add("text/LuaScript/fwk/a.lua.lua", "-- twice")
+        .Add("text/LuaScript/x.l.luaua.lua", "-- joined")
         .Add("text/Cfg/GameSet.tsv", "id\tfield\tdefVal\n1\tAda\t0.5\n")
         .Add("text/Setting/Lang/cfg", "[Lang]")
         .Add("text/ActionSet/Hero01.xml", "<actions/>");
     const auto package = ZipArchive::OpenFile(maker.Pack());
     EXPECT_EQ(TextFile(package, "LuaScript/main"), "print(1)");
     EXPECT_EQ(TextFile(package, "LuaScript/fwk/a"), "-- twice");
+    EXPECT_EQ(TextFile(package, "LuaScript/x.lua"), "-- joined") << "an ending formed by a cut is kept";
     EXPECT_EQ(TextFile(package, "Cfg/GameSet"), "id\tfield\tdefVal\n01\tAda\t0.5\n");
     EXPECT_EQ(TextFile(package, "Setting/Lang/cfg"), "[Lang]");
     EXPECT_EQ(TextFile(package, "ActionSet/Hero01.xml"), "<actions/>");

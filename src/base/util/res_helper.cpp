@@ -22,13 +22,7 @@ std::shared_ptr<TextOperation> ResHelper::LoadTextBytes(std::string_view astPath
 
 std::shared_ptr<TextOperation> ResHelper::LoadTextBytesBySuffix(std::string_view astPath, std::string_view astName,
                                                                 std::string_view suffix) {
-    std::string name(astName);
-    if (!suffix.empty()) {
-        for (size_t at = name.find(suffix); at != std::string::npos; at = name.find(suffix, at)) {
-            name.erase(at, suffix.size());
-        }
-    }
-    return LoadTextBytes(astPath, name);
+    return LoadTextBytes(astPath, StringUtility::RemoveEvery(astName, suffix));
 }
 
 }  // namespace stage

@@ -1,7 +1,6 @@
 #include "battle/numbers/entity_cache_ui.h"
 
 #include <algorithm>
-#include <string>
 
 #include "base/tween/kinetra.h"
 #include "base/tween/kn_descr.h"
@@ -10,18 +9,10 @@
 #include "platform/math/random.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
-#include "platform/text/text.h"
 
 namespace stage {
 
 namespace {
-
-// The digits of a number, on the text of the digits' node.
-void ShowDigits(const Ref<Node>& digits, int value) {
-    Node* node = digits.Get();
-    if (!node) return;
-    if (auto* text = node->GetComponent<Text>()) text->SetText(std::to_string(value));
-}
 
 void SetActive(const Ref<Node>& node, bool active) {
     if (Node* n = node.Get()) n->SetActive(active);
@@ -136,54 +127,35 @@ int EntityTweenUI::_Fade(KnDescr& tween) {
         .id();
 }
 
-// The group's alpha through a value tween, which writes it frame by frame.
-int EntityTweenUI::_FadeGroup(CanvasGroup* group, float time) {
-    if (!group) return 0;
-    const Ref<CanvasGroup> held(group);
-    return _Fade(Kinetra::value(
-        group->node(),
-        [held](float alpha) {
-            if (CanvasGroup* g = held.Get()) g->alpha = alpha;
-        },
-        group->alpha, 0, time));
-}
-
 // ---- The kinds ----
 
-void EntityDamageUI::_SetupKind() {
+void EntityDigitsUI::_SetupKind() {
     if (RectTransform* r = root.Get()) _canvasGroup = r->node()->GetOrAddComponent<CanvasGroup>();
+}
+
+void EntityDigitsUI::_SetDigits(int value) {
+    if (UISpriteNumbers* digits = spriteNums.Get()) digits->SetNumber(value);
+}
+
+int EntityDigitsUI::_StartFade() {
+    CanvasGroup* group = _canvasGroup.Get();
+    return group ? _Fade(Kinetra::alphaCanvas(group, 0, alphaTime)) : 0;
+}
+
+void EntityDigitsUI::_ResetFade() {
+    if (CanvasGroup* group = _canvasGroup.Get()) group->alpha = 1;
 }
 
 EntityDamageUI* EntityDamageUI::SetDmg(int type, int dmg) {
     SetActive(crit, (type & 0x800) != 0);
     SetActive(block, (type & 0x1000) != 0);
-    ShowDigits(spriteNums, dmg);
+    _SetDigits(dmg);
     return this;
-}
-
-int EntityDamageUI::_StartFade() {
-    return _FadeGroup(_canvasGroup.Get(), alphaTime);
-}
-
-void EntityDamageUI::_ResetFade() {
-    if (CanvasGroup* group = _canvasGroup.Get()) group->alpha = 1;
-}
-
-void EntityCureUI::_SetupKind() {
-    if (RectTransform* r = root.Get()) _canvasGroup = r->node()->GetOrAddComponent<CanvasGroup>();
 }
 
 EntityCureUI* EntityCureUI::SetCure(int val) {
-    ShowDigits(spriteNums, val);
+    _SetDigits(val);
     return this;
-}
-
-int EntityCureUI::_StartFade() {
-    return _FadeGroup(_canvasGroup.Get(), alphaTime);
-}
-
-void EntityCureUI::_ResetFade() {
-    if (CanvasGroup* group = _canvasGroup.Get()) group->alpha = 1;
 }
 
 RectTransform* EntityDodgeUI::_MovingPart() const {

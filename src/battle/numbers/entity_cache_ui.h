@@ -9,6 +9,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/util/enum_names.h"
+#include "ui/widgets/ui_fill_widgets.h"
 
 namespace stage {
 
@@ -87,7 +88,6 @@ protected:
     void _Setup() override;
     /// The fade's hold and completion.
     int _Fade(KnDescr& tween);
-    int _FadeGroup(CanvasGroup* group, float time);
     /// What the kind records at set-up, before the rest position.
     virtual void _SetupKind() {}
 
@@ -103,12 +103,27 @@ private:
     void _OnRisen();
 };
 
-/// A damage: the digits, with the critical and block markers.
-class EntityDamageUI final : public EntityTweenUI {
+/// A number drawn by its digits on `root`, which fades through its canvas group (added at set-up when it has none):
+/// damages and cures.
+class EntityDigitsUI : public EntityTweenUI {
 public:
     Ref<RectTransform> root;
-    /// The digits: its node's text shows the number.
-    Ref<Node> spriteNums;
+    Ref<UISpriteNumbers> spriteNums;
+
+protected:
+    void _SetDigits(int value);
+    RectTransform* _MovingPart() const override { return root.Get(); }
+    int _StartFade() override;
+    void _ResetFade() override;
+    void _SetupKind() override;
+
+private:
+    Ref<CanvasGroup> _canvasGroup;
+};
+
+/// A damage: the digits, with the critical and block markers.
+class EntityDamageUI final : public EntityDigitsUI {
+public:
     Ref<Node> crit;
     Ref<Node> block;
 
@@ -124,22 +139,12 @@ public:
     EntityDamageUI* SetDmg(int type, int dmg);
 
 protected:
-    RectTransform* _MovingPart() const override { return root.Get(); }
     Box _Box() const override { return {-40, 40, 0, 80}; }
-    int _StartFade() override;
-    void _ResetFade() override;
-    void _SetupKind() override;
-
-private:
-    Ref<CanvasGroup> _canvasGroup;
 };
 
 /// A cure: the digits.
-class EntityCureUI final : public EntityTweenUI {
+class EntityCureUI final : public EntityDigitsUI {
 public:
-    Ref<RectTransform> root;
-    Ref<Node> spriteNums;
-
     static constexpr auto FIELDS =
         std::tuple{Field("root", &EntityCureUI::root),           Field("spriteNums", &EntityCureUI::spriteNums),
                    Field("stayTime", &EntityCureUI::stayTime),   Field("alphaTime", &EntityCureUI::alphaTime),
@@ -150,15 +155,8 @@ public:
     EntityCureUI* SetCure(int val);
 
 protected:
-    RectTransform* _MovingPart() const override { return root.Get(); }
     Box _Box() const override { return {-20, 20, -20, 40}; }
-    int _StartFade() override;
-    void _ResetFade() override;
     bool _ActivatesFirst() const override { return true; }
-    void _SetupKind() override;
-
-private:
-    Ref<CanvasGroup> _canvasGroup;
 };
 
 /// A dodge: the marker graphic, which itself scales, fades and rises.

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "base/util/layer_mgr.h"
 #include "base/util/log.h"
 #include "battle/actor/actor.h"
 #include "battle/entity/entity.h"
@@ -107,6 +108,8 @@ void EntityUIMgr::Init(Entity* e) {
     if (!UILayerMgr::isInit() || !_actorRef) return;
     Node* root = Node::CreateRect(_actorRef->actorName());
     UILayerMgr::AddChild(UILayerType::Billboard, root, false);
+    // Drawn by the UI's camera, which draws only the render layer of the UI.
+    if (Node* layer = root->parent()) root->SetLayer(layer->layer());
     _rootUI = root->rectTransform();
 }
 
@@ -136,7 +139,10 @@ void EntityUIMgr::OnRecycle() {
 }
 
 void EntityUIMgr::_Show(EntityCacheUI* ui) {
-    ui->node()->SetParent(_rootUI.Get()->node(), false);
+    Node* root = _rootUI.Get()->node();
+    // A copy of a template starts on the template's render layer; a number shows on its root's.
+    LayerMgr::SetLayer(ui->node(), root->layer(), true);
+    ui->node()->SetParent(root, false);
     ui->SetComplete(&Park);
     ui->Show();
 }

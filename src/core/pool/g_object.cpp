@@ -2,20 +2,12 @@
 
 #include "core/log/logcat.h"
 #include "core/util/scene_node_ext.h"
+#include "platform/render/quad_renderers.h"
 #include "platform/scene/rect_transform.h"
 
 namespace stage {
-namespace {
-
-GObject::TrailClearer trailClearer = nullptr;
-
-}  // namespace
 
 STAGE_COMPONENT(GObject);
-
-void GObject::SetTrailClearer(TrailClearer clearer) {
-    trailClearer = clearer;
-}
 
 void GObject::SetForward(const Vec3& forward) {
     trans()->SetRotation(RotationFacing(forward));
@@ -54,6 +46,14 @@ GObject* GObject::SetObjInfo(std::string assetPath, std::string assetName, GObjT
     return this;
 }
 
+const std::vector<Ref<Renderer>>& GObject::GetRenderers() {
+    if (!_renderersGathered) {
+        _renderersGathered = true;
+        for (Renderer* renderer : node()->GetComponentsInChildren<Renderer>(true)) _renderers.emplace_back(renderer);
+    }
+    return _renderers;
+}
+
 void GObject::Recycle() {
     if (!_isUsed) {
         Logcat::Err<GObject>("Asset[{0}] recycle repeat!", _assetName);
@@ -70,7 +70,9 @@ void GObject::Recycle() {
 }
 
 void GObject::_ClearTailRenderers() {
-    if (trailClearer) trailClearer(*node());
+    for (const Ref<Renderer>& renderer : GetRenderers()) {
+        if (auto* trail = dynamic_cast<TrailRenderer*>(renderer.Get())) trail->Clear();
+    }
 }
 
 }  // namespace stage

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/math/rotation.h"
 #include "platform/math/vector.h"
@@ -13,6 +14,7 @@
 namespace stage {
 
 class RectTransform;
+class Renderer;
 
 enum class GObjType : int32_t { SceneNode, Fx };
 
@@ -22,10 +24,6 @@ class GObject : public Component {
 public:
     using RecycleDelegate =
         std::function<void(const std::string& assetPath, const std::string& assetName, GObject* obj)>;
-    /// What clears the trails of a trail effect's renderers below `root`; installed by whoever owns trail renderers.
-    using TrailClearer = void (*)(Node& root);
-    static void SetTrailClearer(TrailClearer clearer);
-
     /// Free for the holder's use; the pools never touch it.
     int tempParam = 0;
 
@@ -69,6 +67,9 @@ public:
     }
     /// Marks it used and records where it came from.
     GObject* SetObjInfo(std::string assetPath, std::string assetName, GObjType objType, RecycleDelegate recycleHandler);
+    /// Every renderer of the node and its descendants, inactive ones included, gathered on the first call and kept;
+    /// an entry reads null once its renderer is destroyed.
+    const std::vector<Ref<Renderer>>& GetRenderers();
 
     /// Gives the instance back to its pool, or destroys it when no pool made it. A second recycle without a take in
     /// between only logs "Asset[<name>] recycle repeat!".
@@ -84,6 +85,8 @@ private:
     GObjType _objType = GObjType::SceneNode;
     Ref<Transform> _trans;
     RecycleDelegate _recycleHandler;
+    std::vector<Ref<Renderer>> _renderers;
+    bool _renderersGathered = false;
 };
 
 }  // namespace stage

@@ -2,6 +2,7 @@
 
 #include "core/log/logcat.h"
 #include "core/res/res_deps_locater.h"
+#include "core/text/string_utility.h"
 #include "platform/assets/package.h"
 #include "platform/assets/text_asset.h"
 #include "platform/util/file.h"
@@ -43,10 +44,7 @@ std::string ResourcesTextOperationByte::GetTextPath() const {
     const size_t dot = name.rfind('.');
     const size_t slash = name.rfind('/');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
-        const std::string extension = name.substr(dot);
-        for (size_t at = name.find(extension); at != std::string::npos; at = name.find(extension, at)) {
-            name.erase(at, extension.size());
-        }
+        name = StringUtility::RemoveEvery(name, name.substr(dot));
     }
     const std::string& path = RunTimeAstPath();
     return path.empty() ? name : path + "/" + name;

@@ -8,6 +8,18 @@ std::string StringUtility::CalculateStringMD5(std::string_view str) {
     return Md5Hex(str);
 }
 
+std::string StringUtility::RemoveEvery(std::string_view s, std::string_view part) {
+    if (part.empty()) return std::string(s);
+    std::string kept;
+    kept.reserve(s.size());
+    size_t from = 0;
+    for (size_t at; (at = s.find(part, from)) != std::string_view::npos; from = at + part.size()) {
+        kept.append(s.substr(from, at - from));
+    }
+    kept.append(s.substr(from));
+    return kept;
+}
+
 std::string_view StringUtility::_TrimBlanks(std::string_view s) {
     const size_t first = s.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return {};

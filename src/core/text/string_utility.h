@@ -42,6 +42,11 @@ public:
         }
     }
 
+    /// `s` without any occurrence of `part`, in one pass from the left as a replace with nothing does: a match that
+    /// only forms where two cut ends meet stays, so "x.l.luaua.lua" without ".lua" is "x.lua". An empty `part`
+    /// removes nothing. Text-asset names lose their ending this way, in the loader and in the packer alike.
+    static std::string RemoveEvery(std::string_view s, std::string_view part);
+
     /// 32 lower-case hex digits of the MD5 of the UTF-8 bytes.
     static std::string CalculateStringMD5(std::string_view str);
 

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "core/log/logcat.h"
+#include "core/res/res_monitor.h"
 #include "platform/archive/zip_archive.h"
 #include "platform/util/format.h"
 
@@ -45,33 +46,29 @@ void ResPackInstaller::Stage(Bytes zip, const ResListInfo& info) {
     Discard();
     try {
         const ZipArchive archive = ZipArchive::OpenBytes(std::move(zip), info.resName);
-        if (archive.entries().empty()) throw ResPackError(Format("the pack {0} is empty", info.resName));
         const std::string password = GetPackPassword(info);
         fs::create_directories(_stagingDir);
-        size_t files = 0;
         for (size_t index = 0; index < archive.entries().size(); ++index) {
             const ZipEntry& entry = archive.entries()[index];
             const auto relative = SafeRelative(entry.name);
             if (!relative) {
-                throw ResPackError(
-                    Format("the pack {0} has an entry outside the download folder: {1}", info.resName, entry.name));
+                // Nothing is written outside the download folder; the rest of the pack is still installed.
+                Logcat::Warn<ResMonitor>("Skip entry outside the download folder：{0} in {1}", entry.name,
+                                         info.resName);
+                continue;
             }
             const fs::path target = _stagingDir / *relative;
             if (entry.isFolder) {
                 fs::create_directories(target);
                 continue;
             }
-            if (entry.encryption == ZipEncryption::None) {
-                throw ResPackError(Format("the pack {0} holds {1} without a password", info.resName, entry.name));
-            }
             if (relative->has_parent_path()) fs::create_directories(target.parent_path());
+            // The password opens an encrypted entry; a plain one is read as it is.
             const Bytes bytes = archive.Read(index, password);
             Logcat::Dbg("Write file：dir:{0}, name:{1} size = {2}, lenght = {3}", _dataDir.string(), entry.name,
                         entry.size, bytes.size());
             WriteFile(target, bytes);
-            ++files;
         }
-        if (files == 0) throw ResPackError(Format("the pack {0} holds no file", info.resName));
         ReplaceFile(_marker, std::to_string(info.resCode));
     } catch (const ResPackError&) {
         Discard();

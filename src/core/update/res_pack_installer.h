@@ -8,8 +8,7 @@
 
 namespace stage {
 
-/// A pack that cannot be installed: empty, damaged, wrongly encrypted, with an entry that would lead outside the
-/// download folder, or not writable. Nothing of it is in place.
+/// A pack that cannot be installed: damaged, wrongly encrypted or not writable. Nothing of it is in place.
 class ResPackError : public Error {
 public:
     using Error::Error;
@@ -24,7 +23,9 @@ public:
     /// The staging folder and the marker lie beside the download folder.
     explicit ResPackInstaller(std::filesystem::path dataDir);
 
-    /// Unpacks every entry with the pack's password and checks its CRC. Throws ResPackError.
+    /// Unpacks every entry with the pack's password and checks its CRC. An entry that is absolute or would lead
+    /// outside the folder is skipped with a warning; a pack without files stages nothing and still counts as
+    /// installed. Throws ResPackError.
     void Stage(Bytes zip, const ResListInfo& info);
     /// Moves the staged files over the download folder. Throws ResPackError when a file cannot be moved.
     void MoveIntoPlace();

@@ -37,6 +37,16 @@ int LuaCallable::_Invoke(lua_State* L) const {
         }
         return _CallReporting(only, L, first, count);
     }
+    // One form alone that admits the count is called at once: its conversions report a bad argument, as the
+    // choice below would.
+    const LuaOverload* admitted = nullptr;
+    int admitting = 0;
+    for (const auto& overload : overloads) {
+        if (count < overload->minArguments || count > overload->maxArguments) continue;
+        admitted = overload.get();
+        ++admitting;
+    }
+    if (admitting == 1) return _CallReporting(*admitted, L, first, count);
     const LuaOverload* stumbled = nullptr;
     int stumbledAt = 0;
     bool shared = true;

@@ -29,12 +29,12 @@ public:
 /// A Lua function made by the bindings: a family of overloads under one name, tried in the order they were bound.
 ///
 /// The choice: self is checked first. Only the forms whose argument count (defaults counted) admits the call take
-/// part. A family of one is called at once, and its conversions report any bad argument. Of more, the first in the
-/// order of binding whose every argument passes its type test is called. The tests are strict where conversions are
-/// lenient: a string takes only a string (converted, a number serves too), a number or an integer only a number, a
-/// boolean only a boolean; nil passes an absent default, an optional, an object and any value. When no form passes,
-/// and all stumble on the same argument where they all expect the same type, the first is called and reports it;
-/// otherwise "invalid arguments to method: Class.Name".
+/// part. A family of one, or the one form that admits the count, is called at once, and its conversions report any bad
+/// argument. Of more, the first in the order of binding whose every argument passes its type test is called. The tests
+/// are strict where conversions are lenient: a string takes only a string (converted, a number serves too), a number or
+/// an integer only a number, a boolean only a boolean; nil passes an absent default, an optional, an object and any
+/// value. When no form passes, and all stumble on the same argument where they all expect the same type, the first is
+/// called and reports it; otherwise "invalid arguments to method: Class.Name".
 ///
 /// The errors: "bad argument #2 'text' to 'UIBehaviour.Text_SetText' (string expected, got nil)",
 /// "bad self to 'UIBehaviour.Text_SetText' (UIBehaviour expected, got table)", "wrong number of arguments to

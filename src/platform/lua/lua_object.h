@@ -26,6 +26,10 @@ struct LuaClassInfo {
     std::unordered_map<std::string, LuaCallable*> callables;  // by the name in its table, "get:x" for getters ...
 
     bool IsA(const std::type_info& other) const {
+        // The same type's record has the same name: found so without comparing names letter by letter.
+        for (const LuaClassInfo* c = this; c; c = c->base) {
+            if (c->type.name() == other.name()) return true;
+        }
         for (const LuaClassInfo* c = this; c; c = c->base) {
             if (c->type == other) return true;
         }

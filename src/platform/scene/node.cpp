@@ -78,7 +78,7 @@ void Node::SetActive(bool active) {
 }
 
 RectTransform* Node::rectTransform() const {
-    return dynamic_cast<RectTransform*>(_transform);
+    return _transform && _transform->_isRect ? static_cast<RectTransform*>(_transform) : nullptr;
 }
 
 RectTransform* Node::AddRectTransform() {

@@ -15,6 +15,7 @@ namespace stage {
 /// anchors and offsets stay and the local position follows.
 class RectTransform : public Transform {
 public:
+    RectTransform() { _isRect = true; }
     enum class Axis { Horizontal, Vertical };
 
     const Vec2& anchorMin() const { return _anchorMin; }

@@ -60,6 +60,8 @@ protected:
     virtual void _OnParentChanged() {}
     void _SetLocalPositionQuietly(const Vec3& position);
 
+    bool _isRect = false;  // set by RectTransform: Node::rectTransform asks it on every layout step
+
 private:
     friend class Node;
     friend struct Cloner;

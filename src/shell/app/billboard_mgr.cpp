@@ -6,6 +6,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/transform.h"
 #include "platform/util/immortal.h"
+#include "ui/widgets/ui_fill_widgets.h"
 #include "ui/widgets/ui_text.h"
 #include "ui/widgets/ui_text_cd.h"
 
@@ -35,9 +36,12 @@ IBillboard* Find(int id, const char* what) {
     return billboard;
 }
 
-/// The child's node, or null after "Billboard child is not found".
-Node* FindChild(IBillboard& billboard, const std::string& uiName) {
-    Transform* child = billboard.FindChild(uiName);
+/// The node of the child `uiName` of sign `id`, or null after the range error `what` or "Billboard child is not
+/// found".
+Node* FindChild(int id, const std::string& uiName, const char* what) {
+    IBillboard* billboard = Find(id, what);
+    if (!billboard) return nullptr;
+    Transform* child = billboard->FindChild(uiName);
     if (!child) Log::Err("Billboard child is not found: name = {0}", uiName);
     return child ? child->node() : nullptr;
 }
@@ -102,8 +106,7 @@ void BillboardMgr::SetElementActive(int id, const std::string& uiName, bool acti
 }
 
 void BillboardMgr::SetElementText(int id, const std::string& uiName, const std::string& text) {
-    IBillboard* billboard = Find(id, "Set Billboard text error");
-    Node* child = billboard ? FindChild(*billboard, uiName) : nullptr;
+    Node* child = FindChild(id, uiName, "Set Billboard text error");
     if (!child) return;
     auto* label = child->GetComponent<UIText>();
     if (!label) {
@@ -113,9 +116,20 @@ void BillboardMgr::SetElementText(int id, const std::string& uiName, const std::
     label->SetText(text);
 }
 
+void BillboardMgr::BeginAutoFillMount(int id, const std::string& uiName, int startTime, int endTime, bool isReverse,
+                                      LuaFunction onComplete) {
+    Node* child = FindChild(id, uiName, "Begin Billboard auto fill error");
+    if (!child) return;
+    child->GetOrAddComponent<UIAutoFillMount>()->BeginAutoFill(startTime, endTime, isReverse, std::move(onComplete));
+}
+
+void BillboardMgr::StopAutoFillMount(int id, const std::string& uiName) {
+    Node* child = FindChild(id, uiName, "Stop Billboard auto fill error");
+    if (child) child->GetOrAddComponent<UIAutoFillMount>()->StopAutoFill();
+}
+
 void BillboardMgr::BeginAutoCoundown(int id, const std::string& uiName, int endTime, const std::string& format) {
-    IBillboard* billboard = Find(id, "Begin Billboard auto coundown error");
-    Node* child = billboard ? FindChild(*billboard, uiName) : nullptr;
+    Node* child = FindChild(id, uiName, "Begin Billboard auto coundown error");
     if (!child) return;
     const int64_t end = TimeMgr::clientStartup() + (static_cast<int64_t>(endTime) - TimeMgr::serverSecond()) * 1000;
     child->GetOrAddComponent<UITextCD>()->BeginCD(format, end, static_cast<int>(CDType::Sec));

@@ -58,6 +58,12 @@ public:
 
     static void SetElementActive(int id, const std::string& uiName, bool active);
     static void SetElementText(int id, const std::string& uiName, const std::string& text);
+    /// Runs the fill bar of the child from `startTime` to `endTime` (server seconds), adding the fill widget when
+    /// missing; `onComplete` is called at the end.
+    static void BeginAutoFillMount(int id, const std::string& uiName, int startTime, int endTime, bool isReverse,
+                                   LuaFunction onComplete);
+    /// Stops the fill bar of the child, adding the fill widget when missing.
+    static void StopAutoFillMount(int id, const std::string& uiName);
     /// `endTime` is a server second; the countdown ends at that moment on the client clock, shown in seconds.
     static void BeginAutoCoundown(int id, const std::string& uiName, int endTime, const std::string& format);
     static void PlayEffect(int id, int fxId);

@@ -1,5 +1,8 @@
 #include "battle/numbers/number_templates.h"
 
+#include <string>
+
+#include "pack/atlas_packer.h"
 #include "support/package_maker.h"
 
 namespace stage {
@@ -12,7 +15,10 @@ constexpr const char* DAMAGE = R"({"nodes": [
                                      "block": "root/block"}}},
   {"name": "root", "parent": 0, "rect": {"sizeDelta": [120, 40]}, "components": {"CanvasGroup": {}}},
   {"name": "nums", "parent": 1, "rect": {"sizeDelta": [120, 40]},
-   "components": {"UIText": {"fontSize": 28, "alignment": "MiddleCenter", "color": "#FF5040"}}},
+   "components": {"UIHorizontalLayoutGroup": {"childAligment": "MiddleCenter", "isReverse": true},
+                  "UISpriteNumbers": {"tmpImg": "root/nums/digit", "prefix": "d_"}}},
+  {"name": "digit", "parent": 2, "rect": {"sizeDelta": [20, 30]},
+   "components": {"UIImage": {"atlasName": "Digits", "spriteName": "d_0"}}},
   {"name": "crit", "parent": 1, "active": false, "rect": {"sizeDelta": [30, 30], "anchoredPosition": [-70, 0]},
    "components": {"Image": {"color": "#FFD020"}}},
   {"name": "block", "parent": 1, "active": false, "rect": {"sizeDelta": [30, 30], "anchoredPosition": [70, 0]},
@@ -24,7 +30,10 @@ constexpr const char* CURE = R"({"nodes": [
    "components": {"EntityCureUI": {"root": "root", "spriteNums": "root/nums"}}},
   {"name": "root", "parent": 0, "rect": {"sizeDelta": [120, 40]}},
   {"name": "nums", "parent": 1, "rect": {"sizeDelta": [120, 40]},
-   "components": {"UIText": {"fontSize": 28, "alignment": "MiddleCenter", "color": "#40FF60"}}}
+   "components": {"UIHorizontalLayoutGroup": {"childAligment": "MiddleCenter", "isReverse": true},
+                  "UISpriteNumbers": {"tmpImg": "root/nums/digit", "prefix": "d_"}}},
+  {"name": "digit", "parent": 2, "rect": {"sizeDelta": [20, 30]},
+   "components": {"UIImage": {"atlasName": "Digits", "spriteName": "d_0"}}}
 ]})";
 
 constexpr const char* DODGE = R"({"nodes": [
@@ -36,6 +45,11 @@ constexpr const char* DODGE = R"({"nodes": [
 }  // namespace
 
 std::string AddNumberTemplates(PackageMaker& maker) {
+    for (int digit = 0; digit < 10; ++digit) {
+        const auto shade = static_cast<uint8_t>(digit * 20);
+        maker.Add("bundles/UI/UIAtlas/Digits.atlas/d_" + std::to_string(digit) + ".png",
+                  pack::EncodePng(Pixels({4, 6}, {255, shade, 0, 255})));
+    }
     maker.Add("bundles/ui/DamageUI.template.json", DAMAGE)
         .Add("bundles/ui/CureUI.template.json", CURE)
         .Add("bundles/ui/DodgeUI.template.json", DODGE);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "../res/res_test_fixture.h"
+#include "platform/render/quad_renderers.h"
 #include "platform/scene/scene.h"
 
 namespace stage {
@@ -14,7 +15,9 @@ class PoolUtilityTest : public ResTest {
 protected:
     void SetUp() override {
         maker.Add("bundles/fx/Spark.template.json", R"({"nodes": [{"name": "Spark"}, {"name": "Tail", "parent": 0}]})")
-            .Add("bundles/fx/Smoke.template.json", R"({"nodes": [{"name": "Smoke"}]})");
+            .Add("bundles/fx/Smoke.template.json", R"({"nodes": [{"name": "Smoke"}]})")
+            .Add("bundles/fx/Comet.template.json", R"({"nodes": [{"name": "Comet"},
+                {"name": "Tail", "parent": 0, "components": {"TrailRenderer": {"minVertexDistance": 0}}}]})");
         Mount();
     }
 };
@@ -144,14 +147,25 @@ TEST_F(PoolUtilityTest, DuplicateTemplateIsReleasedAndRequestsAreServed) {
 }
 
 TEST_F(PoolUtilityTest, OnlyTrailEffectsHaveTheirTrailsCleared) {
-    static std::vector<std::string> cleared;
-    GObject::SetTrailClearer([](Node& root) { cleared.push_back(root.name()); });
-    GObject* trail = PoolUtility::GetFx("fx", "Spark");
-    GObject* plain = PoolUtility::GetFx("fx", "Smoke");
+    GObject* trail = PoolUtility::GetFx("fx", "Comet");
+    GObject* plain = PoolUtility::GetFx("fx", "Comet");
+    ASSERT_NE(trail, nullptr);
+    ASSERT_NE(plain, nullptr);
     trail->SetTrailFx(true);
+    for (GObject* obj : {trail, plain}) obj->SetActive(true);
+    for (int step = 0; step < 3; ++step) {
+        for (GObject* obj : {trail, plain}) obj->AddDirectionRange({1, 0, 0}, 1);
+        Advance();
+    }
+    const auto tailOf = [](GObject* obj) { return obj->node()->GetComponentInChildren<TrailRenderer>(true); };
+    ASSERT_GE(tailOf(trail)->positionCount(), 2);
+    ASSERT_GE(tailOf(plain)->positionCount(), 2);
+    EXPECT_EQ(trail->GetRenderers().size(), 1u) << "the child's renderer is found below the instance";
+
     trail->Recycle();
     plain->Recycle();
-    EXPECT_THAT(cleared, ElementsAre("Spark"));
+    EXPECT_EQ(tailOf(trail)->positionCount(), 0);
+    EXPECT_GE(tailOf(plain)->positionCount(), 2) << "an effect not marked as a trail keeps its points";
 }
 
 TEST_F(PoolUtilityTest, InstanceWithoutAPoolIsDestroyedAndDirectCacheIsRefused) {

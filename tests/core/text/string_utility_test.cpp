@@ -23,6 +23,17 @@ TEST(StringUtilityTest, SplitsKeepingEmptyPiecesAndConvertsWithDefaults) {
     EXPECT_EQ(StringUtility::ToValue<std::string>("", "d"), "");
 }
 
+TEST(StringUtilityTest, RemoveEveryCutsInOnePassFromTheLeft) {
+    const struct {
+        std::string_view text, part, kept;
+    } cases[] = {
+        {"main.lua", ".lua", "main"}, {"a.lua.lua", ".lua", "a"}, {"x.l.luaua.lua", ".lua", "x.lua"},
+        {"a.luab.lua", ".lua", "ab"}, {"A.LUA", ".lua", "A.LUA"}, {"aaa", "aa", "a"},
+        {"plain", ".lua", "plain"},   {"name", "", "name"},       {"", ".txt", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StringUtility::RemoveEvery(c.text, c.part), c.kept) << c.text;
+}
+
 TEST(StringUtilityTest, Md5IsLowerCaseHex) {
     EXPECT_EQ(StringUtility::CalculateStringMD5(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(StringUtility::CalculateStringMD5("Cfg/Hero").size(), 32u);

@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstring>
 
 #include "../res/res_test_fixture.h"
 #include "core/update/res_pack_installer.h"
@@ -157,11 +158,8 @@ TEST_F(ResUpdateTest, ABadListOrPackEndsTheUpdateAndLeavesNoPartOfThePack) {
          S::Res_DownLoad, "Download p13.zip failed"},
         {"damaged", withPack(Zip(good).substr(0, 40)), S::Res_DownLoad, "cannot be unpacked"},
         {"wrong password", withPack(Zip(good, "1.2.3")), S::Res_DownLoad, "cannot be unpacked"},
-        {"empty", withPack(std::string("PK\x05\x06", 4) + std::string(18, '\0')), S::Res_DownLoad, "is empty"},
-        {"escapes", withPack(Zip({5, 13, 0, "", {{"ok.txt", "x"}, {"../out.txt", "x"}}})), S::Res_DownLoad,
-         "outside the download folder"},
-        {"absolute", withPack(Zip({5, 13, 0, "", {{"/abs.txt", "x"}}})), S::Res_DownLoad, "outside"},
-        {"backslash", withPack(Zip({5, 13, 0, "", {{"a\\..\\..\\b.txt", "x"}}})), S::Res_DownLoad, "outside"},
+        {"damaged after a good entry", withPack(Zip({5, 13, 0, "", {{"ok.txt", "x"}, {"a.txt", "y"}}}, "1.2.3")),
+         S::Res_DownLoad, "cannot be unpacked"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -175,6 +173,30 @@ TEST_F(ResUpdateTest, ABadListOrPackEndsTheUpdateAndLeavesNoPartOfThePack) {
         EXPECT_EQ(Downloaded("ok.txt"), "(none)");
         EXPECT_FALSE(fs::exists(fs::path(Env::ResDynamicPath::dataPath()).parent_path().parent_path() / "out.txt"));
     }
+}
+
+TEST_F(ResUpdateTest, EntriesOutsideTheFolderAreSkippedAndPlainOrEmptyPacksInstalled) {
+    List({{5, 13, 0, "p13.zip", {{"x", ""}}}, {5, 14, 0, "p14.zip", {{"x", ""}}}});
+    server.Serve(std::string(BASE) + "/p14.zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+    const std::string password = GetPackPassword({5, 13, "p13.zip", 0, 0});
+    ZipWriter writer;
+    for (const char* name : {"ok.txt", "../out.txt", "/abs.txt", "a\\..\\..\\b.txt", "sub/c.txt"}) {
+        writer.Add(name, Bytes(name, name + std::strlen(name)),
+                   {.encryption = ZipEncryption::Aes256, .password = password});
+    }
+    writer.Add("plain.txt", Bytes{'p'});
+    server.Serve(std::string(BASE) + "/p13.zip", writer.Finish());
+    ResMonitor::OnShowUpdateConfirmDialog([](int64_t) { ResMonitor::ResumeUpdateRes(); });
+    Update();
+
+    EXPECT_EQ(ResMonitor::resUpdateState(), S::Res_Complete);
+    EXPECT_EQ(ResMonitor::resCode(), 14) << "the empty pack p14 counts as installed";
+    EXPECT_EQ(Downloaded("ok.txt"), "ok.txt");
+    EXPECT_EQ(Downloaded("sub/c.txt"), "sub/c.txt");
+    EXPECT_EQ(Downloaded("plain.txt"), "p") << "an entry without a password is read as it is";
+    EXPECT_FALSE(fs::exists(fs::path(Env::ResDynamicPath::dataPath()).parent_path() / "out.txt"));
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("outside the download folder：../out.txt in p13.zip"),
+                                            HasSubstr("/abs.txt"), HasSubstr("b.txt")));
 }
 
 TEST_F(ResUpdateTest, AFullDiskEndsTheUpdateWithAnErrorAndKeepsTheInstalledPacksWhole) {

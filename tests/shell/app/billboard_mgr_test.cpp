@@ -7,6 +7,8 @@
 #include "platform/scene/transform.h"
 #include "shell/app/mini_map_mgr.h"
 #include "ui/support/ui_fixture.h"
+#include "ui/widgets/ui_fill_widgets.h"
+#include "ui/widgets/ui_image.h"
 #include "ui/widgets/ui_text.h"
 #include "ui/widgets/ui_text_cd.h"
 #include "ui/window/ui_behaviour.h"
@@ -27,10 +29,11 @@ protected:
         Start();
     }
 
-    /// A sign with a text child "hp" and a plain child "tag".
+    /// A sign with a text child "hp", an image child "bar" and a plain child "tag".
     Node* Sign() {
         Node* sign = Node::Create("Sign");
         Node::Create("hp", sign)->AddComponent<UIText>();
+        Node::Create("bar", sign)->AddComponent<UIImage>();
         Node::Create("tag", sign);
         sign->AddComponent<Billboard>();
         return sign;
@@ -42,11 +45,15 @@ TEST_F(SignsTest, EveryOperationChecksItsIdAndChild) {
         BillboardMgr.SetElementActive(0, "hp", false)
         BillboardMgr.SetElementText(0, "hp", "9")
         BillboardMgr.BeginAutoCoundown(0, "hp", 0, "{0}")
+        BillboardMgr.BeginAutoFillMount(0, "bar", 0, 1, false)
+        BillboardMgr.StopAutoFillMount(0, "bar")
         BillboardMgr.PlayEffect(0, 1)
         BillboardMgr.StopEffect(0, 1)
     )");
     ExpectErrors({"Set Billboard active error：id = 0, range = 0--1", "Set Billboard text error：id = 0, range = 0--1",
                   "Begin Billboard auto coundown error：id = 0, range = 0--1",
+                  "Begin Billboard auto fill error：id = 0, range = 0--1",
+                  "Stop Billboard auto fill error：id = 0, range = 0--1",
                   "Play Billboard fx error：id = 0, range = 0--1", "Stop Billboard fx error：id = 0, range = 0--1"});
 
     Node* first = Sign();
@@ -74,6 +81,32 @@ TEST_F(SignsTest, EveryOperationChecksItsIdAndChild) {
     ExpectErrors({"Set Billboard active error：id = 0, range = 0-1"});
     EXPECT_EQ(Sign()->GetComponent<Billboard>()->id(), 2) << "ids do not move when a sign goes";
     TakeErrors();
+}
+
+TEST_F(SignsTest, AFillBarRunsOnTheChildAndCallsBackAtItsEnd) {
+    Node* sign = Sign();
+    auto* bar = sign->transform()->Find("bar")->node();
+    Run(R"(
+        BillboardMgr.BeginAutoFillMount(0, "bar", TimeMgr.serverSecond, TimeMgr.serverSecond + 100, false)
+        BillboardMgr.StopAutoFillMount(0, "tag")
+        BillboardMgr.BeginAutoFillMount(0, "none", 0, 1, false)
+    )");
+    ExpectErrors({"Billboard child is not found: name = none"});
+    auto* fill = bar->GetComponent<UIAutoFillMount>();
+    ASSERT_NE(fill, nullptr);
+    EXPECT_TRUE(fill->isAutoFill());
+    EXPECT_NE(sign->transform()->Find("tag")->node()->GetComponent<UIAutoFillMount>(), nullptr)
+        << "a stop adds the widget when missing";
+
+    Run("BillboardMgr.StopAutoFillMount(0, 'bar')");
+    EXPECT_FALSE(fill->isAutoFill());
+
+    Run(R"(BillboardMgr.BeginAutoFillMount(0, "bar", TimeMgr.serverSecond - 1, TimeMgr.serverSecond, true,
+                                           function() note("filled") end))");
+    Advance(2);
+    EXPECT_FALSE(fill->isAutoFill());
+    EXPECT_EQ(Calls("filled"), 1);
+    EXPECT_FLOAT_EQ(bar->GetComponent<UIImage>()->fillAmount(), 1) << "a reversed bar ends full";
 }
 
 TEST_F(SignsTest, TheMinimapBindsOneWindowAtATime) {
