@@ -18,15 +18,6 @@
 
 namespace stage {
 
-namespace {
-
-int SaturatedAdd(int a, int b) {
-    const int64_t sum = int64_t{a} + b;
-    return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-}  // namespace
-
 // ---- EntitySkill ----
 
 bool EntitySkill::SetSkill(Entity* e, int skillId) {
@@ -62,7 +53,7 @@ bool EntitySkill::IsInCDTime() const {
 }
 
 void EntitySkill::AddCDTime(int time) {
-    _addCDTime = SaturatedAdd(_addCDTime, time);
+    _addCDTime = BtleUtil::Saturate(int64_t{_addCDTime} + time);
 }
 
 Entity* EntitySkill::FindSkillViewRangeTarget(const RangeCfg* range) const {
@@ -71,15 +62,7 @@ Entity* EntitySkill::FindSkillViewRangeTarget(const RangeCfg* range) const {
     if (entities.empty() || !range || !_carrier) return nullptr;
     std::vector<Entity*>* list = IListPool<Entity*>::Get(16);
     std::vector<Entity*>* near = IListPool<Entity*>::Get(64);
-    const std::vector<Entity*>* candidates = &entities;
-    // An offset range is placed from the transform, not the actor's cached position: those walk the registry.
-    if (Actor* own = _carrier->actor(); own && range->posOffset == Vec3(0)) {
-        const Vec3& at = own->position();
-        const float reach =
-            BtleUtil::ShapeReach(static_cast<ShapeType>(range->rangeType), range->rangeSize1, range->rangeSize2);
-        candidates = &EntityMgr::Instance().Near(at.x, at.z, reach, *near);
-    }
-    for (Entity* e : *candidates) {
+    for (Entity* e : SkillHelper::RangeCandidates(_carrier, *range, *near)) {
         if (EntityExt::CheckDead(e) || !e->IsReceiveDmg() || !SkillHelper::IsMatchTargetType(_targetType, _carrier, e))
             continue;
         if (SkillHelper::IsInSkillRange(_carrier, e, *range)) list->push_back(e);

@@ -110,8 +110,10 @@ bool BtleUtil::_IsInSquareRange(const Vec3& srcPos, const Vec3& right, const Vec
     const glm::vec2 f(forward.x, forward.z);
     const float rr = glm::dot(r, r);
     const float ff = glm::dot(f, f);
-    const float along = ff > 0 ? std::clamp(glm::dot(p, f) / ff, 0.0f, height) : 0.0f;
-    const float side = rr > 0 ? std::clamp(glm::dot(p, r) / rr, -width / 2, width / 2) : 0.0f;
+    // A negative length reaches behind the source, a negative width as far as its size: the bounds are ordered.
+    const float halfWidth = std::fabs(width) / 2;
+    const float along = ff > 0 ? std::clamp(glm::dot(p, f) / ff, std::min(height, 0.0f), std::max(height, 0.0f)) : 0.0f;
+    const float side = rr > 0 ? std::clamp(glm::dot(p, r) / rr, -halfWidth, halfWidth) : 0.0f;
     const glm::vec2 nearest = f * along + r * side;
     const glm::vec2 gap = p - nearest;
     const float reach = std::max(dstSize, 0.0f);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "platform/math/vector.h"
 
 namespace stage {
@@ -39,6 +43,11 @@ public:
     static bool _IsInSectorRange(const Vec3& srcPos, const Vec3& forward, float radius, float angle, const Vec3& dstPos,
                                  float dstSize);
     static bool IsInRange(float x0, float y0, float x1, float y1, float range);
+    /// To the int range: sums and products of table values and attributes saturate instead of overflowing.
+    static int Saturate(int64_t value) {
+        return static_cast<int>(
+            std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
     /// (p1 - p0) x (p2 - p0).
     static float _Multiply(float p1x, float p1y, float p2x, float p2y, float p0x, float p0y);
 
