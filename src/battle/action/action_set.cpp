@@ -194,10 +194,6 @@ bool ActionMgr::GetActionSetData(std::string_view asName, const ActionSetData*& 
     return sd != nullptr;
 }
 
-const ActionSetRegistry& ActionMgr::registry() {
-    return S().registry;
-}
-
 ActionSet* ActionMgr::CreateActionSet(Actor* actor, CastArgs* args) {
     const ActionSetData* data = GetActionSetData(args->actionSet);
     if (!data) {

@@ -391,12 +391,9 @@ void EntityBuildingPart::DoBuildingNav() {
     _dstPathIds = ids;
     _BeginSegment(*building, *path, false, true);
     SetFlag(FLAG_DOING_BUILDING_NAV);
-    if (_moveCookie == 0 || !_actorRef->IsActionSetPlaying(_moveCookie, ActorActionSet::AST_ACT)) {
-        int cookie = 0;
-        const PooledRef<EntityBuildingPart> self(this);
-        const bool played = EntityUtil::PlayActionSet(_entityRef, "Move", &cookie);
-        if (self) _moveCookie = played ? cookie : 0;
-    }
+    const PooledRef<EntityBuildingPart> self(this);
+    const int cookie = EntityUtil::KeepMoveAnim(_entityRef, _moveCookie);
+    if (self) _moveCookie = cookie;
 }
 
 void EntityBuildingPart::_BeginSegment(EntityBuildingMgr& building, const BuildingPathCfg& path, bool fromEntrance,
@@ -481,7 +478,7 @@ void EntityBuildingPart::_TryMove2NextPos() {
 }
 
 void EntityBuildingPart::_EndNav() {
-    if (_moveCookie != 0 && _actorRef) _actorRef->CancelActActionSet(_moveCookie);
+    EntityUtil::StopMoveAnim(_actorRef, _moveCookie);
     _moveCookie = 0;
     _curNavBuilding = {};
     _dstPathIds.clear();

@@ -4,6 +4,7 @@
 
 #include "base/util/math_util.h"
 #include "battle/actor/actor.h"
+#include "battle/actor/actor_action_set.h"
 #include "battle/actor/actor_mgr.h"
 #include "battle/actor/cast_args.h"
 #include "battle/entity/cmd.h"
@@ -80,6 +81,18 @@ bool EntityUtil::PlayActionSet(Entity* e, const std::string& asName, int* cookie
     cmd->castArgs->actionSet = asName;
     cmd->castArgs->cookie(made);
     return cmd->Execute<bool>();
+}
+
+int EntityUtil::KeepMoveAnim(Entity* e, int cookie) {
+    Actor* actor = e ? e->actor() : nullptr;
+    if (!actor) return 0;
+    if (cookie != 0 && actor->IsActionSetPlaying(cookie, ActorActionSet::AST_ACT)) return cookie;
+    int played = 0;
+    return PlayActionSet(e, "Move", &played) ? played : 0;
+}
+
+void EntityUtil::StopMoveAnim(Actor* actor, int cookie) {
+    if (cookie != 0 && actor) actor->CancelActActionSet(cookie);
 }
 
 bool EntityUtil::IsAnyEnemyInSight(const Entity* src) {
