@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "core/pool/obj_pool.h"
@@ -20,14 +21,16 @@ struct TypeHashCode {
     }
 };
 
-/// A map with a default for missing keys.
+/// A map with a default for missing keys. Text keys are searched without making a string.
 template <class TKey, class TValue>
-class IDbaseCollection : public std::unordered_map<TKey, TValue> {
+class IDbaseCollection : public std::conditional_t<std::is_same_v<TKey, std::string>, StringMap<TValue>,
+                                                   std::unordered_map<TKey, TValue>> {
 public:
     explicit IDbaseCollection(int capacity) { this->reserve(capacity > 0 ? static_cast<size_t>(capacity) : 0); }
 
     void Set(const TKey& key, const TValue& value) { this->insert_or_assign(key, value); }
-    TValue Get(const TKey& key, const TValue& dValue) const {
+    template <class Key>
+    TValue Get(const Key& key, const TValue& dValue) const {
         const auto entry = this->find(key);
         return entry == this->end() ? dValue : entry->second;
     }
@@ -39,7 +42,7 @@ class Dbase : public IReusableObj {
 public:
     template <class T>
     void Set(std::string_view k, const T& v) {
-        _GetOrCreateDbase<T>().insert_or_assign(std::string(k), v);
+        _GetOrCreateDbase<T>().Set(std::string(k), v);
     }
 
     /// `dValue` when nothing of type T is stored under `k`. Reading never makes a table.
@@ -47,9 +50,7 @@ public:
     T Get(std::string_view k, const T& dValue) const {
         const auto table = _dbase.find(TypeHashCode<T>::GetTypeHashCode());
         if (table == _dbase.end()) return dValue;
-        const auto& values = static_cast<const Table<T>&>(*table->second).values;
-        const auto entry = values.find(k);
-        return entry == values.end() ? dValue : entry->second;
+        return static_cast<const Table<T>&>(*table->second).values.Get(k, dValue);
     }
 
     void OnReuse() override {
@@ -66,13 +67,12 @@ private:
     };
     template <class T>
     struct Table : AnyTable {
-        Table() { values.reserve(16); }
         void Clear() override { values.clear(); }
-        StringMap<T> values;
+        IDbaseCollection<std::string, T> values{16};
     };
 
     template <class T>
-    StringMap<T>& _GetOrCreateDbase() {
+    IDbaseCollection<std::string, T>& _GetOrCreateDbase() {
         auto& table = _dbase[TypeHashCode<T>::GetTypeHashCode()];
         if (!table) table = std::make_unique<Table<T>>();
         return static_cast<Table<T>&>(*table).values;

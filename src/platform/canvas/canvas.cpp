@@ -168,6 +168,14 @@ const Canvas* SortingRootOf(const Canvas* canvas) {
 
 }  // namespace
 
+const Canvas* Canvas::sortingRoot() const {
+    return SortingRootOf(this);
+}
+
+bool Canvas::Draws(const Graphic& graphic) const {
+    return graphic.node()->IsChildOf(node());
+}
+
 int Canvas::sortingLayerValue() const {
     const Canvas* root = SortingRootOf(this);
     if (root != this) return root->sortingLayerValue();

@@ -58,6 +58,12 @@ public:
     Canvas* rootCanvas() const;
     /// Drawn as a piece of its own: a root, or nested and overriding sorting.
     bool isSortingRoot() const { return isRootCanvas() || overrideSorting; }
+    /// The canvas whose drawing order its graphics take their depths in: itself when it sorts on its own, else the
+    /// nearest canvas above that does.
+    const Canvas* sortingRoot() const;
+    /// Whether it draws the graphic: the graphic's node is its own or below it. For a nested canvas this is what
+    /// sets its graphics apart from the rest of its sorting root's.
+    bool Draws(const Graphic& graphic) const;
     /// The camera that draws it, from the root canvas; null for world space or when there is none.
     Camera* drawCamera() const;
     /// The sorting layer's value and order it draws with: its own when it sorts on its own, else its parent's.
@@ -66,7 +72,8 @@ public:
     /// The scale factor in use: the scaler's, or the field's.
     float effectiveScaleFactor() const;
 
-    /// The graphics it draws, in drawing order, as of the latest update; good within the present call.
+    /// The graphics of its sorting root, in drawing order, as of the latest update; good within the present call. A
+    /// nested canvas that sorts with its parent shares its parent's list: Draws picks its own from it.
     const std::vector<Graphic*>& graphics();
 
     /// Lays out every canvas now, as the canvas layout stage does: places the screen-space canvases, runs the pending

@@ -35,6 +35,12 @@ std::string ReadModel() {
     return "Stage Player";
 }
 
+std::string ReadName() {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0] != '\0') return host;
+    return Device::model();
+}
+
 std::filesystem::path FolderIn(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     return folder;
@@ -45,6 +51,11 @@ std::filesystem::path FolderIn(const std::filesystem::path& folder) {
 const std::string& Device::model() {
     static const auto& model = *new std::string(ReadModel());
     return model;
+}
+
+const std::string& Device::name() {
+    static const auto& name = *new std::string(ReadName());
+    return name;
 }
 
 Device::SystemLanguage Device::systemLanguage() {

@@ -14,6 +14,8 @@ class Device {
 public:
     /// The machine's model name as the system gives it, or "Stage Player".
     static const std::string& model();
+    /// The name the machine goes by on its network, or the model when it has none.
+    static const std::string& name();
     static int64_t memoryMegabytes();
     /// The system's language as the engine codes it: the locale's language of LC_ALL, LC_MESSAGES or LANG.
     enum class SystemLanguage { Arabic = 1, Chinese = 6, English = 10, Unknown = 42 };

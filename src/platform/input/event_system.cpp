@@ -136,7 +136,9 @@ void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastRe
         }
         if (a.sortingLayer != b.sortingLayer) return a.sortingLayer > b.sortingLayer;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-        if (a.depth != b.depth && a.module == b.module) return a.depth > b.depth;
+        if (a.depth != b.depth && (a.module == b.module || a.module->depthOrder() == b.module->depthOrder())) {
+            return a.depth > b.depth;
+        }
         if (a.distance != b.distance) return a.distance < b.distance;
         return a.index < b.index;
     });

@@ -145,6 +145,9 @@ public:
     /// Raycasters of higher priority win, after the camera's depth.
     virtual int sortOrderPriority() const { return 0; }
     virtual int renderOrderPriority() const { return 0; }
+    /// The drawing order that its results' depths count in: results of raycasters that share one compare by depth.
+    /// Its own by default.
+    virtual const void* depthOrder() const { return this; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -161,8 +164,8 @@ public:
     static constexpr double MULTI_CLICK_TIME = 0.3;
 
     /// Everything under the pointer, sorted: by the raycasters' camera depth (highest first), their sort and render
-    /// priorities, then by sorting layer, sorting order and depth (highest first), distance (nearest first) and
-    /// the order found.
+    /// priorities, then by sorting layer, sorting order and depth (highest first, within one depth order), distance
+    /// (nearest first) and the order found.
     static void RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results);
     /// The first of RaycastAll at a screen point, or null.
     static Node* NodeAt(Vec2 screenPoint);

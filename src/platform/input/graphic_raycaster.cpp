@@ -19,6 +19,11 @@ Camera* GraphicRaycaster::eventCamera() const {
     return own ? own->drawCamera() : nullptr;
 }
 
+const void* GraphicRaycaster::depthOrder() const {
+    const Canvas* own = canvas();
+    return own ? static_cast<const void*>(own->sortingRoot()) : this;
+}
+
 void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) {
     Canvas* own = canvas();
     if (!own || !own->isActiveAndEnabled()) return;
@@ -41,8 +46,10 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
         float distance;
     };
     std::vector<Hit> hits;
+    const bool nested = own->sortingRoot() != own;
     for (Graphic* graphic : own->graphics()) {
         if (graphic->depth() < 0 || !graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
+        if (nested && !own->Draws(*graphic)) continue;
         // The rectangle test first: the groups above are looked up for the few graphics under the pointer.
         if (!graphic->Raycast(data.position, camera)) continue;
         if (!CanvasGroup::AllowsRaycasts(graphic->node())) continue;

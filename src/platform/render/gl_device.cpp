@@ -123,6 +123,16 @@ public:
 
     std::string_view name() const override { return _name; }
     bool drawsPixels() const override { return true; }
+    int64_t memoryMegabytes() const override {
+        // Only some drivers tell it, through an extension of their own; the value is in KiB.
+        constexpr GLenum DEDICATED_MEMORY_NVX = 0x9047;
+        const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        if (!extensions || std::string_view(extensions).find("GL_NVX_gpu_memory_info") == std::string_view::npos)
+            return 0;
+        GLint kibibytes = 0;
+        glGetIntegerv(DEDICATED_MEMORY_NVX, &kibibytes);
+        return kibibytes > 0 ? kibibytes / 1024 : 0;
+    }
 
     TextureId CreateTexture(Vec2i size, const uint8_t* rgba, TextureFilter filter, TextureWrap wrap) override {
         GLint largest = 0;

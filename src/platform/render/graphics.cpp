@@ -231,7 +231,8 @@ void Graphics::Start(GraphicsMode mode, std::optional<Vec2i> size) {
     }
     if (!std::exchange(state.hooked, true)) {
         Engine::AddHook(FrameStage::Drawing, [] {
-            if (State().framesToSkip > 0) {
+            // The frame that the game quits in is its last: it is drawn, so that a screenshot shows it.
+            if (State().framesToSkip > 0 && !Engine::isQuitting()) {
                 --State().framesToSkip;
                 return;
             }

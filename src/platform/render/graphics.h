@@ -41,6 +41,7 @@ public:
     /// Draws one frame now, as the Drawing stage does.
     static void Render();
     /// The Drawing stage draws nothing for the next `frames` frames: a run that knows its length draws only its last.
+    /// A frame in which the engine is quitting is drawn all the same, as the last of a run that ends early.
     static void SkipFrames(int64_t frames);
     /// Draw calls of the last frame drawn.
     static int drawCalls();

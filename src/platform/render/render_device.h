@@ -118,6 +118,8 @@ public:
     virtual std::string_view name() const = 0;
     /// False for the null twin: nothing drawn can be read back.
     virtual bool drawsPixels() const = 0;
+    /// The graphics memory in MB when the driver tells it, else 0.
+    virtual int64_t memoryMegabytes() const { return 0; }
 
     /// `rgba` holds size.x × size.y pixels, the top row first. Throws Error for a size that the device cannot take.
     virtual TextureId CreateTexture(Vec2i size, const uint8_t* rgba, TextureFilter filter, TextureWrap wrap) = 0;

@@ -223,9 +223,9 @@ void GameIniter::_LogDeviceProfile() const {
         Format("[{0}] supportsInstancing:[{1}] deviceName:[{2}] deviceModel:[{3}] graphicsDeviceName:[{4}] \r\n"
                "            graphicsDeviceType:[{5}] systemMemorySize:[{6}] graphicsMemorySize:[{7}] shaderModel:[{8}] "
                "supports2DArrayTextures [{9}] copyTextureSupport [{10}] graphicsDeviceVendor[{11}]",
-               Format("{0} x {1}", screen.x, screen.y), drawn, Device::model(), Device::model(), graphics.name(),
-               drawn ? "OpenGLES3" : "Null", Device::memoryMegabytes(), 0, drawn ? 35 : 0, drawn,
-               drawn ? "Basic" : "None", drawn ? "GL" : "None"));
+               Format("{0} x {1}", screen.x, screen.y), drawn, Device::name(), Device::model(), graphics.name(),
+               drawn ? "OpenGLES3" : "Null", Device::memoryMegabytes(), graphics.memoryMegabytes(), drawn ? 35 : 0,
+               drawn, drawn ? "Basic" : "None", drawn ? "GL" : "None"));
 }
 
 }  // namespace stage

@@ -54,7 +54,6 @@ private:
     Routine _DoInit_Logic();
     /// The managers of the logic step, in order: scenes, the battle, the entities, the player record.
     void _InitMgr();
-    /// Runs the hooks of `place`; a failed one sets InitFailed.
     /// The launch screen from the packaged template, on the Loading layer above everything there; a missing template
     /// fails the start-up.
     void _OpenLaunchPanel();

@@ -59,7 +59,7 @@ void AdsMgr::Init() {
             },
             id, rewardType, amount);
     };
-    if (const GlobalConfigCfg* row = GlobalConfigCfgMgr::TryGetById("AdsTimeOut")) state.timeOut = row->intData;
+    if (const GlobalConfigCfg* row = GlobalConfigCfgMgr::GetById("AdsTimeOut")) state.timeOut = row->intData;
     state.index = -1;
     state.adsMgrs.clear();
     state.adsMgrs.reserve(3);

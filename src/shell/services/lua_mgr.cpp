@@ -2,6 +2,7 @@
 
 #include "base/util/log.h"
 #include "base/util/res_helper.h"
+#include "base/util/sys_ext.h"
 #include "platform/lua/lua_bindings.h"
 
 namespace stage {
@@ -28,8 +29,9 @@ void LuaMgr::DoFile(const std::string& fileName) {
 
 std::optional<std::string> LuaMgr::LoadFile(std::string_view fileName) const {
     constexpr std::string_view suffix = ".lua";
-    const auto text = fileName.ends_with(suffix) ? ResHelper::LoadTextBytesBySuffix(_rootPath, fileName, suffix)
-                                                 : ResHelper::LoadTextBytes(_rootPath, fileName);
+    const auto text = SysExt::EndsWithOpt(fileName, suffix)
+                          ? ResHelper::LoadTextBytesBySuffix(_rootPath, fileName, suffix)
+                          : ResHelper::LoadTextBytes(_rootPath, fileName);
     return text->GetText();
 }
 

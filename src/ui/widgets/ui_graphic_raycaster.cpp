@@ -31,8 +31,10 @@ void UIGraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Rayca
     Canvas* rootCanvas = UIMgr::uiCanvas();
     const float scale = rootCanvas ? rootCanvas->effectiveScaleFactor() : own->effectiveScaleFactor();
     int deepest = -1;
+    const bool nested = own->sortingRoot() != own;
     for (Graphic* graphic : graphics) {
         if (graphic->depth() == -1 || !graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
+        if (nested && !own->Draws(*graphic)) continue;
         // A graphic without a rectangle covers nothing.
         const RectTransform* rect = graphic->rectTransform();
         if (!rect || !StageExt::RectangleContainsScreenPoint(rect, data.position, scale)) continue;

@@ -175,6 +175,31 @@ TEST_F(EventSystemTest, RaycastsSortByCanvasSortingThenDepthAndSkipWhatTakesNoRa
     EXPECT_EQ(EventSystem::NodeAt({100, 100}), nullptr) << "off the screen";
 }
 
+// A nested canvas that sorts with its parent (a paging view's) has a raycaster of its own: it answers for its own
+// graphics only, and its results sort by depth with the parent's, whichever raycaster came first.
+TEST_F(EventSystemTest, ANestedCanvasRaycastsItsOwnGraphicsAndSortsByDepthWithItsParent) {
+    Canvas* pager = MakeCanvas("Pager", panel);
+    Node* card = Widget(pager->node(), "Card", {-10, 10}, {10, 10});
+    Node* cover = Widget(root(), "Cover", {-10, 10}, {4, 4});
+    pager->node()->AddComponent<GraphicRaycaster>();
+    auto* rootRaycaster = root()->GetComponent<GraphicRaycaster>();
+    rootRaycaster->SetEnabled(false);
+    rootRaycaster->SetEnabled(true);  // now the pager's raycaster is asked first
+    Draw();
+    const auto namesAt = [](Vec2 point) {
+        PointerEventData data;
+        data.position = point;
+        std::vector<RaycastResult> results;
+        EventSystem::RaycastAll(data, results);
+        std::vector<std::string> names;
+        for (const auto& result : results) names.push_back(result.node->name());
+        return names;
+    };
+    EXPECT_THAT(namesAt({42, 42}), ElementsAre("Button", "Panel")) << "outside the pager: the root's results alone";
+    EXPECT_EQ(EventSystem::NodeAt({22, 42}), cover) << "drawn over the card";
+    EXPECT_EQ(EventSystem::NodeAt({18, 38}), card);
+}
+
 /// Stands for whatever a game raycasts: a node at every point of the left half of the screen.
 class LeftHalf : public BaseRaycaster {
 public:

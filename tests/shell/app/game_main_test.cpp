@@ -63,7 +63,8 @@ protected:
             .Add("resources/Internal/g.txt", "[Game]\nusd=the-key\n")
             .Add("text/Setting/Lang/cfg", "[English]\nsuffix=_en\n")
             .Add("text/Setting/Lang/resenmapping", "[UI/None]\n")
-            .Add("text/Cfg/GlobalConfig.tsv", "id\tdata\tintData\tfloatData\tintArryData\tstringArryData\n")
+            .Add("text/Cfg/GlobalConfig.tsv",
+                 "id\tdata\tintData\tfloatData\tintArryData\tstringArryData\nAdsTimeOut\t\t10000\t0\t\t\n")
             .Add("text/Cfg/BattleGlobalConfig.tsv",
                  "id\tdata\tintData\tfloatData\tstrArrData\nActionSetFiles\t\t0\t0\t\n"
                  "DodgeDenominator\t\t100\t0\t\nCriticalDenominator\t\t100\t0\t\nBlockDenominator\t\t100\t0\t\n"

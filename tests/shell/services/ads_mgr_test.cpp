@@ -50,11 +50,12 @@ TEST_F(AdsMgrTest, ARewardedAdIsOpenedRewardedAndClosedOneHundredMillisecondsLat
     EXPECT_THAT(heard, ElementsAre(7, 7, 7, 8, 8, 8));
 }
 
-TEST_F(AdsMgrTest, WithoutTheTimeOutRowTheDefaultStays) {
+TEST_F(AdsMgrTest, WithoutTheTimeOutRowTheDefaultStaysAndTheTableSaysSo) {
     GlobalConfig("Other\t\t5\t0\t\t\n");
     Mount();
     AdsMgr::Init();
     EXPECT_EQ(AdsMgr::timeOut(), 10000);
+    ExpectErrors({"List<GlobalConfigCfg> GetById Failed:G全局配置表.xlsx id AdsTimeOut"});
 }
 
 TEST_F(AdsMgrTest, ScriptsHearTheThreeEventsInOrder) {
@@ -72,7 +73,7 @@ TEST_F(AdsMgrTest, ScriptsHearTheThreeEventsInOrder) {
 }
 
 TEST_F(AdsMgrTest, AProvidersReportsAreLoggedAndRaisedTenMillisecondsLater) {
-    GlobalConfig("");
+    GlobalConfig("AdsTimeOut\t\t3000\t0\t\t\n");
     Mount();
     Logcat::SetDebugSwitch([] { return true; });
     AdsMgr::Init();

@@ -1,7 +1,9 @@
--- The hall: coins, news, the hero list, the line-up filled by drag and drop, a free chest on a countdown, a rewarded
+-- The hall: coins, paged news, the hero list, the line-up filled by drag and drop, a free chest on a countdown, a rewarded
 -- ad whose coins fly into the purse, the settings and the way into battle.
 local Toast = require("ui.toast")
 local Heroes = require("game.hall.heroes")
+
+UI.Register("Gallery", require("game.hall.gallery"))
 
 local Hall = {}
 
@@ -50,7 +52,7 @@ function Hall:OnLoad()
     w:Text_SetTextId("adBtn/adLabel", "hall_ad", AD_COINS)
     w:Text_SetTextId("battleBtn/label", "hall_battle")
     w:Text_SetTextId("version", "hall_version", LuaHelper.GetVersionDesc(), LuaHelper.GetResCodeDesc())
-    for _, name in ipairs({ "topBar/settingsBtn", "adBtn", "chestPanel", "battleBtn" }) do
+    for _, name in ipairs({ "topBar/settingsBtn", "topBar/galleryBtn", "adBtn", "chestPanel", "battleBtn" }) do
         w:RegisterEvent(UIEventType_Click, name)
     end
     -- The countdown calls its completion function with nothing.
@@ -69,13 +71,28 @@ function Hall:OnOpen()
     if not music then music = SoundMgr.PlaySound(SOUND_MUSIC) end
 end
 
--- Fresh news (from a resource update) stands out in gold with its own colour; the packaged line is quiet.
+-- The news banner pages through the news line and two lines of the game's own, one a page, with a dot for each;
+-- a swipe turns it. Fresh news (from a resource update) stands out in gold with its own colour; the packaged line
+-- is quiet.
+local NEWS_PAGES = { "news_chest", "news_ad" }
+
 function Hall:ShowNews(news)
-    local w = self.window
-    local text = MultiLangMgr.GetCurrentLang() == LANG_CHINESE and news.cn or news.en
-    w:Text_SetText("newsBanner/news", text)
-    w:Image_SetImage("newsBanner", news.fresh and "btn_gold" or "panel_dark")
-    w:Text_SetColor("newsBanner/news", news.fresh and "#5A3208" or "#A8C0D8")
+    local lines = { MultiLangMgr.GetCurrentLang() == LANG_CHINESE and news.cn or news.en }
+    for _, id in ipairs(NEWS_PAGES) do lines[#lines + 1] = id end
+    self.window:UIPageView_SetUpdateRectHandler("newsBanner", function(t, page, pages)
+        LuaLog.Info("Sample: news page " .. page .. " of " .. pages)
+    end)
+    self.window:UIPageView_Update("newsBanner", #lines, 1, "NewsPage", "news", function(t, item, index)
+        local w = t.window
+        local fresh = index == 0 and news.fresh
+        if index == 0 then
+            w:Text_SetText(item .. "/text", lines[1])
+        else
+            w:Text_SetTextId(item .. "/text", lines[index + 1])
+        end
+        w:Image_SetImage(item, fresh and "btn_gold" or "panel_dark")
+        w:Text_SetColor(item .. "/text", fresh and "#5A3208" or "#A8C0D8")
+    end)
 end
 
 function Hall:SetCoins(coins)
@@ -114,6 +131,8 @@ function Hall:OnClick(name)
     SoundMgr.PlaySound(SOUND_CLICK)
     if name == "topBar/settingsBtn" then
         UI.Open("Settings")
+    elseif name == "topBar/galleryBtn" then
+        UI.Open("Gallery")
     elseif name == "adBtn" then
         if AdsMgr.ShowRewardedAds(AD_ID) then
             self.window:Button_SetInteractbale("adBtn", false)
