@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "battle/battle_content.h"
 #include "support/engine_test.h"
 #include "support/package_maker.h"
 
@@ -30,6 +31,8 @@ protected:
     /// Loads through the shared loader; 0 when no entity was made.
     int Load(int eType, int cfgId, int level = 1, int camp = 1, float y = 0);
     Entity* Get(int rid) const;
+    /// The fixture's content, written into `maker` and `tables`.
+    BattleContent content();
 
     PackageMaker maker;
     /// Table files by name ("Hero"), header line first; each row's flag byte is added.

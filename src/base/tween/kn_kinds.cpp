@@ -337,7 +337,7 @@ void UpdateCallbackColor(KnDescr& t) {
     const Color c = KnDescr::tweenColor(t, Ease(t).x);
     if (SpriteRenderer* sprite = t.spriteRen.Get()) {
         sprite->color = c;
-        colorRecursiveSprite(sprite->node(), c);
+        colorRecursiveSprite(Node_(t).node(), c);  // the target's descendants, wherever the renderer sits
     }
     ColorCallbacks(t, c);
 }

@@ -35,7 +35,6 @@ public:
     void OnReuse() override;
 
     bool stopWhenCancel() const;
-    bool createWhenCanceled() const;
     /// Started and not ended.
     bool IsCanEnd() const { return isStarted && !isEnded; }
 

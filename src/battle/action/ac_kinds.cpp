@@ -54,10 +54,6 @@ bool AcBase::stopWhenCancel() const {
     return _dataRef && _dataRef->stopWhenCancel;
 }
 
-bool AcBase::createWhenCanceled() const {
-    return _dataRef && _dataRef->createWhenCanceled;
-}
-
 Actor* AcBase::actor() const {
     return _actorRef.Get();
 }

@@ -1,6 +1,7 @@
 #include "battle/action/action_set.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "base/event/event_mgr.h"
 #include "base/util/log.h"
@@ -193,10 +194,6 @@ bool ActionMgr::GetActionSetData(std::string_view asName, const ActionSetData*& 
     return sd != nullptr;
 }
 
-const ActionSetRegistry& ActionMgr::registry() {
-    return S().registry;
-}
-
 ActionSet* ActionMgr::CreateActionSet(Actor* actor, CastArgs* args) {
     const ActionSetData* data = GetActionSetData(args->actionSet);
     if (!data) {
@@ -214,35 +211,13 @@ ActionSet* ActionMgr::CreateActionSet(Actor* actor, CastArgs* args) {
 }
 
 AcBase* ActionMgr::CreateAction(Actor* actor, ActionSet* actionSet, const ActionData* data) {
-    AcBase* action = nullptr;
-    switch (data->nodeType) {
-        case ActionNodeType::AcActorFx:
-            action = Make<AcActorFx>();
-            break;
-        case ActionNodeType::AcAnimation:
-            action = Make<AcAnimation>();
-            break;
-        case ActionNodeType::AcAttack:
-            action = Make<AcAttack>();
-            break;
-        case ActionNodeType::AcSceneFx:
-            action = Make<AcSceneFx>();
-            break;
-        case ActionNodeType::AcShoot:
-            action = Make<AcShoot>();
-            break;
-        case ActionNodeType::AcSkillMove:
-            action = Make<AcSkillMove>();
-            break;
-        case ActionNodeType::AcSound:
-            action = Make<AcSound>();
-            break;
-        case ActionNodeType::AcTrap:
-            action = Make<AcTrap>();
-            break;
-        case ActionNodeType::None:
-            return nullptr;
-    }
+    // By ActionNodeType value; None makes nothing.
+    static constexpr AcBase* (*MAKERS[])() = {nullptr,           Make<AcActorFx>, Make<AcAnimation>,
+                                              Make<AcAttack>,    Make<AcSceneFx>, Make<AcShoot>,
+                                              Make<AcSkillMove>, Make<AcSound>,   Make<AcTrap>};
+    const auto kind = static_cast<size_t>(data->nodeType);
+    if (kind >= std::size(MAKERS) || !MAKERS[kind]) return nullptr;
+    AcBase* action = MAKERS[kind]();
     action->Init(actor, actionSet, data);
     return action;
 }

@@ -73,8 +73,6 @@ public:
     /// Null when the name is not registered.
     static const ActionSetData* GetActionSetData(std::string_view asName);
     static bool GetActionSetData(std::string_view asName, const ActionSetData*& sd);
-    /// The definitions by name.
-    static const ActionSetRegistry& registry();
 
     /// A set of the named definition for the actor, owning the arguments; null with an error line when the name is
     /// not registered or the time scale is not a number above 0 (the arguments then stay the caller's).

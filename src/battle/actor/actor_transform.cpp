@@ -16,12 +16,14 @@ void ActorTransform::position(const Vec3& value) {
     _position = value;
     if (Transform* trans = transform()) trans->SetPosition(value);
     _isSetPos = false;
+    if (_watcher) _watcher->OnPositionChanged();
 }
 
 void ActorTransform::localPosition(const Vec3& value) {
     _localPosition = value;
     if (Transform* trans = transform()) trans->SetLocalPosition(value);
     _isSetPos = true;
+    if (_watcher) _watcher->OnPositionChanged();
 }
 
 Quat ActorTransform::rotation() const {
@@ -88,6 +90,7 @@ Transform* ActorTransform::Find(std::string_view n) const {
 
 void ActorTransform::OnReuse() {
     _isSetPos = false;
+    _watcher = nullptr;
     _position = Vec3(0);
     _localPosition = Vec3(0);
     _sceneNode = nullptr;

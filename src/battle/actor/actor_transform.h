@@ -12,6 +12,15 @@
 
 namespace stage {
 
+/// Told when an actor's cached world position changes or goes stale; one a transform, forgotten when it is pooled.
+class IPositionWatcher {
+public:
+    virtual void OnPositionChanged() = 0;
+
+protected:
+    ~IPositionWatcher() = default;
+};
+
 /// A pooled record bound to one scene node, with a cached world position. Battle code moves actors only through
 /// `position` and `localPosition`; a move of the node by other means is seen after the next local-position change.
 /// Every operation does nothing (or gives a zero value) once the node has gone.
@@ -34,6 +43,8 @@ public:
     float yPos() const { return _position.y; }
     float zPos() const { return _position.z; }
     bool activeSelf() const;
+    IPositionWatcher* positionWatcher() const { return _watcher; }
+    void positionWatcher(IPositionWatcher* watcher) { _watcher = watcher; }
 
     void SetSceneNode(Node* node);
     /// Destroys the node, when there is one, and forgets it.
@@ -61,6 +72,7 @@ protected:
     Vec3 _position{0};
     Vec3 _localPosition{0};
     bool _isSetPos = false;
+    IPositionWatcher* _watcher = nullptr;
 };
 
 }  // namespace stage

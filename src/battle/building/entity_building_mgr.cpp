@@ -294,6 +294,11 @@ void EntityBuildingPart::InitBuildingPart(IEntityBuildingMgr* buildingMgr, const
     _buildingMgr = PooledRef<EntityBuildingMgr>(Concrete(buildingMgr));
     _hangerCfg = &hangerCfg;
     _pathId = 0;
+    // A hanging unit only casts, whoever switches its AI on: its building's activation, Lua or an AI event. It
+    // goes back to the battle tree when it is set down.
+    if (_entityRef && !_entityRef->IsBuilding()) {
+        if (IEntityAIMgr* ai = _entityRef->aiMgr()) ai->Change2StayAI();
+    }
     if (!buildingMgr || !buildingMgr->isBuildingNav()) return;
     float nearest = 0;
     for (const int id : buildingMgr->pathIds()) {
@@ -386,12 +391,9 @@ void EntityBuildingPart::DoBuildingNav() {
     _dstPathIds = ids;
     _BeginSegment(*building, *path, false, true);
     SetFlag(FLAG_DOING_BUILDING_NAV);
-    if (_moveCookie == 0 || !_actorRef->IsActionSetPlaying(_moveCookie, ActorActionSet::AST_ACT)) {
-        int cookie = 0;
-        const PooledRef<EntityBuildingPart> self(this);
-        const bool played = EntityUtil::PlayActionSet(_entityRef, "Move", &cookie);
-        if (self) _moveCookie = played ? cookie : 0;
-    }
+    const PooledRef<EntityBuildingPart> self(this);
+    const int cookie = EntityUtil::KeepMoveAnim(_entityRef, _moveCookie);
+    if (self) _moveCookie = cookie;
 }
 
 void EntityBuildingPart::_BeginSegment(EntityBuildingMgr& building, const BuildingPathCfg& path, bool fromEntrance,
@@ -476,7 +478,7 @@ void EntityBuildingPart::_TryMove2NextPos() {
 }
 
 void EntityBuildingPart::_EndNav() {
-    if (_moveCookie != 0 && _actorRef) _actorRef->CancelActActionSet(_moveCookie);
+    EntityUtil::StopMoveAnim(_actorRef, _moveCookie);
     _moveCookie = 0;
     _curNavBuilding = {};
     _dstPathIds.clear();

@@ -46,6 +46,12 @@ void Property::SetUnlockNormalSkill(int flag) {
 void Property::SetNotReceiveDmg(int flag) {
     if (_dbase) _dbase->SetNotReceiveDmg(flag);
 }
+void Property::SetLockAll(int flag) {
+    SetLockMove(flag);
+    SetLockSkill(flag);
+    SetLockNormalSkill(flag);
+    SetNotReceiveDmg(flag);
+}
 void Property::SetReceiveDmg(int flag) {
     if (_dbase) _dbase->SetReceiveDmg(flag);
 }
@@ -232,11 +238,8 @@ void Entity::OnDead() {
     if (_dbase) {
         _dbase->hp(0);
         _dbase->hpPercent(0);
-        _dbase->SetLockMove(LockReason::Dead);
-        _dbase->SetLockSkill(LockReason::Dead);
-        _dbase->SetLockNormalSkill(LockReason::Dead);
-        _dbase->SetNotReceiveDmg(LockReason::Dead);
     }
+    SetLockAll(LockReason::Dead);
     // The misc component raises 5212 at once, and Lua may end this entity, or all of them, from its handler: the
     // components are walked from a copy, and the walk stops when this entity has gone.
     const PooledRef<Entity> self(this);

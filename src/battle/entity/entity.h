@@ -57,6 +57,8 @@ public:
     virtual bool IsReceiveDmg() const { return _dbase && _dbase->IsReceiveDmg(); }
     void SetNotReceiveDmg(int flag);
     void SetReceiveDmg(int flag);
+    /// All four masks at once: movement, skills, normal skills and damage taken.
+    void SetLockAll(int flag);
 
     // States that set a flag bit and lock reasons together.
     bool IsSkillPrepareTime() const { return IsSetFlag(EntityFlag::SkillPrepareTime); }

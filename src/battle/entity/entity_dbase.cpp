@@ -1,6 +1,7 @@
 #include "battle/entity/entity_dbase.h"
 
 #include "battle/entity/entity.h"
+#include "battle/entity/entity_grid.h"
 #include "config/battle_cfgs.h"
 
 namespace stage {
@@ -50,6 +51,11 @@ void EntityDbase::Init(int lv, const HeroLevelCfg& lvCfg) {
     maxHp(lvCfg.baseHp);
 }
 
+void EntityDbase::radius(float value) {
+    _f._radius = value;
+    EntityGrid::NoteRadius(value);
+}
+
 void EntityDbase::size(const std::vector<float>* value) {
     if (!value) {
         _f._size.clear();
@@ -58,7 +64,7 @@ void EntityDbase::size(const std::vector<float>* value) {
     }
     _f._size.assign(value->begin(), value->end());
     if (_f._size.empty()) return;
-    _f._radius = _f._size[0];
+    radius(_f._size[0]);
     if (_f._size.size() == 2) _f._height = _f._size[1];
 }
 

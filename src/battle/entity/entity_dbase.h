@@ -105,7 +105,7 @@ public:
     /// height element 1 only when there are exactly two.
     void size(const std::vector<float>* value);
     float radius() const { return _f._radius; }
-    void radius(float value) { _f._radius = value; }
+    void radius(float value);
     float height() const { return _f._height; }
     void height(float value) { _f._height = value; }
 

@@ -72,6 +72,7 @@ void EntityMgr::RemoveEntity(Entity* e) {
         }
     }
     std::erase(_entityList, e);
+    _grid.Remove(e);
     e->UnInstall();
 }
 
@@ -81,6 +82,7 @@ void EntityMgr::Clear() {
     std::vector<PooledRef<Entity>> going(_entityList.begin(), _entityList.end());
     _entities.clear();
     _entityList.clear();
+    _grid.Clear();
     for (auto& [type, list] : _typeEntities) list.clear();
     for (const PooledRef<Entity>& held : going) {
         if (Entity* e = held.Get()) e->UnInstall();
@@ -168,6 +170,7 @@ Entity* EntityMgr::_InstallEntity(Cmd& cmd) {
     _entities.insert_or_assign(obj.rid, e);
     _typeEntities[static_cast<int>(obj.eType)].push_back(e);
     _entityList.push_back(e);
+    _grid.Add(e);
     e->Install(obj);
     const PooledRef<Entity> self(e);
     if (create.onCreateComplete) {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "battle/entity/entity_grid.h"
 #include "battle/entity/entity_type.h"
 #include "core/pool/obj_pool.h"
 #include "core/util/singleton.h"
@@ -35,6 +36,11 @@ public:
     /// The AI of the entity, or null after logging the missing entity or AI behind `failPrefix`.
     IEntityAIMgr* GetEntityAI(int rid, std::string_view failPrefix = "") const;
     const std::vector<Entity*>& entityList() const { return _entityList; }
+    /// The registered entities whose actors may be within `reach` of (`x`, `z`) on the ground plane, in registry
+    /// order, in `scratch`; or the whole list when the grid cannot narrow it. The caller tests each one.
+    const std::vector<Entity*>& Near(float x, float z, float reach, std::vector<Entity*>& scratch) {
+        return _grid.Gather(x, z, reach, scratch) ? scratch : _entityList;
+    }
     /// Empty for a type outside 1 to 7.
     const std::vector<Entity*>& GetEntities(EntityType type) const;
     /// Missing or destroyed: nothing.
@@ -64,6 +70,7 @@ private:
     std::unordered_map<int, Entity*> _entities;
     std::unordered_map<int, std::vector<Entity*>> _typeEntities;
     std::vector<Entity*> _entityList;
+    EntityGrid _grid;
     /// The pass's copy, kept for its room.
     std::vector<PooledRef<Entity>> _updating;
     bool _isUpdating = false;

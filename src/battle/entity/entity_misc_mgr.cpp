@@ -36,12 +36,7 @@ void EntityMiscMgr::OnSkillCastSucceed(int skillid) {
     (void)skillid;
     if (_castSkillTimes <= 0) return;
     if (--_castSkillTimes > 0) return;
-    if (_entityRef) {
-        _entityRef->SetLockMove(LockReason::Dead);
-        _entityRef->SetLockSkill(LockReason::Dead);
-        _entityRef->SetLockNormalSkill(LockReason::Dead);
-        _entityRef->SetNotReceiveDmg(LockReason::Dead);
-    }
+    if (_entityRef) _entityRef->SetLockAll(LockReason::Dead);
     BeginDeadCoundown(3000);
 }
 

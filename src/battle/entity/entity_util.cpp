@@ -4,6 +4,7 @@
 
 #include "base/util/math_util.h"
 #include "battle/actor/actor.h"
+#include "battle/actor/actor_action_set.h"
 #include "battle/actor/actor_mgr.h"
 #include "battle/actor/cast_args.h"
 #include "battle/entity/cmd.h"
@@ -82,11 +83,26 @@ bool EntityUtil::PlayActionSet(Entity* e, const std::string& asName, int* cookie
     return cmd->Execute<bool>();
 }
 
+int EntityUtil::KeepMoveAnim(Entity* e, int cookie) {
+    Actor* actor = e ? e->actor() : nullptr;
+    if (!actor) return 0;
+    if (cookie != 0 && actor->IsActionSetPlaying(cookie, ActorActionSet::AST_ACT)) return cookie;
+    int played = 0;
+    return PlayActionSet(e, "Move", &played) ? played : 0;
+}
+
+void EntityUtil::StopMoveAnim(Actor* actor, int cookie) {
+    if (cookie != 0 && actor) actor->CancelActActionSet(cookie);
+}
+
 bool EntityUtil::IsAnyEnemyInSight(const Entity* src) {
     if (!src || !src->actor() || !src->dbase()) return false;
     Actor* srcActor = src->actor();
     const EntityDbase& sight = *src->dbase();
-    for (const Entity* candidate : EntityMgr::Instance().entityList()) {
+    std::vector<Entity*>* near = IListPool<Entity*>::Get(64);
+    const Vec3& at = srcActor->position();
+    bool seen = false;
+    for (const Entity* candidate : EntityMgr::Instance().Near(at.x, at.z, sight.viewRange(), *near)) {
         if (EntityExt::CheckDead(candidate) || !EntityExt::IsEnemy(src, candidate) || !candidate->IsReceiveDmg()) {
             continue;
         }
@@ -97,10 +113,12 @@ bool EntityUtil::IsAnyEnemyInSight(const Entity* src) {
             srcActor->position().y, pos.y, candidate->dbase()->height(), sight.viewRangeUp(), sight.viewRangeDown());
         if (inHeight && BtleUtil::IsIn2DShapeRange(*srcActor, ShapeType::Circle, sight.viewRange(), 0, pos,
                                                    candidate->dbase()->radius())) {
-            return true;
+            seen = true;
+            break;
         }
     }
-    return false;
+    IListPool<Entity*>::Release(near);
+    return seen;
 }
 
 }  // namespace stage

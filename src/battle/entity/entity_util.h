@@ -6,6 +6,7 @@
 
 namespace stage {
 
+class Actor;
 class Entity;
 
 /// Tests and turns on entities that may be missing.
@@ -30,6 +31,11 @@ struct EntityUtil {
     static int GenerateHostObjId(int eType);
     /// Plays the action set on the entity's actor through the command bus; true when the set was started.
     static bool PlayActionSet(Entity* e, const std::string& asName, int* cookie = nullptr);
+    /// The walk's "Move" act set kept playing: `cookie` when that set still plays, else the cookie of a new one (0
+    /// when it does not start). Playing may reach Lua: the caller checks that it still exists before storing it.
+    static int KeepMoveAnim(Entity* e, int cookie);
+    /// Cancels the walk's act set, when there is one.
+    static void StopMoveAnim(Actor* actor, int cookie);
     /// Whether an enemy that the entity could hit is within its sight.
     static bool IsAnyEnemyInSight(const Entity* src);
 };

@@ -202,13 +202,13 @@ void EntityMover::OnMoveCompelte(bool sendCallback, bool isSucc) {
 
 void EntityMover::_PlayMoveAnim() {
     if (!_entityRef || !_actorRef) return;
-    if (_moveCookie != 0 && _actorRef->IsActionSetPlaying(_moveCookie, ActorActionSet::AST_ACT)) return;
-    int cookie = 0;
-    _moveCookie = EntityUtil::PlayActionSet(_entityRef, "Move", &cookie) ? cookie : 0;
+    const PooledRef<EntityMover> self(this);
+    const int cookie = EntityUtil::KeepMoveAnim(_entityRef, _moveCookie);
+    if (self) _moveCookie = cookie;
 }
 
 void EntityMover::_StopMoveAnim() {
-    if (_moveCookie != 0 && _actorRef) _actorRef->CancelActActionSet(_moveCookie);
+    EntityUtil::StopMoveAnim(_actorRef, _moveCookie);
     _moveCookie = 0;
 }
 

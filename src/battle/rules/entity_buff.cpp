@@ -11,6 +11,7 @@
 #include "battle/entity/entity.h"
 #include "battle/entity/entity_util.h"
 #include "battle/rules/entity_skill.h"
+#include "battle/util/btle_util.h"
 #include "config/battle_cfgs.h"
 #include "platform/math/scalar.h"
 
@@ -19,11 +20,6 @@ namespace stage {
 namespace {
 
 using AddAttribs = BuffTempDbase::AddAttribs;
-
-int Saturate(int64_t value) {
-    return static_cast<int>(
-        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 // The int attributes of kinds 1 to 10, with the field of the change and the base of a percentage.
 struct IntKind {
@@ -101,11 +97,11 @@ void BuffTempDbase::_AddTo(Entity* target, int sign) const {
     EntityDbase* d = target ? target->dbase() : nullptr;
     if (!d) return;
     for (const IntKind& kind : INT_KINDS)
-        kind.set(*d, Saturate(int64_t{kind.get(*d)} + int64_t{sign} * (_a.*kind.add)));
+        kind.set(*d, BtleUtil::Saturate(int64_t{kind.get(*d)} + int64_t{sign} * (_a.*kind.add)));
     for (const FloatKind& kind : FLOAT_KINDS) kind.set(*d, kind.get(*d) + static_cast<float>(sign) * (_a.*kind.add));
     IEntitySkillMgr* skills = target->skillMgr();
     if (!skills) return;
-    const auto signed_ = [sign](int amount) { return sign > 0 ? amount : Saturate(-int64_t{amount}); };
+    const auto signed_ = [sign](int amount) { return sign > 0 ? amount : BtleUtil::Saturate(-int64_t{amount}); };
     if (EntitySkill* attack = NormalAttackOf(target)) attack->AddCDTime(signed_(_a.addNormalSkillTime));
     for (const auto& [skillId, amount] : _a.addSkillsTime) {
         EntitySkill* skill = skills->TryGetSkill(skillId);
@@ -219,7 +215,7 @@ void EntityBuff::_ApplyBuffAttribs() {
     const EntityDbase* d = _carrier->dbase();
     if (!d) return;
     AddAttribs& adds = _dbase->adds();
-    const auto times = [stacks](int perStack) { return Saturate(int64_t{perStack} * stacks); };
+    const auto times = [stacks](int perStack) { return BtleUtil::Saturate(int64_t{perStack} * stacks); };
     for (size_t at = 0; at + 2 < attribs.size(); at += 3) {
         const int calc = attribs[at];
         const int kind = attribs[at + 1];

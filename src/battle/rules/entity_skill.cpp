@@ -13,18 +13,10 @@
 #include "battle/entity/entity_mgr.h"
 #include "battle/entity/entity_util.h"
 #include "battle/util/btle_scene.h"
+#include "battle/util/btle_util.h"
 #include "config/battle_cfgs.h"
 
 namespace stage {
-
-namespace {
-
-int SaturatedAdd(int a, int b) {
-    const int64_t sum = int64_t{a} + b;
-    return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-}  // namespace
 
 // ---- EntitySkill ----
 
@@ -61,7 +53,7 @@ bool EntitySkill::IsInCDTime() const {
 }
 
 void EntitySkill::AddCDTime(int time) {
-    _addCDTime = SaturatedAdd(_addCDTime, time);
+    _addCDTime = BtleUtil::Saturate(int64_t{_addCDTime} + time);
 }
 
 Entity* EntitySkill::FindSkillViewRangeTarget(const RangeCfg* range) const {
@@ -69,11 +61,13 @@ Entity* EntitySkill::FindSkillViewRangeTarget(const RangeCfg* range) const {
     const std::vector<Entity*>& entities = EntityMgr::Instance().entityList();
     if (entities.empty() || !range || !_carrier) return nullptr;
     std::vector<Entity*>* list = IListPool<Entity*>::Get(16);
-    for (Entity* e : entities) {
+    std::vector<Entity*>* near = IListPool<Entity*>::Get(64);
+    for (Entity* e : SkillHelper::RangeCandidates(_carrier, *range, *near)) {
         if (EntityExt::CheckDead(e) || !e->IsReceiveDmg() || !SkillHelper::IsMatchTargetType(_targetType, _carrier, e))
             continue;
         if (SkillHelper::IsInSkillRange(_carrier, e, *range)) list->push_back(e);
     }
+    IListPool<Entity*>::Release(near);
     Entity* target = SkillHelper::SelectSkillTarget(_carrier, _selectType, _selectVal, *list);
     IListPool<Entity*>::Release(list);
     return target;

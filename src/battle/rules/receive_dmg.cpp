@@ -39,17 +39,12 @@ struct Settings {
 };
 Settings settings;
 
-int Saturate(int64_t value) {
-    return static_cast<int>(
-        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 int Add(int a, int b) {
-    return Saturate(int64_t{a} + b);
+    return BtleUtil::Saturate(int64_t{a} + b);
 }
 
 int Sub(int a, int b) {
-    return Saturate(int64_t{a} - b);
+    return BtleUtil::Saturate(int64_t{a} - b);
 }
 
 // ceil(rate * value) in single precision; a NaN rate gives 0.
@@ -172,12 +167,14 @@ bool ReceiveDmg::_FindSkillAttackTargets(Entity* attacker, const OnSkillAttackCm
         return false;
     }
     const bool earlyStop = !cmd.isUseSelectType && cmd.maxAttackNum > 0;
-    for (Entity* e : entities) {
+    Targets* near = IListPool<Entity*>::Get(64);
+    for (Entity* e : SkillHelper::RangeCandidates(attacker, *range, *near)) {
         if (!IsHittable(e) || !SkillHelper::IsMatchTargetType(skill.targetType(), attacker, e)) continue;
         if (!SkillHelper::IsInSkillRange(attacker, e, *range)) continue;
         list.push_back(e);
         if (earlyStop && static_cast<int>(list.size()) >= cmd.maxAttackNum) break;
     }
+    IListPool<Entity*>::Release(near);
     if (cmd.isUseSelectType) {
         SkillHelper::SelectSkillTargets(attacker, skill.selectType(), skill.selectVal(), cmd.maxAttackNum, list);
     }

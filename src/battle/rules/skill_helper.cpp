@@ -7,6 +7,7 @@
 #include "base/util/math_util.h"
 #include "battle/actor/actor.h"
 #include "battle/entity/entity.h"
+#include "battle/entity/entity_mgr.h"
 #include "battle/entity/entity_util.h"
 #include "battle/util/btle_util.h"
 #include "config/battle_cfgs.h"
@@ -234,6 +235,18 @@ bool SkillHelper::IsInSkillRange(const Entity* src, const Entity* dst, const Ran
     }
     return BtleUtil::IsIn2DShapeRange(*srcActor, static_cast<ShapeType>(range.rangeType), range.rangeSize1,
                                       range.rangeSize2, range.posOffset, dstPos, dst->dbase()->radius());
+}
+
+const std::vector<Entity*>& SkillHelper::RangeCandidates(const Entity* src, const RangeCfg& range,
+                                                         std::vector<Entity*>& scratch) {
+    EntityMgr& registry = EntityMgr::Instance();
+    Actor* own = src ? src->actor() : nullptr;
+    // An offset range is placed from the transform, not the actor's cached position: those walk the registry.
+    if (!own || range.posOffset != Vec3(0)) return registry.entityList();
+    const Vec3& at = own->position();
+    const float reach =
+        BtleUtil::ShapeReach(static_cast<ShapeType>(range.rangeType), range.rangeSize1, range.rangeSize2);
+    return registry.Near(at.x, at.z, reach, scratch);
 }
 
 bool SkillHelper::IsCanAttack4Height(float srcY, float dstY, float dstHeight, float upVal, float downVal) {

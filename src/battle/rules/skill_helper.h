@@ -42,6 +42,10 @@ public:
     static bool IsMatchTargetType(SkillTargetType type, const Entity* src, const Entity* dst);
     /// The range row's height band, then its shape placed at the source's actor.
     static bool IsInSkillRange(const Entity* src, const Entity* dst, const RangeCfg& range);
+    /// The registry's entities that may be in the range row's shape at the source, in registry order, for
+    /// `IsInSkillRange` to test: the entities near the source's actor (in `scratch`), or the whole registry.
+    static const std::vector<Entity*>& RangeCandidates(const Entity* src, const RangeCfg& range,
+                                                       std::vector<Entity*>& scratch);
     /// The target's foot at most `upVal` above the source, or its top at most `downVal` below it.
     static bool IsCanAttack4Height(float srcY, float dstY, float dstHeight, float upVal, float downVal);
 };

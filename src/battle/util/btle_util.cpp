@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/util/log.h"
 #include "battle/actor/actor.h"
@@ -71,6 +72,17 @@ bool BtleUtil::IsIn2DShapeRange(const Transform& src, ShapeType type, float shap
                     dstRadius);
 }
 
+float BtleUtil::ShapeReach(ShapeType type, float shapeSize1, float shapeSize2) {
+    switch (type) {
+        case ShapeType::Circle:
+        case ShapeType::Sector:
+            return std::fabs(shapeSize1);
+        case ShapeType::Square:
+            return std::hypot(shapeSize1 / 2, shapeSize2);
+    }
+    return std::numeric_limits<float>::quiet_NaN();
+}
+
 bool BtleUtil::_InShape(const Vec3& srcPos, const Vec3& right2D, const Vec3& forward2D, ShapeType type,
                         float shapeSize1, float shapeSize2, const Vec3& dstPos, float dstRadius) {
     switch (type) {
@@ -98,8 +110,10 @@ bool BtleUtil::_IsInSquareRange(const Vec3& srcPos, const Vec3& right, const Vec
     const glm::vec2 f(forward.x, forward.z);
     const float rr = glm::dot(r, r);
     const float ff = glm::dot(f, f);
-    const float along = ff > 0 ? std::clamp(glm::dot(p, f) / ff, 0.0f, height) : 0.0f;
-    const float side = rr > 0 ? std::clamp(glm::dot(p, r) / rr, -width / 2, width / 2) : 0.0f;
+    // A negative length reaches behind the source, a negative width as far as its size: the bounds are ordered.
+    const float halfWidth = std::fabs(width) / 2;
+    const float along = ff > 0 ? std::clamp(glm::dot(p, f) / ff, std::min(height, 0.0f), std::max(height, 0.0f)) : 0.0f;
+    const float side = rr > 0 ? std::clamp(glm::dot(p, r) / rr, -halfWidth, halfWidth) : 0.0f;
     const glm::vec2 nearest = f * along + r * side;
     const glm::vec2 gap = p - nearest;
     const float reach = std::max(dstSize, 0.0f);

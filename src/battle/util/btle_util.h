@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "platform/math/vector.h"
 
 namespace stage {
@@ -27,6 +31,9 @@ public:
                                  const Vec3& dstPos, float dstRadius);
     static bool IsIn2DShapeRange(const Transform& src, ShapeType type, float shapeSize1, float shapeSize2,
                                  const Vec3& dstPos, float dstRadius);
+    /// How far from the source, on x and z, a target's centre can be and still meet the shape, its radius aside:
+    /// not a number for an unknown type.
+    static float ShapeReach(ShapeType type, float shapeSize1, float shapeSize2);
 
     static bool _IsInCircleRange(const Vec3& srcPos, float radius, const Vec3& dstPos, float dstSize);
     /// The exact overlap of the target circle with the rectangle from the source, `height` ahead and `width` / 2 to
@@ -36,6 +43,11 @@ public:
     static bool _IsInSectorRange(const Vec3& srcPos, const Vec3& forward, float radius, float angle, const Vec3& dstPos,
                                  float dstSize);
     static bool IsInRange(float x0, float y0, float x1, float y1, float range);
+    /// To the int range: sums and products of table values and attributes saturate instead of overflowing.
+    static int Saturate(int64_t value) {
+        return static_cast<int>(
+            std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
     /// (p1 - p0) x (p2 - p0).
     static float _Multiply(float p1x, float p1y, float p2x, float p2y, float p0x, float p0y);
 

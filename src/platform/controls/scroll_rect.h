@@ -42,6 +42,8 @@ public:
     /// Bars that show the position and size of the view and move the content when dragged.
     void SetHorizontalScrollbar(Scrollbar* scrollbar) { _SetScrollbar(_horizontalScrollbar, scrollbar, 0); }
     void SetVerticalScrollbar(Scrollbar* scrollbar) { _SetScrollbar(_verticalScrollbar, scrollbar, 1); }
+    Scrollbar* horizontalScrollbar() const { return _horizontalScrollbar.Get(); }
+    Scrollbar* verticalScrollbar() const { return _verticalScrollbar.Get(); }
     bool isDragging() const { return _dragging; }
 
     void OnInitializePotentialDrag(PointerEventData& data) override;

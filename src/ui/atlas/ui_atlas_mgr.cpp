@@ -1,11 +1,11 @@
 #include "ui/atlas/ui_atlas_mgr.h"
 
 #include "base/util/log.h"
-#include "base/util/stage_ext.h"
 #include "config/shell_cfgs.h"
 #include "core/res/res_mgr.h"
 #include "core/util/env.h"
 #include "shell/services/multi_lang_mgr.h"
+#include "ui/window/ui_helper.h"
 
 namespace stage {
 
@@ -14,10 +14,6 @@ namespace {
 std::string UIAtlasPath() {
     const Env* env = Env::Instance();
     return env ? env->UIAtlasPath : Env().UIAtlasPath;
-}
-
-std::string PathOf(IAtlasImage& image) {
-    return StageExt::GetFullPath(image.atlasImageComponent().transform(), nullptr);
 }
 
 }  // namespace
@@ -106,7 +102,8 @@ void UIAtlasMgr::UnloadAtlas(IAtlasImage& varImage) {
 bool UIAtlasMgr::SetSpriteByResourceCfg(IAtlasImage& image, int resId) {
     const ResourceCfg* row = ResourceCfgMgr::GetById(resId);
     if (!row) {
-        Log::Err<UIAtlasMgr>("ResourceCfg doesn't conatins {0} ,UIImage Path:[{1}].", resId, PathOf(image));
+        Log::Err<UIAtlasMgr>("ResourceCfg doesn't conatins {0} ,UIImage Path:[{1}].", resId,
+                             UIHelper::FullPath(image.atlasImageComponent()));
         return false;
     }
     const std::string assetPath(row->assetPath), assetName(row->assetName), spriteName(row->spriteName);

@@ -5,6 +5,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/scene/node.h"
 #include "platform/scene/transform.h"
+#include "ui/animation/ui_ani_mgr.h"
 #include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_helper.h"
 
@@ -53,7 +54,7 @@ void UIAutoSorting::OnDestroy() {
 void UIAutoScale::OnEnable() {
     transform()->SetLocalScale(from);
     KnDescr& tween = Kinetra::scale(node(), to, scaleTime);
-    tween.setLoopType(UIHelper::GetKinetraLoopType(loopType));
+    tween.setLoopType(UIAniMgr::GetKinetraLoopType(loopType));
     _tweenId = tween.uniqueId();
 }
 

@@ -14,17 +14,6 @@ namespace stage {
 
 STAGE_COMPONENT(UIButton);
 
-namespace {
-
-constexpr int LONG_PRESS_MS = 600;
-
-void CancelTimer(int& id) {
-    if (id != 0) StaticTimerHeap::RemoveTimer(id);
-    id = 0;
-}
-
-}  // namespace
-
 void UIButton::Awake() {
     Selectable::Awake();
     if (!_isHasEventListener && !_eventUI) {
@@ -82,35 +71,26 @@ void UIButton::OnPointerDown(PointerEventData& data) {
     const Ref<UIButton> self(this);
     Selectable::OnPointerDown(data);
     _pressPosition = data.position;
-    _longFired = false;
+    _longPress.Cancel();
     if (IsEventSet(UIEventType::Press)) {
         if (UIBehaviour* ui = _eventUI.Get()) ui->OnUIPress(node(), data, true);
         if (!self) return;
     }
-    if (IsEventSet(UIEventType::LongPress)) {
-        CancelTimer(_longTimer);
-        _longTimer = StaticTimerHeap::AddMillisecondTimer(LONG_PRESS_MS, 0, [self] {
-            UIButton* button = self.Get();
-            if (!button) return;
-            button->_longTimer = 0;
-            button->_longFired = true;
-            if (UIBehaviour* ui = button->_eventUI.Get(); ui && button->IsEventSet(UIEventType::LongPress)) {
-                ui->OnUILongPress(button->node(), button->_pressPosition, true);
-            }
-        });
-    }
+    if (!IsEventSet(UIEventType::LongPress)) return;
+    _longPress.Arm(*this, [this] {
+        if (UIBehaviour* ui = _eventUI.Get(); ui && IsEventSet(UIEventType::LongPress)) {
+            ui->OnUILongPress(node(), _pressPosition, true);
+        }
+    });
 }
 
 void UIButton::OnPointerUp(PointerEventData& data) {
     if (data.pointerId > 0) return;
     const Ref<UIButton> self(this);
     Selectable::OnPointerUp(data);
-    if (IsEventSet(UIEventType::LongPress) && _longFired) {
-        _longFired = false;
+    if (_longPress.Release() && IsEventSet(UIEventType::LongPress)) {
         if (UIBehaviour* ui = _eventUI.Get()) ui->OnUILongPress(node(), _pressPosition, false);
         if (!self) return;
-    } else {
-        CancelTimer(_longTimer);
     }
     if (IsEventSet(UIEventType::Press)) {
         if (UIBehaviour* ui = _eventUI.Get()) ui->OnUIPress(node(), data, false);
@@ -146,23 +126,10 @@ void UIButton::_OnClick(const PointerEventData& data) {
         if (!self) return;
     }
     CancelTimer(_clickCheckTimer);
-    if (IsEventSet(UIEventType::Click) && IsEventSet(UIEventType::DoubleClick)) {
-        if (_waitTimer == 0) {
-            const PointerEventData copy = data;
-            _waitTimer = StaticTimerHeap::AddMillisecondTimer(UIDef::DoubleClickTime, 0, [self, copy] {
-                if (UIButton* button = self.Get()) button->_SingleClick(copy);
-            });
-            return;
-        }
-        CancelTimer(_waitTimer);
-        _DoubleClick(data);
-        return;
-    }
-    if (data.clickCount != 2) {
-        _SingleClick(data);
-    } else {
-        _DoubleClick(data);
-    }
+    _clicks.Sort(
+        *this, data, IsEventSet(UIEventType::Click) && IsEventSet(UIEventType::DoubleClick),
+        [this](const PointerEventData& click) { _SingleClick(click); },
+        [this](const PointerEventData& click) { _DoubleClick(click); });
 }
 
 bool UIButton::_WindowResponds() const {
@@ -172,10 +139,6 @@ bool UIButton::_WindowResponds() const {
 
 void UIButton::_SingleClick(const PointerEventData& data) {
     if (!_CheckCDTime()) return;
-    if (IsEventSet(UIEventType::DoubleClick)) {
-        if (_waitTimer == 0) return;
-        _waitTimer = 0;
-    }
     if (!IsEventSet(UIEventType::Click) || !isActiveAndEnabled() || !IsInteractable() || !_WindowResponds()) return;
     _eventUI->OnUIClick(node(), data);
 }
@@ -196,8 +159,8 @@ bool UIButton::_CheckCDTime() {
 }
 
 void UIButton::_CancelTimers() {
-    CancelTimer(_longTimer);
-    CancelTimer(_waitTimer);
+    _longPress.Cancel();
+    _clicks.Cancel();
     CancelTimer(_clickCheckTimer);
 }
 

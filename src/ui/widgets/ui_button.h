@@ -6,6 +6,7 @@
 
 #include "platform/controls/selectable.h"
 #include "ui/window/ui_def.h"
+#include "ui/window/ui_pointer_timers.h"
 
 namespace stage {
 
@@ -44,10 +45,9 @@ private:
     void _CancelTimers();
 
     std::vector<std::function<void()>> m_OnClick;
-    int _longTimer = 0;
-    int _waitTimer = 0;
+    LongPressTimer _longPress;
+    ClickSorter _clicks;
     int _clickCheckTimer = 0;
-    bool _longFired = false;
     bool _isHasEventListener = false;
     Ref<UIBehaviour> _eventUI;
     uint32_t _events = 0;

@@ -6,7 +6,6 @@
 
 #include "base/time/time_mgr.h"
 #include "base/util/log.h"
-#include "base/util/stage_ext.h"
 #include "platform/engine/clock.h"
 #include "platform/math/random.h"
 #include "platform/scene/node.h"
@@ -14,6 +13,7 @@
 #include "ui/widgets/ui_image.h"
 #include "ui/widgets/ui_layout_group.h"
 #include "ui/window/ui_behaviour.h"
+#include "ui/window/ui_helper.h"
 
 namespace stage {
 
@@ -23,14 +23,6 @@ STAGE_COMPONENT(FillAmountFitter);
 STAGE_COMPONENT(UIRandomFillAmount);
 STAGE_COMPONENT(UIAutoFillMount);
 STAGE_COMPONENT(UICustomCurve);
-
-namespace {
-
-std::string PathOf(const Component* component) {
-    return StageExt::GetFullPath(component->transform(), nullptr);
-}
-
-}  // namespace
 
 // ---- UISpriteNumbers ----
 
@@ -107,11 +99,11 @@ void UIImageAnim::SetSpriteName(std::string_view name) {
 void FillAmountFitter::Awake() {
     RectTransform* follower = followObject.Get();
     if (!follower) {
-        Log::Err<FillAmountFitter>("The followObject is null!, Path:{0}", PathOf(this));
+        Log::Err<FillAmountFitter>("The followObject is null!, Path:{0}", UIHelper::FullPath(*this));
         return;
     }
     if (follower->node()->parent() != node()) {
-        Log::Err<FillAmountFitter>("The followObject must be child!, Path:{0}", PathOf(this));
+        Log::Err<FillAmountFitter>("The followObject must be child!, Path:{0}", UIHelper::FullPath(*this));
         return;
     }
     follower->SetAnchorMin({0.5f, 0.5f});
@@ -139,7 +131,7 @@ void UIRandomFillAmount::Awake() {
     UIImage* image = node()->GetComponent<UIImage>();
     if (!image || image->type() != ImageType::Filled) {
         SetEnabled(false);
-        throw std::runtime_error(Format("UIImage type is error：{0}", PathOf(this)));
+        throw std::runtime_error(Format("UIImage type is error：{0}", UIHelper::FullPath(*this)));
     }
     _image = image;
     image->SetFillAmount(1);
@@ -212,12 +204,7 @@ void UIAutoFillMount::LateUpdate() {
     // Cleared first: the function may begin the next fill.
     const LuaFunction onComplete = std::exchange(_onComplete, {});
     _Clear();
-    if (!onComplete) return;
-    try {
-        onComplete.Call();
-    } catch (const LuaError& error) {
-        LogUICallbackError(error);
-    }
+    CallWidgetFunction(onComplete);
 }
 
 void UIAutoFillMount::OnDestroy() {

@@ -31,12 +31,10 @@ void UIGraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Rayca
     Canvas* rootCanvas = UIMgr::uiCanvas();
     const float scale = rootCanvas ? rootCanvas->effectiveScaleFactor() : own->effectiveScaleFactor();
     int deepest = -1;
-    const size_t first = results.size();
     const bool nested = own->sortingRoot() != own;
     for (Graphic* graphic : graphics) {
         if (graphic->depth() == -1 || !graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
         if (nested && !own->Draws(*graphic)) continue;
-        if (!(_blockingMask >> graphic->node()->layer() & 1u)) continue;
         // A graphic without a rectangle covers nothing.
         const RectTransform* rect = graphic->rectTransform();
         if (!rect || !StageExt::RectangleContainsScreenPoint(rect, data.position, scale)) continue;
@@ -47,7 +45,7 @@ void UIGraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Rayca
         hit.node = graphic->node();
         hit.module = this;
         hit.distance = 0;
-        hit.index = static_cast<int>(results.size() - first);
+        hit.index = static_cast<int>(results.size());
         hit.depth = graphic->depth();
         hit.sortingLayer = own->sortingLayerValue();
         hit.sortingOrder = own->effectiveSortingOrder();

@@ -21,8 +21,10 @@ public:
 
     EventType eventType() const { return m_EventType; }
     void eventType(EventType type) { m_EventType = type; }
-    /// The render layers whose graphics count; all by default.
+    /// The layers of the objects that would block a ray. Kept for the callers that set it: the raycaster tests
+    /// graphics only, so it changes nothing.
     void SetBlockingMask(uint32_t mask) { _blockingMask = mask; }
+    uint32_t blockingMask() const { return _blockingMask; }
 
     void Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) override;
 

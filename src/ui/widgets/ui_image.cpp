@@ -2,7 +2,6 @@
 
 #include "base/util/game_util.h"
 #include "base/util/log.h"
-#include "base/util/stage_ext.h"
 #include "core/util/env.h"
 #include "platform/render/material.h"
 #include "platform/scene/node.h"
@@ -14,14 +13,6 @@
 namespace stage {
 
 STAGE_COMPONENT(UIImage);
-
-namespace {
-
-std::string FullPath(const Component& component) {
-    return StageExt::GetFullPath(component.transform(), nullptr);
-}
-
-}  // namespace
 
 void UIImage::SetAtlas(std::shared_ptr<TPAtlas> atlas) {
     if (atlas == _atlas) return;
@@ -44,7 +35,7 @@ void UIImage::_InitAtlas() {
     if (_atlas && !_atlasName.empty() && _atlas == atlasMgr->FindAtlas(_atlasName)) {
         _atlas.reset();
     } else if (_atlas) {
-        Log::Err<UIImage>("图集残留:{0}", FullPath(*this));
+        Log::Err<UIImage>("图集残留:{0}", UIHelper::FullPath(*this));
     }
     if (_atlasName.empty()) return;
     const Env* env = Env::Instance();
@@ -91,7 +82,7 @@ void UIImage::SetNativeSize() {
     }
     const TPSpriteData* data = _atlas ? _atlas->GetSpriteData(_spriteName) : nullptr;
     if (!data) {
-        Log::Err<UIImage>("spData not found : {0}", FullPath(*this));
+        Log::Err<UIImage>("spData not found : {0}", UIHelper::FullPath(*this));
         return;
     }
     SetOriginalSize(data->GetSpriteSize());

@@ -166,22 +166,34 @@ bool UIPagingView::_UpdateItems() {
     _resLoadState = UIResLoadState::Loading;
     _lineItemNum = static_cast<int>(_createdIndexs.size());
     _loadedNum = 0;
-    for (const auto& ref : shown) {
-        UIPagingViewItem* item = ref.Get();
-        if (!item || item->index < 0) continue;
-        _Placed(item, item->index);
-        if (!self || !_ui) return false;
-    }
-    std::vector<int> wanted;
-    for (const auto& [index, state] : _createdIndexs) {
-        if (state == 0) wanted.push_back(index);
-    }
-    for (int index : wanted) {
-        _Create(index);
-        if (!self || !_ui) return false;
-    }
-    if (_loadedNum >= _lineItemNum) _LoadDone();
+    _placing = true;
+    const auto placeAll = [&] {
+        for (const auto& ref : shown) {
+            UIPagingViewItem* item = ref.Get();
+            if (!item || item->index < 0) continue;
+            _Placed(item, item->index);
+            if (!self || !_ui) return false;
+        }
+        std::vector<int> wanted;
+        for (const auto& [index, state] : _createdIndexs) {
+            if (state == 0) wanted.push_back(index);
+        }
+        for (int index : wanted) {
+            _Create(index);
+            if (!self || !_ui) return false;
+        }
+        return true;
+    };
+    const bool placed = placeAll();
+    if (!self) return false;
+    _placing = false;
+    if (!placed) return false;
+    _ItemSettled();
     return static_cast<bool>(self);
+}
+
+void UIPagingView::_ItemSettled() {
+    if (!_placing && _resLoadState == UIResLoadState::Loading && _loadedNum >= _lineItemNum) _LoadDone();
 }
 
 void UIPagingView::_Create(int index) {
@@ -211,27 +223,40 @@ void UIPagingView::_Create(int index) {
     }
     _loadingItems[name] = index;
     const Ref<UIPagingView> self(this);
-    window->AddNewChild(parent, _itemCfgName, name, [self, name](Node* made) {
+    // An item that cannot be made counts as the sync path counts it, or the view would wait for it for good.
+    const auto failed = [self, name] {
         UIPagingView* view = self.Get();
         if (!view) return;
         const auto found = view->_loadingItems.find(name);
         if (found == view->_loadingItems.end()) return;
-        const int wantedIndex = found->second;
+        const auto wanted = view->_createdIndexs.find(found->second);
         view->_loadingItems.erase(found);
-        auto* item = ObjPool::Get<UIPagingViewItem>();
-        item->node = made;
-        const auto wanted = view->_createdIndexs.find(wantedIndex);
-        if (wanted == view->_createdIndexs.end() || wanted->second != 0) {
-            // No longer wanted: kept for later.
-            made->SetActive(false);
-            view->_unUseItem.push_back(item);
-            return;
-        }
-        view->_Placed(item, wantedIndex);
-        if (self && view->_resLoadState == UIResLoadState::Loading && view->_loadedNum >= view->_lineItemNum) {
-            view->_LoadDone();
-        }
-    });
+        if (wanted == view->_createdIndexs.end() || wanted->second != 0) return;  // a range no longer shown
+        ++view->_loadedNum;
+        view->_ItemSettled();
+    };
+    window->AddNewChild(
+        parent, _itemCfgName, name,
+        [self, name](Node* made) {
+            UIPagingView* view = self.Get();
+            if (!view) return;
+            const auto found = view->_loadingItems.find(name);
+            if (found == view->_loadingItems.end()) return;
+            const int wantedIndex = found->second;
+            view->_loadingItems.erase(found);
+            auto* item = ObjPool::Get<UIPagingViewItem>();
+            item->node = made;
+            const auto wanted = view->_createdIndexs.find(wantedIndex);
+            if (wanted == view->_createdIndexs.end() || wanted->second != 0) {
+                // No longer wanted: kept for later.
+                made->SetActive(false);
+                view->_unUseItem.push_back(item);
+                return;
+            }
+            view->_Placed(item, wantedIndex);
+            if (self) view->_ItemSettled();
+        },
+        failed);
 }
 
 void UIPagingView::_Placed(UIPagingViewItem* item, int index) {
@@ -331,7 +356,8 @@ void UIPagingView::_MoveComplete() {
 }
 
 void UIPagingView::Update() {
-    if (_isDraging && !Input::GetMouseButton(0) && Input::touchCount() == 0) _EndDrag(_beginPos);
+    // Released without a drag end: the drag ends where the pointer was let go.
+    if (_isDraging && !Input::GetMouseButton(0) && Input::touchCount() == 0) _EndDrag(Input::mousePosition());
     if (!_isMoving || !content) return;
     const float dt = Clock::deltaTime();
     if (_velocity <= 2 * _acceleratedSpeed * dt) _acceleratedSpeed = std::max(_velocity / MOVE_TIME, 90.0f);

@@ -79,6 +79,8 @@ private:
     bool _Refresh(UIPagingViewItem* item);
     void _Park(UIPagingViewItem* item);
     void _ParkAll();
+    /// Ends `Loading` once every wanted item is placed or failed, unless the items are still being gone through.
+    void _ItemSettled();
     void _LoadDone();
     void _RunParked();
     void _DoMove(float x);
@@ -90,6 +92,7 @@ private:
     bool _isInit = false;
     bool _isDraging = false;
     bool _isMoving = false;
+    bool _placing = false;
     UIResLoadState _resLoadState = UIResLoadState::None;
     int _viewCount = 5;
     int _itemCount = 0;

@@ -106,7 +106,7 @@ void UIRawImage::_Show(int resId, std::shared_ptr<Texture> texture) {
     _resId = resId;
     TheShared().picTextures[resId] = texture;
     SetTexture(std::move(texture));
-    if (IsSerializeFlag(FLAG_NATIVE_SIZE)) SetNativeSize();
+    if (isSetNativeSize()) SetNativeSize();
     TryMakeFullScreen();
 }
 
@@ -141,7 +141,7 @@ void UIRawImage::ClearImage() {
 void UIRawImage::SetNativeSize() {
     const Texture* shown = texture().get();
     RectTransform* rect = rectTransform();
-    if (!IsSerializeFlag(FLAG_NATIVE_SIZE) || !shown || !rect) return;
+    if (!isSetNativeSize() || !shown || !rect) return;
     const Vec2 size(std::round(static_cast<float>(shown->width()) * uvRect().width),
                     std::round(static_cast<float>(shown->height()) * uvRect().height));
     rect->SetAnchorMax(rect->anchorMin());
@@ -206,7 +206,7 @@ void UIRawImage::OnDisable() {
 }
 
 void UIRawImage::Start() {
-    if (IsSerializeFlag(SFLAG_RAYCAST)) raycastTarget = true;
+    if (isSetRaycast()) raycastTarget = true;
     if (_picResId == 0 && texture() && _resId == 0) {
         _countedTemplateTexture = texture().get();
         ++TheShared().texIDToRefCount[_countedTemplateTexture];

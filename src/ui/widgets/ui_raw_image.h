@@ -32,6 +32,9 @@ public:
     int curResId() const { return _resId; }
     int picResId() const { return _picResId; }
     int loadingResId() const { return _loadingResId; }
+    bool isSetNativeSize() const { return IsSerializeFlag(FLAG_NATIVE_SIZE); }
+    bool isSetRaycast() const { return IsSerializeFlag(SFLAG_RAYCAST); }
+    bool isDynamicSet() const { return IsSerializeFlag(SFLAG_DYNAMIC); }
     /// How many raw images show the texture of the id.
     static int UserCount(int resId);
     Color tweenColor() const override { return color(); }

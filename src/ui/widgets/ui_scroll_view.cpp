@@ -33,6 +33,13 @@ void UIScrollRect::SetScrollBarValue(float v) {
     }(Ref<UIScrollRect>(this), v));
 }
 
+void UIScrollRect::_SetBarValue(Scrollbar* bar, float v, int axis) {
+    const Ref<UIScrollRect> self(this);
+    if (bar) bar->SetValue(v);  // its listeners may move the content, or do anything else
+    if (!self) return;
+    axis == 0 ? SetHorizontalNormalizedPosition(v) : SetVerticalNormalizedPosition(v);
+}
+
 void UIScrollRect::SetContentAnchoredPos(Vec2 position) {
     if (RectTransform* rect = content.Get()) rect->SetAnchoredPosition(position);
 }

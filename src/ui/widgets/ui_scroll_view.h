@@ -18,9 +18,13 @@ class UIScrollRect : public ScrollRect {
 public:
     /// On the next frame, whether or not the game clock runs: v (clamped to 0..1) along each axis that scrolls.
     void SetScrollBarValue(float v);
-    void SetVerticalScrollbarValue(float v) { SetVerticalNormalizedPosition(v); }
-    void SetHorizontalScrollbarValue(float v) { SetHorizontalNormalizedPosition(v); }
+    /// The axis's bar takes v, telling its listeners when its value changed; the content moves to v, bar or not.
+    void SetVerticalScrollbarValue(float v) { _SetBarValue(verticalScrollbar(), v, 1); }
+    void SetHorizontalScrollbarValue(float v) { _SetBarValue(horizontalScrollbar(), v, 0); }
     void SetContentAnchoredPos(Vec2 position);
+
+private:
+    void _SetBarValue(Scrollbar* bar, float v, int axis);
 };
 
 /// A shown or parked item of a scroll view: its node and its index (-1 parked).

@@ -1,6 +1,7 @@
 #include "ui/widgets/ui_text.h"
 
 #include "base/util/game_util.h"
+#include "platform/assets/package.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/text/font.h"
@@ -47,6 +48,11 @@ void UIText::UpdateSize() {
     }
 }
 
+void UIText::AssignDefaultFont() {
+    const auto packaged = Resources::Load<Font>("Font/SigmarOne-Regular");
+    if (packaged && packaged != font()) SetFont(packaged);  // the text is laid out and drawn again
+}
+
 void UIText::OnEnable() {
     // A window's text without a font of its own draws with the default one rather than as boxes.
     if (!font()) SetFont(Font::Default());
@@ -59,7 +65,7 @@ void UIText::OnEnable() {
 }
 
 void UIText::Start() {
-    if (IsSerializeFlag(SFLAG_RAYCAST)) raycastTarget = true;
+    if (isSetRaycast()) raycastTarget = true;
 }
 
 }  // namespace stage

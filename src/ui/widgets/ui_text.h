@@ -24,7 +24,11 @@ public:
     using Graphic::SetColor;
     void ResetColor();
     void UpdateSize();
+    /// Switches to the packaged default font, "Font/SigmarOne-Regular", when the package has it and the text uses
+    /// another one.
+    void AssignDefaultFont();
     const std::string& txtId() const { return _txtId; }
+    bool isSetRaycast() const { return IsSerializeFlag(SFLAG_RAYCAST); }
     Color tweenColor() const override { return color(); }
     void SetTweenColor(const Color& color) override { Graphic::SetColor(color); }
 

@@ -3,22 +3,17 @@
 #include "base/time/time_mgr.h"
 #include "base/time/timer_heap.h"
 #include "base/util/log.h"
-#include "base/util/stage_ext.h"
 #include "platform/scene/node.h"
 #include "platform/util/format.h"
-#include "ui/widgets/business_ui.h"
 #include "ui/widgets/ui_text.h"
 #include "ui/window/ui_behaviour.h"
+#include "ui/window/ui_helper.h"
 
 namespace stage {
 
 STAGE_COMPONENT(UITextCD);
 
 namespace {
-
-std::string PathOf(const Component* component) {
-    return StageExt::GetFullPath(component->transform(), nullptr);
-}
 
 // Whole seconds left, rounded up.
 int64_t CeilSeconds(int64_t remaining) {
@@ -29,12 +24,12 @@ int64_t CeilSeconds(int64_t remaining) {
 
 void UITextCD::BeginCD(const std::string& str, int64_t endTime, int type) {
     if (_isDestroy || isDestroyed()) {
-        Log::Err<UITextCD>("BeginCD failed, UIText is destroyed, UI：{0}", PathOf(this));
+        Log::Err<UITextCD>("BeginCD failed, UIText is destroyed, UI：{0}", UIHelper::FullPath(*this));
         return;
     }
     if (!_text) _text = node()->GetComponent<UIText>();
     if (!_text) {
-        Log::Err<UITextCD>("missing the component of UIText, Path:{0}", PathOf(this));
+        Log::Err<UITextCD>("missing the component of UIText, Path:{0}", UIHelper::FullPath(*this));
         Log::Err<UITextCD>("not found UIText Component");
         return;
     }
@@ -42,6 +37,7 @@ void UITextCD::BeginCD(const std::string& str, int64_t endTime, int type) {
     _str = str;
     _curHour = _curMin = _curSec = -1;
     _endTime = endTime;
+    SetFlag(IS_BEGIN);
     // A new countdown is not paused, whatever the last one was.
     _isPause = false;
     if (_timerId == 0) _StartTimer();
@@ -138,6 +134,7 @@ void UITextCD::_UpdateTime() {
 void UITextCD::_Clear() {
     _RemoveTimer();
     _cdType = CDType::None;
+    RemoveFlag(IS_BEGIN);
     _curHour = _curMin = _curSec = -1;
     _isPause = false;
     _momentFuncState = FuncState::Null;
@@ -162,14 +159,14 @@ void UITextCD::Pause() {
 }
 
 void UITextCD::Resume() {
-    if (!_isPause || _cdType == CDType::None) return;
+    if (!_isPause || !isRunning()) return;
     _isPause = false;
     _endTime = TimeMgr::clientStartup() + _puaseLastTime;
     if (_timerId == 0) _StartTimer();
 }
 
 void UITextCD::OnEnable() {
-    if (_cdType != CDType::None && !_isPause && _timerId == 0) _StartTimer();
+    if (isRunning() && !_isPause && _timerId == 0) _StartTimer();
 }
 
 void UITextCD::OnDisable() {
@@ -177,7 +174,9 @@ void UITextCD::OnDisable() {
 }
 
 void UITextCD::OnDestroy() {
+    BusinessUI::OnDestroy();
     _cdType = CDType::None;
+    RemoveFlag(IS_BEGIN);
     _isDestroy = true;
     _RemoveTimer();
     _onComplete.Reset();

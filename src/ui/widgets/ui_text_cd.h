@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/lua/lua.h"
-#include "platform/scene/component.h"
 #include "platform/scene/object.h"
+#include "ui/widgets/business_ui.h"
 
 namespace stage {
 
@@ -16,8 +16,9 @@ enum class CDType { None = 0, SecEx = 1, Min2Sec = 2, Hour2Min2Sec = 3, Sec2Mill
 
 /// Turns the node's UIText into a countdown towards an end time on the pausable client clock (ms). It ticks every
 /// 100 ms on the global timer heap and rewrites the text only when the shown value changes (the last second of
-/// SecEx excepted). The Lua functions are called with no arguments; the completion stays across countdowns.
-class UITextCD : public Component {
+/// SecEx excepted). The Lua functions are called with no arguments; the completion stays across countdowns. Its
+/// `IS_BEGIN` bit is set from the start of a countdown until it ends or is stopped, paused or not.
+class UITextCD : public BusinessUI {
 public:
     void BeginCD(const std::string& str, int64_t endTime, int type);
     void BeginCD(int64_t endTime, int type) { BeginCD("", endTime, type); }
@@ -28,6 +29,7 @@ public:
     void Pause();
     void Resume();
     bool isPause() const { return _isPause; }
+    bool isRunning() const { return IsSetFlag(IS_BEGIN); }
     CDType cdType() const { return _cdType; }
 
     void OnEnable() override;

@@ -137,8 +137,11 @@ public:
 
     // Dynamic children: copies of small templates named in the UI table, added under a widget.
     using AddChildCallback = std::function<void(Node*)>;
-    /// On the next frame; a name that exists already calls back at once.
-    void AddNewChild(Node* parent, const std::string& cfgName, const std::string& name, AddChildCallback callback);
+    /// On the next frame; a name that exists already calls back at once. `failed`, when given, hears a request that
+    /// cannot be made (at once for a null parent or an unknown UI row, later for a template that cannot be loaded),
+    /// so that a caller waiting for its children can count it.
+    void AddNewChild(Node* parent, const std::string& cfgName, const std::string& name, AddChildCallback callback,
+                     std::function<void()> failed = {});
     template <class V1>
     void AddNewChild(Node* parent, const std::string& cfgName, const std::string& name,
                      std::function<void(Node*, V1)> callback, V1 v1);
@@ -226,8 +229,6 @@ protected:
     /// Parents a widget keeping its anchors and its offsets from them, so that it lands where its template placed it
     /// within the new parent, whatever the parent's size.
     static void _Attach(Node* widget, Node* parent);
-    void _StartAddNewChild(Node* parent, const std::string& cfgName, const std::string& name,
-                           std::function<void(Node*)> done);
 
     bool _isActiveSelf = false;
     bool _isTemporaryHide = false;

@@ -179,10 +179,10 @@ Node* UIBase::AddNewChildNow(Node* parent, const std::string& cfgName, const std
         _uiTemplates[cfgName] = uiTemplate;
         AddUsedAsset(std::string(row->assetPath), std::string(row->assetName));
     }
+    // The copy starts inactive, as its template is: the caller sets it up, then shows it.
     Node* copy = Instantiate(uiTemplate, parent);
     copy->SetTag("DynamicUI");
     copy->SetName(name);
-    copy->SetActive(true);
     _RecordSubtree(copy, name);
     return copy;
 }
@@ -196,9 +196,11 @@ void UIBase::AddNewChildNow(std::string_view parentName, const std::string& cfgN
     AddNewChildNow(parent, cfgName, name);
 }
 
-void UIBase::AddNewChild(Node* parent, const std::string& cfgName, const std::string& name, AddChildCallback callback) {
+void UIBase::AddNewChild(Node* parent, const std::string& cfgName, const std::string& name, AddChildCallback callback,
+                         std::function<void()> failed) {
     if (!parent) {
         Log::Err<UIBase>("Failed to add new child {0}, the parent is null", name);
+        if (failed) failed();
         return;
     }
     if (Node* existing = FindChildUI(name)) {
@@ -208,21 +210,26 @@ void UIBase::AddNewChild(Node* parent, const std::string& cfgName, const std::st
     }
     if (!UICfgMgr::GetByAssetName(cfgName)) {
         Log::Err<UIBase>("Failed to add child ui {0}, not found ui config", name);
+        if (failed) failed();
         return;
     }
     if (!_waitingLoad.insert(name).second) return;
     const Ref<UIBase> self(this);
     const Ref<Node> parentRef(parent);
     RoutineUtility::RunRoutine([](Ref<UIBase> self, Ref<Node> parentRef, std::string cfgName, std::string name,
-                                  AddChildCallback callback) -> Routine {
+                                  AddChildCallback callback, std::function<void()> failed) -> Routine {
         co_await EndOfFrame{};
         UIBase* window = self.Get();
         if (!window || window->_isDestroyed) co_return;
         Node* made = window->AddNewChildNow(parentRef.Get(), cfgName, name);
         // A failed creation forgets the request, so that it can be made again.
         window->_waitingLoad.erase(name);
-        if (made) callback(made);
-    }(self, parentRef, cfgName, name, std::move(callback)));
+        if (made) {
+            callback(made);
+        } else if (failed) {
+            failed();
+        }
+    }(self, parentRef, cfgName, name, std::move(callback), std::move(failed)));
 }
 
 }  // namespace stage

@@ -101,11 +101,11 @@ void UIBehaviour::SetMask() {
         }
         return;
     }
-    const std::vector<int>& mask = _dbase->maskInfo();
-    if (mask.size() != 3) return;
+    const std::optional<MaskSetting> mask = _dbase->maskSetting();
+    if (!mask) return;
     _dbase->isHasMask = true;
     _dbase->isIndependentMask = false;
-    UIMgr::SetUIMask(this, static_cast<float>(mask[0]) / 255.0f, mask[1] == 1, mask[2] == 1, false, _maskCloseFunc);
+    UIMgr::SetUIMask(this, mask->alpha, mask->isThrough, mask->isClose, false, _maskCloseFunc);
 }
 
 void UIBehaviour::SetMask(float alpha, bool isThrough, bool isClose) {

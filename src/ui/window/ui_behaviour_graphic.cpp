@@ -7,6 +7,7 @@
 #include "platform/canvas/graphic.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
+#include "ui/animation/ui_ani_mgr.h"
 #include "ui/widgets/ui_fill_widgets.h"
 #include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_helper.h"
@@ -54,7 +55,7 @@ int Fade(Node* node, Graphic* graphic, bool group, std::optional<float> from, fl
         };
     }
     KnDescr& tween = Kinetra::value(node, std::move(apply), start, to, time);
-    tween.setDelay(delay).setLoopType(UIHelper::GetKinetraLoopType(loopType));
+    tween.setDelay(delay).setLoopType(UIAniMgr::GetKinetraLoopType(loopType));
     return tween.uniqueId();
 }
 
@@ -65,7 +66,7 @@ int UIBehaviour::Kinetra_Move(std::string_view uiName, float time, float x, floa
     Node* found = _FindChild(uiName, "Kinetra_Move");
     if (!found || !found->rectTransform()) return 0;
     KnDescr& tween = Kinetra::move(found->rectTransform(), {x, y, 0}, time);
-    tween.setLoopType(UIHelper::GetKinetraLoopType(loopType));
+    tween.setLoopType(UIAniMgr::GetKinetraLoopType(loopType));
     _SetLuaCompletion(tween, onComplete);
     return tween.uniqueId();
 }

@@ -92,14 +92,6 @@ void UIBlackMask::OnPointerClick(PointerEventData&) {
 
 // ---- The manager's side ----
 
-namespace {
-
-std::vector<int> MaskColumn(const UIBehaviour* ui) {
-    return ui->dbase() ? ui->dbase()->maskInfo() : std::vector<int>();
-}
-
-}  // namespace
-
 UIBlackMask* UIMgr::sharedMask() {
     return _uiMasks.empty() ? nullptr : _uiMasks.front().Get();
 }
@@ -127,17 +119,17 @@ UIBlackMask* UIMgr::_AllocUIMask(UIBehaviour* ui, bool isIndependent) {
         mask = made->AddComponent<UIBlackMask>();
         mask->SetUIView(_uiView.Get());
         made->SetActive(false);
-        if (!isIndependent || _uiMasks.empty()) _uiMasks.push_back(mask);
+        // Only a shared mask joins the list here: an independent one joins it as a spare once its window lets it go.
+        if (!isIndependent) _uiMasks.push_back(mask);
     }
     _uiHoldMasks.emplace_back(ui, mask);
     return mask;
 }
 
 void UIMgr::_ShowMaskFor(UIBlackMask* mask, UIBehaviour* ui, bool forceAlpha, const LuaFunction& closeCallBack) {
-    const std::vector<int> column = MaskColumn(ui);
-    if (column.size() != 3) return;
-    mask->SetMask(ui, static_cast<float>(column[0]) / 255.0f, column[1] == 1, column[2] == 1, false, forceAlpha,
-                  closeCallBack);
+    const std::optional<MaskSetting> setting = ui->dbase() ? ui->dbase()->maskSetting() : std::nullopt;
+    if (!setting) return;
+    mask->SetMask(ui, setting->alpha, setting->isThrough, setting->isClose, false, forceAlpha, closeCallBack);
 }
 
 void UIMgr::SetUIMask(UIBehaviour* ui, float alpha, bool isThrough, bool isClose, bool isIndependent,

@@ -19,6 +19,12 @@ const std::vector<int>& UIDbase::maskInfo() const {
     return cfg ? cfg->mask : none;
 }
 
+std::optional<MaskSetting> UIDbase::maskSetting() const {
+    const std::vector<int>& column = maskInfo();
+    if (column.size() != 3) return std::nullopt;
+    return MaskSetting{static_cast<float>(column[0]) / 255.0f, column[1] == 1, column[2] == 1};
+}
+
 void UIDbase::OnReuse() {
     Dbase::OnReuse();
     cfg = nullptr;

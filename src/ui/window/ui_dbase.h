@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/pool/dbase.h"
@@ -10,6 +11,13 @@
 namespace stage {
 
 struct UICfg;
+
+/// A window's mask as its UI table row asks for it.
+struct MaskSetting {
+    float alpha = 0;  // 0 to 1
+    bool isThrough = false;
+    bool isClose = false;
+};
 
 /// The pooled state record of one window. Its value bag holds one bool per child-window name, true while that child
 /// window exists or loads.
@@ -35,6 +43,9 @@ public:
     void InitUI(const UICfg* row);
     /// The row's `mask` column; empty without a row.
     const std::vector<int>& maskInfo() const;
+    /// The `mask` column read: alpha / 255, through when the second value is 1, close when the third is; none unless
+    /// the column has exactly three values.
+    std::optional<MaskSetting> maskSetting() const;
 
     void OnReuse() override;
 };

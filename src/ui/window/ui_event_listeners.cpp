@@ -11,13 +11,16 @@
 #include "platform/input/input.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
+#include "ui/atlas/ui_atlas_mgr.h"
 #include "ui/widgets/ui_button.h"
 #include "ui/widgets/ui_graphic_raycaster.h"
+#include "ui/widgets/ui_image.h"
 #include "ui/widgets/ui_raw_image.h"
 #include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_helper.h"
 #include "ui/window/ui_layer_mgr.h"
 #include "ui/window/ui_mgr.h"
+#include "ui/window/ui_pointer_timers.h"
 
 namespace stage {
 
@@ -28,13 +31,6 @@ STAGE_COMPONENT(UIEventListener);
 STAGE_COMPONENT(UIDragDropItem);
 
 namespace {
-
-constexpr int LONG_PRESS_MS = 600;
-
-void CancelTimer(int& id) {
-    if (id != 0) StaticTimerHeap::RemoveTimer(id);
-    id = 0;
-}
 
 // The nearest DragBehaviour on the node's ancestors, below the window's node.
 DragBehaviour* FindDragHandler(Node* node, const UIBehaviour* ui) {
@@ -72,33 +68,18 @@ bool UIEventListenerBase::IsEventValid(UIEventType type) const {
 void UIClickEventListener::OnPointerClick(PointerEventData& data) {
     UIBehaviour* ui = _eventUI.Get();
     if (data.dragging || !ui || !ui->IsRespondClickEvents()) return;
-    if (IsEventValid(UIEventType::Click) && IsEventValid(UIEventType::DoubleClick)) {
-        if (_waitTimer == 0) {
-            const PointerEventData copy = data;
-            const Ref<UIClickEventListener> self(this);
-            _waitTimer = StaticTimerHeap::AddMillisecondTimer(UIDef::DoubleClickTime, 0, [self, copy] {
-                UIClickEventListener* listener = self.Get();
-                if (!listener) return;
-                listener->_waitTimer = 0;
-                if (listener->IsEventValid(UIEventType::Click)) {
-                    listener->_eventUI->OnUIClick(listener->node(), copy);
-                }
-            });
-            return;
-        }
-        CancelTimer(_waitTimer);
-        ui->OnUIDoubleClick(node(), data);
-        return;
-    }
-    if (data.clickCount != 2) {
-        if (IsEventValid(UIEventType::Click)) ui->OnUIClick(node(), data);
-    } else if (IsEventValid(UIEventType::DoubleClick)) {
-        ui->OnUIDoubleClick(node(), data);
-    }
+    _clicks.Sort(
+        *this, data, IsEventValid(UIEventType::Click) && IsEventValid(UIEventType::DoubleClick),
+        [this](const PointerEventData& click) {
+            if (IsEventValid(UIEventType::Click)) _eventUI->OnUIClick(node(), click);
+        },
+        [this](const PointerEventData& click) {
+            if (IsEventValid(UIEventType::DoubleClick)) _eventUI->OnUIDoubleClick(node(), click);
+        });
 }
 
 void UIClickEventListener::OnDisable() {
-    CancelTimer(_waitTimer);
+    _clicks.Cancel();
 }
 
 // ---- Press ----
@@ -106,38 +87,25 @@ void UIClickEventListener::OnDisable() {
 void UIPressEventListener::OnPointerDown(PointerEventData& data) {
     const Ref<UIPressEventListener> self(this);
     _pressPos = data.position;
-    _longFired = false;
+    _longPress.Cancel();
     if (IsEventValid(UIEventType::Press)) _eventUI->OnUIPress(node(), data, true);
-    if (!self) return;
-    if (IsEventValid(UIEventType::LongPress)) {
-        CancelTimer(_longTimer);
-        _longTimer = StaticTimerHeap::AddMillisecondTimer(LONG_PRESS_MS, 0, [self] {
-            UIPressEventListener* listener = self.Get();
-            if (!listener) return;
-            listener->_longTimer = 0;
-            listener->_longFired = true;
-            if (listener->IsEventValid(UIEventType::LongPress)) {
-                listener->_eventUI->OnUILongPress(listener->node(), listener->_pressPos, true);
-            }
-        });
-    }
+    if (!self || !IsEventValid(UIEventType::LongPress)) return;
+    _longPress.Arm(*this, [this] {
+        if (IsEventValid(UIEventType::LongPress)) _eventUI->OnUILongPress(node(), _pressPos, true);
+    });
 }
 
 void UIPressEventListener::OnPointerUp(PointerEventData& data) {
     const Ref<UIPressEventListener> self(this);
-    if (IsEventValid(UIEventType::LongPress) && _longFired) {
-        _longFired = false;
+    if (_longPress.Release() && IsEventValid(UIEventType::LongPress)) {
         _eventUI->OnUILongPress(node(), _pressPos, false);
         if (!self) return;
-    } else {
-        CancelTimer(_longTimer);
     }
     if (IsEventValid(UIEventType::Press)) _eventUI->OnUIPress(node(), data, false);
 }
 
 void UIPressEventListener::OnDisable() {
-    CancelTimer(_longTimer);
-    _longFired = false;
+    _longPress.Cancel();
 }
 
 // ---- Drag ----
@@ -164,7 +132,6 @@ void UIEventListener::SetEventUI(UIBehaviour* ui) {
     } else {
         Log::Err<UIEventListener>("{0} has no graphic to take raycasts", node()->name());
     }
-    _dragHandler = FindDragHandler(node(), ui);
     _button = node()->GetComponent<UIButton>();
 }
 
@@ -249,6 +216,10 @@ void UIDragDropItem::_StartDragging(Vec2 position) {
                 auto* image = made->AddComponent<UIRawImage>();
                 image->SetSerializeFlag(UIRawImage::FLAG_NATIVE_SIZE);
                 image->SetImageNow(_dragTypeVal);
+            } else {
+                auto* image = made->AddComponent<UIImage>();
+                image->SetSerializeFlag(UIImage::SFLAG_NATIVE_SIZE);
+                if (UIAtlasMgr* atlases = UIMgr::uiAtlasMgr()) atlases->SetSpriteByResourceCfg(*image, _dragTypeVal);
             }
             proxy = made->rectTransform();
             break;

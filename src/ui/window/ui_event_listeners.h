@@ -6,6 +6,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/rect_transform.h"
 #include "ui/window/ui_def.h"
+#include "ui/window/ui_pointer_timers.h"
 
 namespace stage {
 
@@ -41,7 +42,7 @@ public:
     void OnDisable() override;
 
 private:
-    int _waitTimer = 0;
+    ClickSorter _clicks;
 };
 
 /// Press and LongPress on a widget without a button.
@@ -52,8 +53,7 @@ public:
     void OnDisable() override;
 
 private:
-    int _longTimer = 0;
-    bool _longFired = false;
+    LongPressTimer _longPress;
     Vec2 _pressPos{0, 0};
 };
 
@@ -73,9 +73,6 @@ public:
     void SetEventUI(UIBehaviour* ui) override;
     void OnPointerEnter(PointerEventData& data) override;
     void OnPointerExit(PointerEventData& data) override;
-
-private:
-    Ref<DragBehaviour> _dragHandler;
 };
 
 enum class DragType { Self = 0, Clone = 1, ImageId = 2, RawImageId = 3 };

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "base/tween/kinetra.h"
+#include "base/util/stage_ext.h"
 #include "platform/canvas/image.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
@@ -12,6 +13,10 @@
 #include "ui/window/ui_mgr.h"
 
 namespace stage {
+
+std::string UIHelper::FullPath(const Component& component) {
+    return StageExt::GetFullPath(component.transform(), nullptr);
+}
 
 UIBehaviour* UIHelper::GetParentUI(Node* node) {
     const Node* root = UIMgr::uiRoot();

@@ -15,10 +15,14 @@ class UIBehaviour;
 class Image;
 
 /// Static UI utilities.
+class Component;
+
 class UIHelper {
 public:
     /// The node's own window, else that of its nearest ancestor below the UI root; null when none.
     static UIBehaviour* GetParentUI(Node* node);
+    /// The path of the component's node from the top of its hierarchy, for messages.
+    static std::string FullPath(const Component& component);
     /// Everything under a screen point, through the event system's raycast, into `list` (emptied first).
     static void GetOverSceneNodes(Vec2 position, std::vector<RaycastResult>& list);
     static void GetOverSceneNodes(const PointerEventData& pointer, std::vector<RaycastResult>& list);
@@ -27,10 +31,6 @@ public:
     static Vec3 CalcVerticalFillPos(const Image& image);
     static Vec3 Calc360FillPos(const Image& image);
     static void StopKinetra(int id);
-    /// The tween loop kind of a `UIAniLoopType`: 1 ping-pong, 2 clamp (restart), anything else once.
-    static KinetraType GetKinetraLoopType(int loopType) {
-        return loopType == 1 ? KinetraType::pingPong : loopType == 2 ? KinetraType::clamp : KinetraType::once;
-    }
     /// Composite formatting with {0} to {3}.
     static std::string FormatStr(const std::string& format, const LuaRef& a0, const LuaRef& a1, const LuaRef& a2,
                                  const LuaRef& a3);

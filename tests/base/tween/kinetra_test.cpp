@@ -418,6 +418,18 @@ TEST_F(KinetraTest, SpriteAlphaAndCallbackColourReachTheRenderers) {
     Advance(3);
     EXPECT_EQ(below->color, COLOR_BLACK);
     EXPECT_EQ(own->color, COLOR_BLACK);
+
+    // The descendants coloured are the target's, not those of a renderer set on another node.
+    Node* other = Node::Create("other");
+    auto* elsewhere = other->AddComponent<SpriteRenderer>();
+    auto* besideElsewhere = Node::Create("beside", other)->AddComponent<SpriteRenderer>();
+    KnDescr& red = Kinetra::options().setCallbackColor().setFromColor(COLOR_WHITE).setPoint({1, 0, 0});
+    red.spriteRen = elsewhere;
+    Kinetra::pushNewTween(node, Vec3(1, 1, 0), 0.04f, red);
+    Advance(3);
+    EXPECT_EQ(elsewhere->color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(below->color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(besideElsewhere->color, COLOR_WHITE);
 }
 
 TEST_F(KinetraTest, BlockPathAndGuiKindsDriveTheirOwnTargets) {

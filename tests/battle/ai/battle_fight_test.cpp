@@ -5,6 +5,7 @@
 
 #include "battle/actor/actor_mgr.h"
 #include "battle/entity/entity.h"
+#include "battle/entity/entity_grid.h"
 #include "battle/entity/entity_mgr.h"
 #include "battle/movement/field_test.h"
 #include "platform/math/random.h"
@@ -26,6 +27,19 @@ protected:
             for (float z : {-0.5f, 0.5f}) army.emplace_back(Spawn(eType, ARCHER, side * 10.0f, z));
             army.emplace_back(Spawn(eType, LANCER, side * 11.0f, 0));
             army.emplace_back(Spawn(eType, KNIGHT, side * 12.5f, 1.5f));
+        }
+        for (const PooledRef<Entity>& held : army) held.Get()->aiMgr()->Active();
+    }
+    /// Two crowds of 36 on four lanes, ranks 1.25 apart from 3 to 13 units out, knights, archers and lancers by rank.
+    void SpawnCrowds() {
+        army.clear();
+        for (int side : {-1, 1}) {
+            for (int rank = 0; rank < 9; ++rank) {
+                const int kind = rank % 3 == 0 ? KNIGHT : rank % 3 == 1 ? ARCHER : LANCER;
+                for (float z : {-1.5f, -0.5f, 0.5f, 1.5f}) {
+                    army.emplace_back(Spawn(side < 0 ? HERO : MONSTER, kind, side * (3.0f + 1.25f * rank), z));
+                }
+            }
         }
         for (const PooledRef<Entity>& held : army) held.Get()->aiMgr()->Active();
     }
@@ -63,6 +77,28 @@ TEST_F(BattleFightTest, TwoArmiesMarchFightToTheEndAndASeededBattleRepeatsItsLog
     SpawnArmies();
     const std::vector<std::string> second = Fight(3000);
     EXPECT_EQ(first, second);
+}
+
+// The grid that narrows the target scans finds what a walk of the whole registry finds, in the same order: the same
+// seeded battles, with and without it, change the same hp in the same frames.
+TEST_F(BattleFightTest, TheGridChangesNothingOfASeededBattle) {
+    StartField();
+    const auto fight = [this](bool withGrid, bool crowds) {
+        EntityMgr::Instance().Clear();
+        Advance(std::chrono::milliseconds(3000));
+        EntityGrid::enabled = withGrid;
+        Random::Shared() = Random(11);
+        crowds ? SpawnCrowds() : SpawnArmies();
+        std::vector<std::string> log = Fight(4000);
+        EntityGrid::enabled = true;
+        return log;
+    };
+    for (const bool crowds : {false, true}) {
+        const std::vector<std::string> plain = fight(false, crowds);
+        EXPECT_GT(plain.size(), crowds ? 200u : 40u);
+        EXPECT_TRUE(Alive(1) == 0 || Alive(2) == 0);
+        EXPECT_EQ(plain, fight(true, crowds)) << (crowds ? "crowds" : "armies");
+    }
 }
 
 class BattleHandlerTest : public BattleFightTest, public testing::WithParamInterface<int> {};

@@ -132,6 +132,27 @@ TEST_F(BuildingTest, AnActiveTowerBlocksTheGridAndSendsItsKnightsDownItsPathsOnc
     (void)hero;
 }
 
+// A hanging knight whose AI Lua switches on while its tower is still off only casts: it stays on its hanger, with
+// an enemy in view, until its tower falls.
+TEST_F(BuildingTest, AHangingUnitSwitchedOnByLuaStaysOnItsHanger) {
+    Entity* tower = Tower(2, 5);
+    Advance(2);
+    ASSERT_EQ(Monsters().size(), 1u);
+    Entity* knight = Monsters()[0];
+    EXPECT_EQ(AI(knight)->aiRoot(), EntityBtleAIMgr::stayAIRoot()) << "from its installation";
+    Spawn(HERO, KNIGHT, 1);
+    Run("SceneMgr.ActiveEntityAI(" + std::to_string(knight->rid()) + ")");
+    Advance(std::chrono::milliseconds(2000));
+    EXPECT_TRUE(AI(knight)->isActive());
+    EXPECT_EQ(knight->actor()->position(), Vec3(5, 1, -0.1f));
+    tower->SetAsDead(0);
+    Advance();
+    EXPECT_EQ(AI(knight)->aiRoot(), EntityBtleAIMgr::btleAIRoot());
+    EXPECT_TRUE(AI(knight)->isActive()) << "on as it was";
+    RunUntil([&] { return knight->actor()->position().x < 4; }, 200);
+    EXPECT_LT(knight->actor()->position().x, 4) << "set down, it goes for the enemy";
+}
+
 TEST_F(BuildingTest, ATowerThatDiesStopsInstallingAndSetsItsChildrenDownToFight) {
     Entity* tower = Tower(1, 5);
     Advance();

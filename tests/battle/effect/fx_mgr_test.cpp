@@ -22,13 +22,7 @@ using testing::ElementsAre;
 class FxTest : public BattleTest {
 protected:
     FxTest() {
-        maker
-            .Add("bundles/fx/Spark.template.json", R"({"nodes": [
-                {"name": "Spark", "components": {"SpriteRenderer": {"sortingOrder": 5}}},
-                {"name": "A", "parent": 0, "components": {"SpriteRenderer": {"sortingOrder": 9999}}},
-                {"name": "B", "parent": 0, "active": false,
-                 "components": {"SpriteRenderer": {"sortingOrder": 10000}}}]})")
-            .Add("bundles/fx/Glow.template.json", R"({"nodes": [{"name": "Glow"}]})");
+        content().AddEffectModels();
         tables["Effect"] =
             "h\n"
             "1\t\tfx\tSpark\t300\t2_2_2\t0.5\t0\t0\n"

@@ -11,13 +11,7 @@
 namespace stage {
 
 RulesTest::RulesTest() {
-    tables["BattleGlobalConfig"] =
-        "h\n"
-        "DodgeDenominator\t\t100\t0\t\n"
-        "CriticalDenominator\t\t100\t0\t\n"
-        "BlockDenominator\t\t100\t0\t\n"
-        "BlockReduceValue\t\t0\t0.3\t\n"
-        "DefAdjVal\t\t100\t0\t\n";
+    content().AddDamageSettings();
     ActionSets("Rules", R"(<skill_action>
         <action_set name="Hit" type="AST_ACT"><action type="AcAttack"><property name="rangeID" value="2" ctype="int"/>
         <property name="times" value="1" ctype="int"/></action></action_set>

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "core/res/res_mgr.h"
+#include "platform/input/input.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
 #include "ui/support/ui_fixture.h"
@@ -143,6 +145,24 @@ TEST_F(UIScrollViewTest, MissingPartsLogAndTheBarValueComesOnTheNextFrame) {
     EXPECT_EQ(Content()->anchoredPosition().y, 4700) << "the bottom of a vertical list";
 }
 
+TEST_F(UIScrollViewTest, ABarGivenAValueTellsItsListenersOfAChangeOnly) {
+    Update(100, -1);
+    auto* rect = window->FindChildUI("List")->GetComponent<UIScrollRect>();
+    Node* barNode = Node::CreateRect("bar");
+    barNode->SetParent(window->node(), false);
+    auto* bar = barNode->AddComponent<Scrollbar>();
+    bar->direction = ScrollbarDirection::BottomToTop;
+    rect->SetVerticalScrollbar(bar);
+    int heard = 0;
+    bar->onValueChanged.AddListener([&](float) { ++heard; });
+    rect->SetVerticalScrollbarValue(0);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_FLOAT_EQ(Content()->anchoredPosition().y, 4700);
+    rect->SetVerticalScrollbarValue(0);
+    EXPECT_EQ(heard, 1) << "no change, no word";
+}
+
 TEST_F(UIScrollViewTest, AnAutomaticScrollSpinsUntilLuaAllowsTheStopAndARestartInItsCompletionSurvives) {
     Update(20, -1);  // 1000 high: from the end (700) back to the start
     Run(R"(
@@ -219,6 +239,12 @@ TEST_F(UIPagingViewTest, ASwipeOfOnePixelTurnsAndAnUpdateDuringTheTurnWaitsForIt
     data.position = {199, 50};
     pages->OnEndDrag(data);
     EXPECT_EQ(pages->curPage(), 2);
+    // Let go with no drag end, a finger's way left of where it began: the view ends the drag there itself.
+    Advance(3s);
+    pages->OnBeginDrag(data);
+    Input::PointerMove(-1, {150, 50});
+    Advance(1);
+    EXPECT_EQ(pages->curPage(), 3);
     PageUpdate(30, 1);
     EXPECT_EQ(pages->maxPage(), 3) << "not yet";
     Advance(3s);
@@ -227,6 +253,48 @@ TEST_F(UIPagingViewTest, ASwipeOfOnePixelTurnsAndAnUpdateDuringTheTurnWaitsForIt
     EXPECT_EQ(X(), 0);
     window->UIPView_StopMove("Pages");
     ExpectErrors({});
+}
+
+TEST_F(UIPagingViewTest, ItemsMadeOnTheNextFrameSettleTheViewEvenWhenTheyCannotBeMade) {
+    pages->_isSync = false;
+    const auto update = [&](const char* cfg) {
+        Run(Format("win('W'):UIPageView_Update('Pages', 7, 1, '{0}', page)", cfg));
+    };
+    // No row in the UI table: refused at once. A template that cannot be loaded: refused on the next frame.
+    update("Nothing");
+    EXPECT_EQ(pages->loadState(), UIResLoadState::Done);
+    std::vector<std::string> failures;
+    for (int item = 0; item < 5; ++item)
+        failures.insert(failures.end(), {"GetByAssetName Failed", "not found ui config"});
+    ExpectErrors(failures);
+    ResMgr::SetResRelocateHook(
+        [](std::string_view path, std::string_view name, std::string& rtPath, std::string& rtName) {
+            rtPath = path;
+            rtName = name == "Other" ? "Gone" : name;
+        });
+    Run("win('W'):UIPageView_Update('Pages', 0, 1, 'Item', page)");
+    update("Other");
+    EXPECT_EQ(pages->loadState(), UIResLoadState::Loading);
+    Advance(2);
+    ResMgr::SetResRelocateHook(nullptr);
+    EXPECT_EQ(pages->loadState(), UIResLoadState::Done) << "nothing left to wait for";
+    failures.clear();
+    for (int item = 0; item < 5; ++item) {
+        failures.insert(failures.end(), {"Asset load failed", "add child fail, load asset ui/Other fail"});
+    }
+    ExpectErrors(failures);
+
+    Run("win('W'):UIPageView_Update('Pages', 0, 1, 'Item', page)");
+    update("Item");
+    EXPECT_EQ(pages->loadState(), UIResLoadState::Loading);
+    Advance(2);
+    EXPECT_EQ(pages->loadState(), UIResLoadState::Done);
+    EXPECT_EQ(Calls("p4/1/2"), 1);
+
+    // The view takes swipes and requests again.
+    EXPECT_TRUE(window->UIPView_Move2NextPage("Pages", false));
+    Advance(3s);
+    EXPECT_EQ(pages->curPage(), 2);
 }
 
 }  // namespace

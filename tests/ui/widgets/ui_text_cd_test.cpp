@@ -60,13 +60,18 @@ TEST_F(UITextCDTest, ACountdownEndsEmptyCallsItsFunctionsAndShiftsByItsPause) {
     )");
     Advance(1);
     EXPECT_EQ(Calls("moment"), 1) << "already inside the moment on the first tick";
+    // A widget of its window, whose running bit covers the pause too.
+    auto* cd = window->FindChildUI("left")->GetComponent<UITextCD>();
+    EXPECT_EQ(cd->ui(), window);
     window->TextCD_Pause("left");
     Advance(10s);
+    EXPECT_TRUE(cd->IsSetFlag(BusinessUI::IS_BEGIN));
     window->TextCD_Resume("left");
     Advance(1);
     EXPECT_EQ(Shown(), "3");
     Advance(3100ms);
     EXPECT_EQ(Shown(), "");
+    EXPECT_FALSE(cd->isRunning());
     EXPECT_EQ(Calls("done"), 1);
     EXPECT_EQ(Calls("moment"), 1);
 

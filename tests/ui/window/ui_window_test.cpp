@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
 #include "base/time/time_mgr.h"
+#include "base/time/timer_heap.h"
 #include "core/res/res_mgr.h"
 #include "pack/atlas_packer.h"
+#include "platform/assets/package.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/canvas/canvas.h"
 #include "platform/engine/device.h"
@@ -12,6 +14,8 @@
 #include "platform/render/material.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
+#include "platform/text/font.h"
+#include "platform/util/file.h"
 #include "shell/services/camera_mgr.h"
 #include "shell/services/lua_mgr.h"
 #include "shell/services/shader_mgr.h"
@@ -20,6 +24,7 @@
 #include "ui/widgets/ui_button.h"
 #include "ui/widgets/ui_image.h"
 #include "ui/widgets/ui_selectables.h"
+#include "ui/widgets/ui_text.h"
 #include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_mgr.h"
 
@@ -119,6 +124,13 @@ public:
 };
 STAGE_COMPONENT(RunOnce);
 
+// The global timers, run after each frame's updates as the entry object runs them.
+class TimerTicker : public Component {
+public:
+    void Update() override { StaticTimerHeap::Update(); }
+};
+STAGE_COMPONENT(TimerTicker);
+
 class UIWindowTest : public ScriptPackageTest {
 protected:
     UIWindowTest() {
@@ -134,6 +146,7 @@ protected:
             .Add("bundles/ui/Item.template.json", ITEM)
             .Add("bundles/ui/Badge.template.json", BADGE)
             .Add("bundles/UI/UIAtlas/Common.atlas/gem.png", png)
+            .Add("resources/Font/SigmarOne-Regular.ttf", ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
             .Add("bundles/UI/UIAtlas/Common.atlas/coin.png", pack::EncodePng(Pixels({4, 6}, {0, 0, 0, 255})))
             .Add("text/Cfg/Resource.tsv", "id\tassetPath\tassetName\tspriteName\n2\tUI/UIAtlas\tCommon\tcoin\n")
             .Add("text/Cfg/UI.tsv",
@@ -233,6 +246,42 @@ TEST_F(UIWindowTest, ACloneDragOfAnAtlasImageHoldsAReferenceOfItsOwnUntilTheDrop
     Advance(2);
     Run("assert(UI.calls[#UI.calls] == 'event 9 card', UI.calls[#UI.calls])");
     EXPECT_EQ(atlases.RefCount("Common"), held) << "the dropped proxy let its reference go";
+}
+
+TEST_F(UIWindowTest, AnImageIdDragShowsTheSpriteOfThatResourceAtItsOwnSize) {
+    Open("Drag");
+    Run("local w = UI.tables.Drag.window w:RegisterEvent(8, 'card') w:RegisterEvent(9, 'card') "
+        "w:SetDragDropImgId('card', 2)");
+    const std::function<Node*(Node*)> find = [&](Node* node) -> Node* {
+        if (node->name() == "card_Drag") return node;
+        for (Node* child : node->children()) {
+            if (Node* found = find(child)) return found;
+        }
+        return nullptr;
+    };
+    const Vec2 screen(Device::screenSize());
+    EventSystem::PointerDown(-1, screen * 0.8f);
+    Advance(1);
+    Node* proxy = find(UIMgr::uiRoot());
+    ASSERT_NE(proxy, nullptr);
+    auto* image = proxy->GetComponent<UIImage>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->spriteName(), "coin") << "resource 2";
+    EXPECT_NE(image->sprite(), nullptr);
+    EXPECT_EQ(proxy->rectTransform()->rect().size(), Vec2(4, 6));
+    EventSystem::PointerUp(-1, screen * 0.8f);
+    Advance(2);
+    Run("assert(UI.calls[#UI.calls] == 'event 9 card', UI.calls[#UI.calls])");
+}
+
+TEST_F(UIWindowTest, ATextSwitchesToThePackagedDefaultFont) {
+    Open();
+    auto* title = UIMgr::GetUI("Hello")->FindChildUI("title")->GetComponent<UIText>();
+    const auto packaged = Resources::Load<Font>("Font/SigmarOne-Regular");
+    ASSERT_NE(packaged, nullptr);
+    ASSERT_NE(title->font(), packaged) << "a text without a font of its own starts with the system's";
+    title->AssignDefaultFont();
+    EXPECT_EQ(title->font(), packaged);
 }
 
 TEST_F(UIWindowTest, AScriptThatDestroysItsWindowInsideEachCallbackGetsErrorsAfterwardsAndNoCrash) {
@@ -527,6 +576,74 @@ TEST_F(UIWindowTest, AClosingTapOnTheSharedMaskCallsBackTheWindowThatWasTapped) 
     EXPECT_FALSE(UIMgr::GetUI("MaskA")->IsActive());
 }
 
+TEST_F(UIWindowTest, AnIndependentMaskMadeFirstIsNeverHandedOutAsTheSharedOne) {
+    const auto maskOf = [](const char* name) -> Node* {
+        Node* first = UIMgr::GetUI(name)->node()->GetChild(0);
+        return first->name() == "_Mask" && first->activeSelf() ? first : nullptr;
+    };
+    Open();
+    Run("UI.tables.Hello.window:SetMask(100, false, false)");
+    Node* own = maskOf("Hello");
+    ASSERT_NE(own, nullptr);
+    Open("MaskB");
+    EXPECT_EQ(maskOf("Hello"), own) << "the independent mask stays with its window";
+    ASSERT_NE(maskOf("MaskB"), nullptr);
+    EXPECT_NE(maskOf("MaskB"), own);
+
+    // Let go, the independent mask is a spare: the next independent request takes it, the shared one stays apart.
+    Run("UIMgr.HideUI('Hello', true) UIMgr.HideUI('MaskB', true)");
+    Advance(2);
+    Open();
+    Run("UI.tables.Hello.window:SetMask(100, false, false)");
+    Open("MaskB");
+    EXPECT_EQ(maskOf("Hello"), own);
+    EXPECT_NE(maskOf("MaskB"), nullptr);
+    EXPECT_NE(maskOf("MaskB"), own);
+}
+
+TEST_F(UIWindowTest, ClicksDoubleClicksAndLongPressesReachLuaFromButtonsAndPlainWidgetsAlike) {
+    Node::Create("timers")->AddComponent<TimerTicker>();
+    Open("Drags");
+    Run(R"(
+        function heard(what) local n = 0 for _, c in ipairs(UI.calls) do if c == what then n = n + 1 end end return n end
+        local w = UI.tables.Drags.window
+        for _, name in ipairs({'pad', 'okBtn'}) do
+            w:RegisterEvent(1, name) w:RegisterEvent(11, name) w:RegisterEvent(4, name)
+        end
+    )");
+    const auto heard = [](const std::string& what) { return LuaMgr::Instance()->Invoke<int>("heard", what); };
+    using namespace std::chrono_literals;
+    const Vec2i screen = Device::screenSize();
+    for (const auto& [name, x] : {std::pair{"pad", 0.5f}, std::pair{"okBtn", 0.8f}}) {
+        const std::string click = Format("event 1 {0}", name), twice = Format("event 11 {0}", name),
+                          held = Format("event 4 {0}", name);
+        Tap(x);
+        EXPECT_EQ(heard(click), 0) << name << ": it waits for a second click";
+        Advance(400ms);
+        EXPECT_EQ(heard(click), 1) << name;
+        Tap(x);
+        Tap(x);
+        Advance(400ms);
+        EXPECT_EQ(heard(twice), 1) << name;
+        EXPECT_EQ(heard(click), 1) << name << ": a double click is no click";
+
+        const Vec2 at(screen.x * x, screen.y / 2.0f);
+        EventSystem::PointerDown(-1, at);
+        Advance(300ms);
+        EXPECT_EQ(heard(held), 0) << name;
+        Advance(400ms);
+        EXPECT_EQ(heard(held), 1) << name << ": its begin";
+        EventSystem::PointerUp(-1, at);
+        Advance(400ms);
+        EXPECT_EQ(heard(held), 2) << name << ": its end";
+        EventSystem::PointerDown(-1, at);
+        Advance(100ms);
+        EventSystem::PointerUp(-1, at);
+        Advance(1000ms);
+        EXPECT_EQ(heard(held), 2) << name << ": released in time";
+    }
+}
+
 TEST_F(UIWindowTest, ADragCancelledFromItsBeginHandlerLeavesTheWindowHearing) {
     Open("Drags");
     Run(R"(
@@ -549,7 +666,7 @@ TEST_F(UIWindowTest, DestroyingAnElementForgetsTheNamesAndRegistrationsOfItsDesc
     for (int round = 0; round < 2; ++round) {
         // Registered again on the new copy, the button must take it: a stale bit would skip the listener.
         Run("local w = UI.tables.Hello.window w:AddNewChildNow('Hello', 'Item', 'item') w:RegisterEvent(1, "
-            "'item/btn')");
+            "'item/btn') w:SetActive('item', true)");
         Advance(1);  // the new button takes taps once its canvas has gathered it
         Tap(0.65f);
         Run("assert(UI.calls[#UI.calls] == 'event 1 item/btn', tostring(UI.calls[#UI.calls]))");
@@ -616,6 +733,7 @@ TEST_F(UIWindowTest, ADynamicChildLandsWhereItsTemplatePlacedItWithinItsParent) 
     window->AddNewChild(panel->node(), "Badge", "later", [&](Node*) { ++made; });
     Advance(2);
     ASSERT_EQ(made, 1);
+    EXPECT_FALSE(window->FindChildUI("now")->activeSelf()) << "hidden until Lua has set it up";
     window->AddNewChild(window->FindChildUI("toggle"), "Badge", "now", [&](Node*) { ++made; });
     for (const char* name : {"now", "later"}) {
         RectTransform* badge = window->FindChildUI(name)->rectTransform();
@@ -633,7 +751,8 @@ TEST_F(UIWindowTest, AWidgetMadeInAFrameTakesTheTapOfTheNextFrame) {
     Open();
     // Made by Lua in the next frame's updates.
     Node::Create("later")->AddComponent<RunOnce>()->code =
-        "local w = UI.tables.Hello.window w:AddNewChildNow('Hello', 'Item', 'item') w:RegisterEvent(1, 'item/btn')";
+        "local w = UI.tables.Hello.window w:AddNewChildNow('Hello', 'Item', 'item') w:RegisterEvent(1, 'item/btn') "
+        "w:SetActive('item', true)";
     EXPECT_EQ(UIMgr::GetUI("Hello")->FindChildUI("item"), nullptr);
     const Vec2i screen = Device::screenSize();
     const Vec2 at(screen.x * 0.65f, screen.y / 2.0f);
