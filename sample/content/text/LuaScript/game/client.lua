@@ -31,6 +31,7 @@ local function OnSceneReady(sceneId)
         LuaLog.Info("Sample: in the hall after " .. math.floor(LuaOptimizeTimer.nowTime / 1000) .. " s of play")
         UI.Open("Hall")
     elseif sceneId == BATTLEFIELD then
+        FieldMenu.lineup = Client.lineup
         UI.Open("FieldMenu")
         Battle.Start(Client.lineup)
     end
@@ -51,6 +52,11 @@ end
 Battle.onFoesChanged = function(count)
     local menu = UI.windows.FieldMenu
     if menu then menu:ShowFoes(count) end
+end
+
+Battle.onHeroFallen = function(slot)
+    local menu = UI.windows.FieldMenu
+    if menu then menu:ShowFallen(slot) end
 end
 
 Battle.onEnd = function(outcome)

@@ -23,11 +23,13 @@ local GRUNTS = { { 3001, -1, -0.5 }, { 3001, 0.5, 0.5 }, { 3001, 2, 0 } }
 local TOWER = { sceneBuildingId = 1, x = 13 }
 local COINS_PER_FOE, COINS_FOR_VICTORY = 10, 50
 
--- Set by the game: called with the change of the foes' count, and with the result at the end.
+-- Set by the game: called with the change of the foes' count, with the line-up's slot of a hero who falls, and with
+-- the result at the end.
 Battle.onFoesChanged = nil
+Battle.onHeroFallen = nil
 Battle.onEnd = nil
 
-local units, alive, total, over = {}, {}, 0, true
+local units, slots, alive, total, over = {}, {}, {}, 0, true
 
 local function Count(rid, camp)
     units[rid] = camp
@@ -44,7 +46,7 @@ end
 
 -- Starts a battle of the line-up (hero keys in slot order).
 function Battle.Start(lineup)
-    units, alive, total, over = {}, { [PLAYER] = 0, [ENEMY] = 0 }, 0, false
+    units, slots, alive, total, over = {}, {}, { [PLAYER] = 0, [ENEMY] = 0 }, 0, false
     local hindmost, hindmostRank = nil, -1
     for slot, key in ipairs(lineup) do
         local hero = HEROES[key]
@@ -55,6 +57,7 @@ function Battle.Start(lineup)
         if hero then
             local rid = Load(HERO, hero.cfgId, PLAYER, FRONT_X - hero.rank, LANES[slot] or 0, slot == hindmost)
             Count(rid, PLAYER)
+            slots[rid] = slot
             SceneMgr.ActiveEntityAI(rid)
         end
     end
@@ -73,7 +76,7 @@ end
 -- Stops the battle without a result (the player left it).
 function Battle.Stop()
     over = true
-    units = {}
+    units, slots = {}, {}
 end
 
 local function Finish(victory)
@@ -96,6 +99,7 @@ local function OnEntityDead(_, rid)
     units[rid] = nil
     alive[camp] = alive[camp] - 1
     if camp == ENEMY and Battle.onFoesChanged then Battle.onFoesChanged(alive[ENEMY]) end
+    if slots[rid] and Battle.onHeroFallen then Battle.onHeroFallen(slots[rid]) end
     if alive[ENEMY] == 0 then
         Finish(true)
     elseif alive[PLAYER] == 0 then
