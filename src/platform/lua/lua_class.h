@@ -17,13 +17,14 @@
 
 // The binding templates. A binding only checks, converts and forwards:
 //
+//     lua.Class<UIBase>("UIBase").Property("uiName", [](UIBase& ui) { return ui.uiName(); });
 //     lua.Class<UIBehaviour, UIBase>("UIBehaviour")
-//         .Method("Text_SetText", {"uiName", "text"}, &UIBehaviour::Text_SetText)
-//         .Method("Image_SetImage", {"uiName", "sprite"}, &UIBehaviour::Image_SetImageByName)
-//         .Method("Image_SetImage", {"uiName", "resId"}, &UIBehaviour::Image_SetImageById)
-//         .Method("UIToggleGroup_SetCallback", {"uiName", "callback", "isOrgName"}, &UIBehaviour::SetCb, true)
-//         .Static("Find", {"name"}, &UIBehaviour::Find)
-//         .Property("uiName", &UIBehaviour::uiName);
+//         .Method("Image_SetImage", {"uiName", "resId"}, [](UIBehaviour& ui, std::string_view n, int id) {
+//             ui.Image_SetImage(n, id);
+//         })
+//         .Method("UIToggleGroup_SetCallback", {"uiName", "callback", "isOrgName"},
+//                 &UIBehaviour::UIToggleGroup_SetCallback, true);
+//     lua.Class<UIMgr>("UIMgr").Static("HideUI", {"uiName", "isSilent"}, &UIMgr::HideUI, false);
 //
 // Binding a name again adds an overload (see LuaCallable for the order of choice). Values after the function are the
 // defaults of its last parameters. Every name of a parameter is given, and recorded with its type for the reference.
