@@ -1,6 +1,5 @@
 #include "pack/atlas_packer.h"
 
-#include <SDL2/SDL_image.h>
 #include <fmt/format.h>
 #include <stb_image_write.h>
 #include <stb_rect_pack.h>
@@ -55,7 +54,7 @@ std::string AtlasFolderOf(std::string_view file) {
 }
 
 Pixels ReadPicture(const Bytes& bytes, const std::string& file) {
-    return EndsWithIgnoringCase(file, ".svg") ? RasteriseSvg(bytes, file) : DecodePng(bytes, file);
+    return DecodePicture(bytes, file, EndsWithIgnoringCase(file, ".svg") ? PictureType::Svg : PictureType::Png);
 }
 
 // The smallest sizes of powers of two, by area, into which every picture fits with its padding.
@@ -262,26 +261,6 @@ void MakeAtlas(const std::filesystem::path& content, const AtlasSource& source, 
 
 }  // namespace
 
-Pixels RasteriseSvg(std::string_view bytes, std::string_view place) {
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = stream ? IMG_LoadSizedSVG_RW(stream, 0, 0) : nullptr;
-    if (stream) SDL_RWclose(stream);
-    if (!decoded) throw Error(fmt::format("{}: expected an SVG picture: {}", place, IMG_GetError()));
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!converted) throw Error(fmt::format("{}: the picture cannot be read as RGBA: {}", place, SDL_GetError()));
-    Pixels pixels({converted->w, converted->h});
-    SDL_LockSurface(converted);
-    const size_t row = static_cast<size_t>(converted->w) * 4;
-    for (int y = 0; y < converted->h; ++y) {
-        const auto* line = static_cast<const uint8_t*>(converted->pixels) + static_cast<size_t>(y * converted->pitch);
-        std::copy_n(line, row, pixels.rgba.data() + row * static_cast<size_t>(y));
-    }
-    SDL_UnlockSurface(converted);
-    SDL_FreeSurface(converted);
-    return pixels;
-}
-
 Bytes EncodePng(const Pixels& pixels) {
     Bytes out;
     stbi_write_png_to_func(
@@ -305,7 +284,8 @@ MadeFiles MakePictures(const std::filesystem::path& content, std::vector<std::st
             const auto bytes = ReadContent(content, file, errors);
             if (!bytes) continue;
             try {
-                made[file.substr(0, file.size() - 4) + ".png"] = EncodePng(RasteriseSvg(*bytes, file));
+                made[file.substr(0, file.size() - 4) + ".png"] =
+                    EncodePng(DecodePicture(*bytes, file, PictureType::Svg));
             } catch (const Error& error) {
                 errors.Add(error.what());
             }

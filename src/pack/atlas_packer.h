@@ -18,8 +18,6 @@ using MadeFiles = std::map<std::string, Bytes>;
 /// - any other SVG file becomes a PNG of the same name, at the size that it declares.
 MadeFiles MakePictures(const std::filesystem::path& content, std::vector<std::string>& files, ContentErrors& errors);
 
-/// Rasterises an SVG picture at the size that it declares. Throws Error naming `place`.
-Pixels RasteriseSvg(std::string_view bytes, std::string_view place);
 /// A PNG file's bytes.
 Bytes EncodePng(const Pixels& pixels);
 

@@ -33,7 +33,7 @@ Packed Open(const std::filesystem::path& package, std::string_view bundle, std::
     Packed packed;
     for (const auto& entry : files.entries()) packed.names.push_back(entry.name);
     packed.atlas = Json::Parse(files.Read(std::string(name) + ".atlas.json"));
-    packed.texture = DecodePng(files.Read(std::string(name) + "_tex.png"), "atlas");
+    packed.texture = DecodePicture(files.Read(std::string(name) + "_tex.png"), "atlas");
     return packed;
 }
 

@@ -92,8 +92,8 @@ private:
 /// A native handler of no value or one value of type V, made from a member function and its object or from a free
 /// function:
 ///
-///     EventMgr::Register(5303, EventCallback<bool>::Of<&GameMain::OnPauseChanged>(this));
-///     EventMgr::Register(5151, EventCallback<>::Of<&OnStarted>());
+///     EventMgr::Register(EventBeginEntityAI, EventCallback<int>::Of<&EntityMgr::_OnBeginEntityAI>(this));
+///     EventMgr::Register(EventActorUnloaded, EventCallback<std::string>::Of<&OnActorUnloaded>());
 ///
 /// It holds the object by pointer: unregister it before the object goes.
 template <class... Values>

@@ -342,7 +342,6 @@ STAGE_KN_SETTER(setRect, std::shared_ptr<KnRect>, knRect, _optional->knRect)
 STAGE_KN_SETTER(setSprites, std::vector<std::shared_ptr<Sprite>>, sprites, sprites)
 STAGE_KN_SETTER(setAudio, std::any, onCompleteParam, _optional->onCompleteParam)
 STAGE_KN_SETTER(setPath, std::shared_ptr<KnBezierPath>, path, _optional->path)
-STAGE_KN_SETTER(setSpline, std::shared_ptr<KnSpline>, spline, _optional->spline)
 #undef STAGE_KN_SETTER
 
 KnDescr& KnDescr::setRect(RectTransform* rect) {

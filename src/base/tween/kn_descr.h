@@ -160,9 +160,7 @@ public:
     const Vec3& from() const { return fromInternal; }
     const Vec3& to() const { return toInternal; }
     Routine initInternal() const { return _initInternal; }
-    void setInitInternal(Routine routine) { _initInternal = routine; }
     Routine easeInternal() const { return _easeInternal; }
-    void setEaseInternal(Routine routine) { _easeInternal = routine; }
     virtual std::string ToString() const;
 
     KnDescr& setDelay(float value);
@@ -229,7 +227,6 @@ public:
     KnDescr& setSprites(std::vector<std::shared_ptr<Sprite>> list);
     KnDescr& setAudio(std::any audio);
     KnDescr& setPath(std::shared_ptr<KnBezierPath> value);
-    KnDescr& setSpline(std::shared_ptr<KnSpline> value);
 
     /// Each sets its own form; none clears another. Of the completions only the first set runs: native, native with
     /// its parameter, then Lua.

@@ -198,26 +198,26 @@ void Actor::UnLoad() {
     ObjPool::Reuse(this);
 }
 
-int Actor::PlayFx(int fxId) {
-    if (fxId <= 0 || !_fxMgr) return -1;
+IActorFx* Actor::_MakeFx(int fxId) {
+    if (fxId <= 0 || !_fxMgr) return nullptr;
     const EffectCfg* row = EffectCfgMgr::TryGetById(fxId);
     if (!row) {
         Log::Err("Effect cfg not found, id = {0}", fxId);
-        return -1;
+        return nullptr;
     }
-    IActorFx* fx = _fxMgr->PlayFx(fxId, row->isLoop, *row);
+    return _fxMgr->PlayFx(fxId, row->isLoop, *row);
+}
+
+int Actor::PlayFx(int fxId) {
+    IActorFx* fx = _MakeFx(fxId);
+    if (!fx) return -1;
     fx->SetParent(transform());
     return fx->Play();
 }
 
 int Actor::PlayFx(int fxId, const Vec3& pos, const std::string& hangNode, std::function<void()> onComplete) {
-    if (fxId <= 0 || !_fxMgr) return -1;
-    const EffectCfg* row = EffectCfgMgr::TryGetById(fxId);
-    if (!row) {
-        Log::Err("Effect cfg not found, id = {0}", fxId);
-        return -1;
-    }
-    IActorFx* fx = _fxMgr->PlayFx(fxId, row->isLoop, *row);
+    IActorFx* fx = _MakeFx(fxId);
+    if (!fx) return -1;
     Transform* parent = hangNode.empty() ? nullptr : GetHangNode(hangNode);
     fx->SetParent(parent ? parent : transform());
     fx->SetPos(pos);

@@ -12,6 +12,7 @@ namespace stage {
 
 class ActorActionSet;
 class ActorFxMgr;
+class IActorFx;
 class BtleModel;
 class CastArgs;
 class CreateActorCmd;
@@ -132,6 +133,8 @@ public:
     void OnReuse() override;
 
 private:
+    /// The effect of that row, not yet placed or played; null for no id, no effect manager or no row (logged).
+    IActorFx* _MakeFx(int fxId);
     /// From the last set to the first: an ended set is removed and ended, any other updated. A set or Lua may end
     /// sets of this list, or unload the actor, from inside an update: the walk then goes on over what is left, or
     /// stops.

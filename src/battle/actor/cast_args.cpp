@@ -2,6 +2,7 @@
 
 #include "base/util/log.h"
 #include "battle/actor/actor.h"
+#include "battle/util/btle_util.h"
 #include "core/text/id_utility.h"
 
 namespace stage {
@@ -16,9 +17,7 @@ TransformInfo* TransformInfo::Get(Actor& actor) {
 }
 
 Vec3 TransformInfo::GetPosByOffset(const Vec3& offset) const {
-    if (offset == Vec3(0)) return _pos;
-    return {_pos.x + _right.x * offset.z + _forward.x * offset.x, _pos.y + offset.y,
-            _pos.z + _right.z * offset.z + _forward.z * offset.x};
+    return BtleUtil::Get2DPosOffset(_pos, _forward, _right, offset);
 }
 
 Actor* CastArgs::actor() const {

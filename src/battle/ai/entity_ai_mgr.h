@@ -93,10 +93,8 @@ public:
     void OnRecycle() override { ObjPool::Reuse(this); }
 };
 
-class EntityBuildingAIMgr final : public EntityBtleAIMgr {
-public:
-    void OnRecycle() override { ObjPool::Reuse(this); }
-
+/// The brain of a unit that holds its ground (a building or a trap): it starts on the stay tree.
+class EntityStayAIMgr : public EntityBtleAIMgr {
 protected:
     void InitAINodes() override {
         EntityBtleAIMgr::InitAINodes();
@@ -104,15 +102,14 @@ protected:
     }
 };
 
-class EntityTrapAIMgr final : public EntityBtleAIMgr {
+class EntityBuildingAIMgr final : public EntityStayAIMgr {
 public:
     void OnRecycle() override { ObjPool::Reuse(this); }
+};
 
-protected:
-    void InitAINodes() override {
-        EntityBtleAIMgr::InitAINodes();
-        Change2StayAI();
-    }
+class EntityTrapAIMgr final : public EntityStayAIMgr {
+public:
+    void OnRecycle() override { ObjPool::Reuse(this); }
 };
 
 }  // namespace stage

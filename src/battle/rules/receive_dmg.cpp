@@ -79,10 +79,21 @@ bool IsHittable(const Entity* e) {
     return !EntityExt::CheckDead(e) && e->IsReceiveDmg();
 }
 
-HeldTargets* HoldTargets(const Targets& targets) {
-    HeldTargets* held = IListPool<PooledRef<Entity>>::Get(static_cast<int>(targets.size()));
-    held->assign(targets.begin(), targets.end());
-    return held;
+// Runs `hit(heldAttacker, held, target)` on each target still alive, in order, while the attacker lives; `hit` returns
+// false to stop. The targets are held by generation: a death, dodge or cure handler in Lua may end the attacker, a
+// target or the battle.
+template <class Hit>
+void HitEach(Entity* attacker, const Targets& list, const Hit& hit) {
+    const PooledRef<Entity> heldAttacker(attacker);
+    HeldTargets* targets = IListPool<PooledRef<Entity>>::Get(static_cast<int>(list.size()));
+    targets->assign(list.begin(), list.end());
+    for (const PooledRef<Entity>& held : *targets) {
+        if (!heldAttacker || attacker->isDestroyed()) break;
+        Entity* target = held.Get();
+        if (!target || target->isDestroyed()) continue;
+        if (!hit(heldAttacker, held, target)) break;
+    }
+    IListPool<PooledRef<Entity>>::Release(targets);
 }
 
 void AddBuffTo(Entity* target, Entity* source, int buffId) {
@@ -134,21 +145,16 @@ void ReceiveDmg::_OnSkillAttackCmd(Cmd& base) {
     const SkillCfg* skillCfg = skill->cfg();
     Targets* list = IListPool<Entity*>::Get(16);
     if (_FindSkillAttackTargets(attacker, cmd, *skill, *list)) {
-        const PooledRef<Entity> heldAttacker(attacker);
-        HeldTargets* targets = HoldTargets(*list);
-        for (const PooledRef<Entity>& held : *targets) {
-            // A death, dodge or cure handler in Lua may have ended the attacker, this target or the battle.
-            if (!heldAttacker || attacker->isDestroyed()) break;
-            Entity* target = held.Get();
-            if (!target || target->isDestroyed()) continue;
-            _OnHitTarget(attacker, target, *row, DamageFlags::SkillHitBit, cmd.hitFxId);
-            if (!skillCfg) continue;
-            for (int buffId : skillCfg->addBuff) {
-                if (!heldAttacker || attacker->isDestroyed() || !held) break;
-                AddBuffTo(held.Get(), attacker, buffId);
-            }
-        }
-        IListPool<PooledRef<Entity>>::Release(targets);
+        HitEach(attacker, *list,
+                [&](const PooledRef<Entity>& heldAttacker, const PooledRef<Entity>& held, Entity* target) {
+                    _OnHitTarget(attacker, target, *row, DamageFlags::SkillHitBit, cmd.hitFxId);
+                    if (!skillCfg) return true;
+                    for (int buffId : skillCfg->addBuff) {
+                        if (!heldAttacker || attacker->isDestroyed() || !held) break;
+                        AddBuffTo(held.Get(), attacker, buffId);
+                    }
+                    return true;
+                });
     }
     IListPool<Entity*>::Release(list);
 }
@@ -201,19 +207,16 @@ bool ReceiveDmg::_OnAmmoAttackCmd(Cmd& base) {
         const AmmoCfg* ammo = AmmoCfgMgr::GetById(cmd.ammoId);
         const int addBuff = ammo ? ammo->addBuff : 0;
         const auto onHit = cmd.OnHit;
-        const PooledRef<Entity> heldAttacker(attacker);
-        HeldTargets* targets = HoldTargets(*list);
-        for (const PooledRef<Entity>& held : *targets) {
-            if (!heldAttacker || attacker->isDestroyed()) break;
-            Entity* target = held.Get();
-            if (!target || target->isDestroyed()) continue;
-            if (onHit) onHit(target->actor());
-            if (!heldAttacker || attacker->isDestroyed()) break;
-            if (!held || target->isDestroyed()) continue;
-            _OnHitTarget(attacker, target, *row, DamageFlags::ProjectileHitBit, 0);
-            if (addBuff > 0 && heldAttacker && !attacker->isDestroyed() && held) AddBuffTo(target, attacker, addBuff);
-        }
-        IListPool<PooledRef<Entity>>::Release(targets);
+        HitEach(attacker, *list,
+                [&](const PooledRef<Entity>& heldAttacker, const PooledRef<Entity>& held, Entity* target) {
+                    if (onHit) onHit(target->actor());
+                    if (!heldAttacker || attacker->isDestroyed()) return false;
+                    if (!held || target->isDestroyed()) return true;
+                    _OnHitTarget(attacker, target, *row, DamageFlags::ProjectileHitBit, 0);
+                    if (addBuff > 0 && heldAttacker && !attacker->isDestroyed() && held)
+                        AddBuffTo(target, attacker, addBuff);
+                    return true;
+                });
     }
     IListPool<Entity*>::Release(list);
     return found;

@@ -32,12 +32,15 @@ Vec3 BtleUtil::Get2DRight(const Transform& trans) {
 }
 
 Vec3 BtleUtil::Get2DPosOffset(const Transform& trans, const Vec3& offset) {
-    const Vec3 pos = trans.position();
+    // Without an offset the axes are not needed.
+    if (offset == Vec3(0)) return trans.position();
+    return Get2DPosOffset(trans.position(), Get2DForward(trans), Get2DRight(trans), offset);
+}
+
+Vec3 BtleUtil::Get2DPosOffset(const Vec3& pos, const Vec3& forward2D, const Vec3& right2D, const Vec3& offset) {
     if (offset == Vec3(0)) return pos;
-    const Vec3 right = Get2DRight(trans);
-    const Vec3 forward = Get2DForward(trans);
-    return {pos.x + right.x * offset.z + forward.x * offset.x, pos.y + offset.y,
-            pos.z + right.z * offset.z + forward.z * offset.x};
+    return {pos.x + right2D.x * offset.z + forward2D.x * offset.x, pos.y + offset.y,
+            pos.z + right2D.z * offset.z + forward2D.z * offset.x};
 }
 
 bool BtleUtil::IsIn2DShapeRange(Actor& src, ShapeType type, float shapeSize1, float shapeSize2, const Vec3& dstPos,

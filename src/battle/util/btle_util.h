@@ -21,6 +21,8 @@ public:
     static Vec3 Get2DForward(const Transform& trans);
     static Vec3 Get2DRight(const Transform& trans);
     static Vec3 Get2DPosOffset(const Transform& trans, const Vec3& offset);
+    /// The same from a position and 2D axes taken earlier.
+    static Vec3 Get2DPosOffset(const Vec3& pos, const Vec3& forward2D, const Vec3& right2D, const Vec3& offset);
 
     /// `Circle`: size1 is the radius; `Square`: size1 the width, size2 the length ahead; `Sector`: size1 the radius,
     /// size2 the full opening in degrees, tested on the target's centre only. Another type is an error line and false.

@@ -9,10 +9,6 @@ namespace stage {
 
 STAGE_COMPONENT(GObject);
 
-void GObject::SetForward(const Vec3& forward) {
-    trans()->SetRotation(RotationFacing(forward));
-}
-
 void GObject::SetParent(Transform* parent, bool worldPositionStays) {
     trans()->SetParent(parent, worldPositionStays);
 }

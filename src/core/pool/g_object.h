@@ -31,7 +31,6 @@ public:
     const std::string& assetPath() const { return _assetPath; }
     GObjType objType() const { return _objType; }
     bool isUsed() const { return _isUsed; }
-    bool isTailFx() const { return _isTailFx; }
     Transform* trans() const {
         Transform* cached = _trans.Get();
         return cached ? cached : transform();
@@ -42,8 +41,6 @@ public:
     Quat rotation() const { return trans()->rotation(); }
     void SetRotation(const Quat& rotation) { trans()->SetRotation(rotation); }
     Vec3 forward() const { return trans()->forward(); }
-    /// Turns the node to face `forward`.
-    void SetForward(const Vec3& forward);
 
     void SetParent(Transform* parent, bool worldPositionStays);
     /// Shows or hides the node, changing its active state only when it differs.

@@ -54,7 +54,6 @@ public:
     virtual void Release();
     bool isReleased() const { return _isReleased; }
     bool isExecuted() const { return _isExecuted; }
-    bool isAsyncOp() const { return _isAsyncOp; }
 
     /// The loaded asset, or null when the load failed, the asset is of another kind, or the result was taken.
     virtual AssetPtr GetAsset() const { return nullptr; }
@@ -70,7 +69,6 @@ public:
     const std::string& RunTimeAstPath() const;
     const std::string& RunTimeAstName() const;
     bool IsAsyncLoad() const { return _resLoadParam && _resLoadParam->isAsync; }
-    const std::optional<ResLoadParam>& resLoadParam() const { return _resLoadParam; }
     void SetResLoadParam(ResLoadParam param);
 
     /// The bytes, unscrambled when the request asked for it.

@@ -143,11 +143,6 @@ void Shadow::SetEffectDistance(Vec2 distance) {
     _MarkGraphic();
 }
 
-void Shadow::SetUseGraphicAlpha(bool use) {
-    _useGraphicAlpha = use;
-    _MarkGraphic();
-}
-
 void Shadow::_AddCopy(VertexHelper& mesh, size_t vertexCount, size_t indexCount, Vec2 offset) const {
     // The copy goes first, so that it draws under what it shadows; the existing indices move past it.
     auto& vertices = mesh.vertices();

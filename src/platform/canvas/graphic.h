@@ -68,7 +68,6 @@ public:
     /// Asks for the layout of the node's rectangle to be worked out again.
     void SetLayoutDirty();
     void SetAllDirty();
-    bool isVerticesDirty() const { return _verticesDirty; }
     /// Builds the mesh now when it is dirty or the rectangle has changed size; the canvas calls it before drawing.
     void UpdateGeometry();
     /// The mesh as last built.
@@ -173,7 +172,6 @@ public:
     Vec2 effectDistance() const { return _effectDistance; }
     void SetEffectDistance(Vec2 distance);
     bool useGraphicAlpha() const { return _useGraphicAlpha; }
-    void SetUseGraphicAlpha(bool use);
 
     void ModifyMesh(VertexHelper& mesh) override;
 

@@ -14,7 +14,6 @@ class VertexHelper {
 public:
     void Clear();
     int currentVertCount() const { return static_cast<int>(_vertices.size()); }
-    int currentIndexCount() const { return static_cast<int>(_indices.size()); }
 
     void AddVert(const Vec3& position, Rgba8 color, Vec2 uv0, Vec2 uv1 = Vec2(0));
     void AddVert(const Vertex& vertex) { _vertices.push_back(vertex); }

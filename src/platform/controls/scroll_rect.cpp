@@ -216,9 +216,17 @@ void ScrollRect::_SetNormalized(float value, int axis) {
     }
 }
 
+void ScrollRect::Awake() {
+    // Bars that a template names are heard as those given later are.
+    _SetScrollbar(_horizontalScrollbar, _horizontalScrollbar.Get(), 0);
+    _SetScrollbar(_verticalScrollbar, _verticalScrollbar.Get(), 1);
+}
+
 void ScrollRect::_SetScrollbar(Ref<Scrollbar>& slot, Scrollbar* scrollbar, int axis) {
     slot = scrollbar;
     if (!scrollbar) return;
+    if (_heard[axis] == slot) return _UpdateScrollbars();
+    _heard[axis] = slot;
     Ref<ScrollRect> self(this);
     Ref<Scrollbar> bar(scrollbar);
     scrollbar->onValueChanged.AddListener([self, bar, axis](float value) {

@@ -50,6 +50,7 @@ public:
     void OnBeginDrag(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
     void OnEndDrag(PointerEventData& data) override;
+    void Awake() override;
     void LateUpdate() override;
     void OnDisable() override;
 
@@ -76,6 +77,7 @@ private:
     Bounds _previousContentBounds, _previousViewBounds;
     bool _dragging = false;
     Ref<Scrollbar> _horizontalScrollbar, _verticalScrollbar;
+    Ref<Scrollbar> _heard[2];  // the bar of each axis whose changes this rect listens to
 
 public:
     /// Declared last: the members it names must be declared before it.

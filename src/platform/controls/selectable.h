@@ -38,7 +38,6 @@ class ControlEvent {
 public:
     void AddListener(std::function<void(Args...)> listener) { _listeners.push_back(std::move(listener)); }
     void RemoveAllListeners() { _listeners.clear(); }
-    size_t listenerCount() const { return _listeners.size(); }
     /// An exception from one listener is logged and the others still run.
     void Invoke(Args... args) const {
         const auto listeners = _listeners;
@@ -87,8 +86,6 @@ protected:
     virtual void DoStateTransition(SelectionState state);
     /// Shows the present state again.
     void _Refresh() { DoStateTransition(currentSelectionState()); }
-    bool isPointerInside() const { return _pointerInside; }
-    bool isPointerDown() const { return _pointerDown; }
 
 private:
     ColorBlock _colors;

@@ -27,8 +27,6 @@ struct RaycastResult {
     int sortingLayer = 0;
     int sortingOrder = 0;
     Vec2 screenPosition{0, 0};
-
-    bool isValid() const { return node != nullptr && module != nullptr; }
 };
 
 /// What one pointer (the mouse, or a finger) is doing, handed to every handler it reaches. Positions are screen

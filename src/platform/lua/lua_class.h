@@ -13,6 +13,7 @@
 #include "platform/lua/lua_call.h"
 #include "platform/lua/lua_callable.h"
 #include "platform/lua/lua_object.h"
+#include "platform/lua/lua_ref.h"
 
 // The binding templates. A binding only checks, converts and forwards:
 //
@@ -131,8 +132,8 @@ std::string DefaultText(const V& value) {
         return fmt::format("{}", value);
     } else if constexpr (std::is_convertible_v<V, std::string_view>) {
         return fmt::format("\"{}\"", std::string_view(value));
-    } else if constexpr (std::is_same_v<V, std::nullptr_t>) {
-        return "nil";
+    } else if constexpr (std::is_same_v<V, std::nullptr_t> || std::is_base_of_v<LuaRef, V>) {
+        return "nil";  // a reference to nothing is what a script leaves out
     } else {
         return "{}";
     }

@@ -17,14 +17,6 @@ struct Rect {
 
     /// Edges included.
     bool Contains(Vec2 point) const { return point.x >= x && point.x <= max().x && point.y >= y && point.y <= max().y; }
-    bool Overlaps(const Rect& other) const {
-        return x < other.max().x && other.x < max().x && y < other.max().y && other.y < max().y;
-    }
-    /// Of size zero when they do not overlap.
-    Rect Intersection(const Rect& other) const {
-        const Vec2 low = glm::max(min(), other.min());
-        return FromCorners(low, glm::max(low, glm::min(max(), other.max())));
-    }
 
     bool operator==(const Rect&) const = default;
 };

@@ -28,24 +28,6 @@ inline int FloorToInt(float value) {
 inline int CeilToInt(float value) {
     return ToInt(std::ceil(value));
 }
-/// Halves go to the even neighbour.
-inline int RoundToInt(float value) {
-    return ToInt(std::nearbyint(value));
-}
-
-/// Integer arithmetic that wraps round instead of overflowing.
-template <std::signed_integral Int>
-constexpr Int WrapAdd(Int a, std::type_identity_t<Int> b) {
-    return static_cast<Int>(static_cast<std::make_unsigned_t<Int>>(a) + static_cast<std::make_unsigned_t<Int>>(b));
-}
-template <std::signed_integral Int>
-constexpr Int WrapSub(Int a, std::type_identity_t<Int> b) {
-    return static_cast<Int>(static_cast<std::make_unsigned_t<Int>>(a) - static_cast<std::make_unsigned_t<Int>>(b));
-}
-template <std::signed_integral Int>
-constexpr Int WrapMul(Int a, std::type_identity_t<Int> b) {
-    return static_cast<Int>(static_cast<std::make_unsigned_t<Int>>(a) * static_cast<std::make_unsigned_t<Int>>(b));
-}
 
 /// Unlike std::clamp it accepts crossed bounds (the lower is tested first) and turns NaN into the lower bound.
 template <class T>
@@ -72,11 +54,6 @@ inline float Repeat(float value, float length) {
 /// `value` bounced between 0 and length.
 inline float PingPong(float value, float length) {
     return length - std::abs(Repeat(value, 2 * length) - length);
-}
-
-/// Equal but for rounding.
-inline bool Approximately(float a, float b) {
-    return std::abs(a - b) <= std::fmax(1e-6f * std::fmax(std::abs(a), std::abs(b)), std::numeric_limits<float>::min());
 }
 
 }  // namespace stage

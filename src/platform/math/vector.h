@@ -36,13 +36,6 @@ float Angle(const glm::vec<N, float>& a, const glm::vec<N, float>& b) {
     return lengths >= 1e-15f ? std::acos(Clamp(glm::dot(a, b) / lengths, -1, 1)) * RAD_TO_DEG : 0;
 }
 
-/// Goes at most `distance` toward `to`, and never past it.
-template <int N>
-glm::vec<N, float> MoveTowards(const glm::vec<N, float>& from, const glm::vec<N, float>& to, float distance) {
-    const float gap = glm::distance(from, to);
-    return gap == 0 || gap <= distance ? to : from + (to - from) / gap * distance;
-}
-
 template <int N>
 bool IsFinite(const glm::vec<N, float>& vector) {
     return !glm::any(glm::isnan(vector)) && !glm::any(glm::isinf(vector));

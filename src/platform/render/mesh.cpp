@@ -85,7 +85,7 @@ private:
                                const unsigned char* bytes, int size, void* reader) {
         try {
             const std::string place = static_cast<GltfReader*>(reader)->_source.place + ": picture " + image->name;
-            Pixels pixels = DecodePng(std::string_view(reinterpret_cast<const char*>(bytes), size_t(size)), place);
+            Pixels pixels = DecodePicture(std::string_view(reinterpret_cast<const char*>(bytes), size_t(size)), place);
             image->width = pixels.size.x;
             image->height = pixels.size.y;
             image->component = 4;

@@ -42,18 +42,6 @@ const std::shared_ptr<Texture>& Texture::White() {
 
 RenderTexture::RenderTexture(Vec2i size) : Texture(Pixels(glm::max(size, Vec2i(1)), Rgba8{0, 0, 0, 0})) {}
 
-void Texture::SetFilter(TextureFilter filter) {
-    if (filter == _filter) return;
-    _filter = filter;
-    _Release();
-}
-
-void Texture::SetWrap(TextureWrap wrap) {
-    if (wrap == _wrap) return;
-    _wrap = wrap;
-    _Release();
-}
-
 void Texture::SetPixels(Vec2i offset, const Pixels& part) {
     const Vec2i low = glm::max(offset, Vec2i(0));
     const Vec2i high = glm::min(offset + part.size, _pixels.size);
@@ -91,10 +79,16 @@ void Texture::_Release() {
     _texture = 0;
 }
 
-Pixels DecodePng(std::string_view bytes, std::string_view place) {
+Pixels DecodePicture(std::string_view bytes, std::string_view place, PictureType type) {
+    const bool svg = type == PictureType::Svg;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = stream ? IMG_LoadTyped_RW(stream, 1, "PNG") : nullptr;
-    if (!decoded) throw AssetError(Format("{0}: expected a PNG picture: {1}", place, IMG_GetError()));
+    SDL_Surface* decoded = !stream ? nullptr
+                           : svg   ? IMG_LoadSizedSVG_RW(stream, 0, 0)
+                                   : IMG_LoadTyped_RW(stream, 0, "PNG");
+    if (stream) SDL_RWclose(stream);
+    if (!decoded) {
+        throw AssetError(Format("{0}: expected {1} picture: {2}", place, svg ? "an SVG" : "a PNG", IMG_GetError()));
+    }
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
     if (!converted) throw AssetError(Format("{0}: the picture cannot be read as RGBA: {1}", place, SDL_GetError()));
@@ -126,7 +120,7 @@ void SavePng(const Pixels& pixels, const std::filesystem::path& path) {
 namespace {
 
 AssetPtr LoadPng(const AssetSource& source) {
-    return std::make_shared<Texture>(DecodePng(source.bytes, source.place));
+    return std::make_shared<Texture>(DecodePicture(source.bytes, source.place));
 }
 
 const AssetKindRegistration png("png", LoadPng);

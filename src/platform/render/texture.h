@@ -28,8 +28,6 @@ public:
     const Pixels& pixels() const { return _pixels; }
     TextureFilter filter() const { return _filter; }
     TextureWrap wrap() const { return _wrap; }
-    void SetFilter(TextureFilter filter);
-    void SetWrap(TextureWrap wrap);
 
     /// Replaces a part of the picture, `offset` from the top left; outside pixels are cut off.
     void SetPixels(Vec2i offset, const Pixels& part);
@@ -57,8 +55,10 @@ public:
     explicit RenderTexture(Vec2i size);
 };
 
-/// Decodes a PNG. Throws AssetError naming `place`.
-Pixels DecodePng(std::string_view bytes, std::string_view place);
+enum class PictureType { Png, Svg };
+
+/// Decodes a picture; an SVG is rasterised at the size that it declares. Throws AssetError naming `place`.
+Pixels DecodePicture(std::string_view bytes, std::string_view place, PictureType type = PictureType::Png);
 /// Writes a PNG file. Throws Error naming the file.
 void SavePng(const Pixels& pixels, const std::filesystem::path& path);
 

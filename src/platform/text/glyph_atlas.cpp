@@ -88,10 +88,6 @@ std::shared_ptr<GlyphPage> GlyphAtlas::Place(std::span<const std::pair<const Fon
     return state.current;
 }
 
-int GlyphAtlas::currentSide() {
-    return State().current ? State().current->side() : 0;
-}
-
 int GlyphAtlas::pageCount() {
     return State().pages;
 }

@@ -62,8 +62,6 @@ public:
     /// page alone get empty slots.
     static std::shared_ptr<GlyphPage> Place(std::span<const std::pair<const Font*, GlyphKey>> glyphs,
                                             std::vector<GlyphSlot>& slots);
-    /// The side of the page that the next text draws on; 0 before the first.
-    static int currentSide();
     /// Pages made since the start of the run.
     static int pageCount();
 };

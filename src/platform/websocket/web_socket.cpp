@@ -341,8 +341,4 @@ int WebSocket::latency() const {
     return _impl->latency;
 }
 
-void WebSocket::StopIoThread() {
-    Io().Stop();
-}
-
 }  // namespace stage

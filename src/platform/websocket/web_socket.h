@@ -54,9 +54,6 @@ public:
     /// The mean round trip of the last few pings, in milliseconds; 50 until the first pong.
     int latency() const;
 
-    /// Ends the I/O thread once every connection is gone; for the end of the process.
-    static void StopIoThread();
-
 private:
     struct Impl;
     std::shared_ptr<Impl> _impl;

@@ -39,8 +39,6 @@ public:
     void LateUpdate() override;
     void OnApplicationQuit() override;
 
-    GameIniter& initer() { return _initer; }
-
 private:
     void _OnPauseGame();
     void _OnResumeGame();

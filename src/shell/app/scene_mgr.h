@@ -19,7 +19,6 @@ public:
     int resId() const { return _resId; }
     int type() const { return _type; }
     int musicId() const { return _musicId; }
-    int musicUniqueId() const { return _musicUniqueId; }
     const std::string& assetName() const { return _assetName; }
     const std::string& assetPath() const { return _assetPath; }
 

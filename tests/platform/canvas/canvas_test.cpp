@@ -8,6 +8,7 @@
 #include "platform/render/layers.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/template_asset.h"
+#include "support/template_source.h"
 
 namespace stage {
 namespace {
@@ -541,13 +542,9 @@ TEST_F(CanvasTest, TemplatesHoldCanvasesAndImages) {
                               "fillAmount": 0.5, "serializeFlag": 24, "raycastTarget": false}}}
   ]
 })";
-    AssetSource source;
-    source.name = "Window";
-    source.kind = "template";
-    source.place = "ui/Window.template.json";
-    source.bytes.assign(WINDOW.begin(), WINDOW.end());
-    source.resolve = [](std::string_view, std::string_view) -> AssetPtr { return Solid({255, 255, 255, 255}); };
-    const auto window = AssetCast<TemplateAsset>(AssetKinds::Load(source));
+    const auto window = LoadUiTemplate("Window", WINDOW, [](std::string_view, std::string_view) -> AssetPtr {
+        return Solid({255, 255, 255, 255});
+    });
     ASSERT_NE(window, nullptr);
     canvas->SetEnabled(false);
     Node* node = Instantiate(*window);

@@ -2,6 +2,7 @@
 
 #include "platform/input/input_test.h"
 #include "platform/scene/node.h"
+#include "platform/scene/template_asset.h"
 
 namespace stage {
 namespace {
@@ -110,6 +111,37 @@ TEST_F(ScrollRectTest, TheNormalizedPositionMovesTheContentAndAScrollbarFollowsA
     scroll->SetVerticalScrollbar(nullptr);
     bar->SetValue(0);
     EXPECT_FLOAT_EQ(y(), -30) << "a bar taken away moves nothing";
+}
+
+TEST_F(ScrollRectTest, ABarThatATemplateNamesMovesTheContent) {
+    constexpr std::string_view LIST = R"({
+  "nodes": [
+    {"name": "List", "rect": {"sizeDelta": [40, 40]},
+     "components": {"ScrollRect": {"content": "Content", "horizontal": false, "verticalScrollbar": "Bar"}}},
+    {"name": "Content", "parent": 0, "rect": {"sizeDelta": [40, 100]}},
+    {"name": "Bar", "parent": 0, "rect": {"sizeDelta": [6, 40]}, "components": {"Scrollbar": {"direction": "BottomToTop"}}}
+  ]
+})";
+    AssetSource source;
+    source.name = "List";
+    source.kind = "template";
+    source.place = "ui/List.template.json";
+    source.bytes.assign(LIST.begin(), LIST.end());
+    const auto list = AssetCast<TemplateAsset>(AssetKinds::Load(source));
+    ASSERT_NE(list, nullptr);
+    Node* node = Instantiate(*list, root());
+    auto* rect = node->GetComponent<ScrollRect>();
+    auto* bar = node->Find("Bar")->GetComponent<Scrollbar>();
+    ASSERT_EQ(rect->verticalScrollbar(), bar);
+    bar->SetValue(1);
+    EXPECT_FLOAT_EQ(rect->verticalNormalizedPosition(), 1) << "the bar moved the content";
+    EXPECT_FLOAT_EQ(rect->content->anchoredPosition().y, -30);
+    rect->SetVerticalScrollbar(bar);
+    int moves = 0;
+    rect->onValueChanged.AddListener([&](Vec2) { ++moves; });
+    bar->SetValue(0);
+    Advance(1);
+    EXPECT_EQ(moves, 1) << "giving the same bar again hears it once";
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ void RenderTest::ExpectPicture(const std::filesystem::path& folder, const std::s
         SavePng(_frame, reference);
         FAIL() << reference << " did not exist: it has been drawn now; look at it before keeping it";
     }
-    const Pixels expected = DecodePng(ReadFile(reference), reference.string());
+    const Pixels expected = DecodePicture(ReadFile(reference), reference.string());
     ASSERT_EQ(expected.size, _frame.size);
     int strays = 0;
     for (size_t at = 0; at < expected.rgba.size(); at += 4) {

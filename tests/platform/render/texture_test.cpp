@@ -34,7 +34,7 @@ TEST_F(TextureTest, PicturesLoadAsAssetsAndScreenshotsWriteThemBack) {
     EXPECT_TRUE(Graphics::Screenshot().rgba.empty());
     Advance();
     Graphics::SaveScreenshot(folder / "shot.png");
-    const Pixels shot = DecodePng(ReadFile(folder / "shot.png"), "shot.png");
+    const Pixels shot = DecodePicture(ReadFile(folder / "shot.png"), "shot.png");
     EXPECT_EQ(shot.size, SIZE);
     EXPECT_EQ(shot.At(5, 5), (Rgba8{0, 128, 0, 255}));
 

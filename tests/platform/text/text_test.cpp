@@ -4,6 +4,7 @@
 #include "platform/engine/device.h"
 #include "platform/scene/template_asset.h"
 #include "platform/util/file.h"
+#include "support/template_source.h"
 
 namespace stage {
 namespace {
@@ -183,13 +184,8 @@ TEST_F(TextTest, TemplatesHoldTexts) {
                              "verticalOverflow": "Overflow", "color": "#FF0000FF"}}}
   ]
 })";
-    AssetSource source;
-    source.name = "Window";
-    source.kind = "template";
-    source.place = "ui/Window.template.json";
-    source.bytes.assign(WINDOW.begin(), WINDOW.end());
-    source.resolve = [&](std::string_view, std::string_view) -> AssetPtr { return latin; };
-    const auto window = AssetCast<TemplateAsset>(AssetKinds::Load(source));
+    const auto window =
+        LoadUiTemplate("Window", WINDOW, [&](std::string_view, std::string_view) -> AssetPtr { return latin; });
     ASSERT_NE(window, nullptr);
     Node* node = Instantiate(*window, root());
     auto* title = node->GetComponent<Text>();

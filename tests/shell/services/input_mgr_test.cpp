@@ -6,6 +6,7 @@
 #include "platform/scene/template_asset.h"
 #include "shell/services/e_touch.h"
 #include "support/console_test.h"
+#include "support/template_source.h"
 
 namespace stage {
 namespace {
@@ -41,12 +42,7 @@ protected:
     {"name": "Knob", "parent": 0, "rect": {"sizeDelta": [10, 10]}, "components": {"Image": {"raycastTarget": false}}}
   ]
 })";
-        AssetSource source;
-        source.name = "Pad";
-        source.kind = "template";
-        source.place = "ui/Pad.template.json";
-        source.bytes.assign(PAD.begin(), PAD.end());
-        pad = Instantiate(*AssetCast<TemplateAsset>(AssetKinds::Load(source)), root())->GetComponent<Joystick>();
+        pad = Instantiate(*LoadUiTemplate("Pad", PAD), root())->GetComponent<Joystick>();
         EventMgr::Register(ETouch::EventJoystickStart, EventCallback<float>::Of<&Events::OnStart>(&events));
         EventMgr::Register(ETouch::EventJoystickMove, EventCallback<float>::Of<&Events::OnMove>(&events));
         EventMgr::Register(ETouch::EventJoystickEnd, EventCallback<>::Of<&Events::OnEnd>(&events));
