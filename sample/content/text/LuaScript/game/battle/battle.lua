@@ -5,7 +5,7 @@ local Timer = require("game.timer")
 local Battle = {}
 
 local EventEntityDead, EventChildBuildingAdded = 5212, 5215
-local HERO, MONSTER, BUILDING = 2, 3, 6
+local HERO, MONSTER, BUILDING, TRAP = 2, 3, 6, 7
 local PLAYER, ENEMY = 1, 2
 local RESULT_DELAY_MS = 1500
 local SOUND_VICTORY, SOUND_DEFEAT = 9, 10
@@ -14,7 +14,7 @@ local SOUND_VICTORY, SOUND_DEFEAT = 9, 10
 local HEROES = {
     knight = { cfgId = 2001, rank = 0 },
     archer = { cfgId = 2002, rank = 1.5 },
-    mage = { cfgId = 2004, rank = 1.5 },
+    mage = { cfgId = 2004, rank = 3.5 },
     priest = { cfgId = 2003, rank = 2.5 },
 }
 local FRONT_X, LANES = -13, { -0.6, 0.6, 0 }
@@ -93,7 +93,12 @@ local function Finish(victory)
     end)
 end
 
-local function OnEntityDead(_, rid)
+local function OnEntityDead(_, rid, _, eType)
+    -- The client tells of a trap only at its end: the archer's caltrops, thrown every 8 s, last 6 s or 3 bites.
+    if eType == TRAP and not over then
+        LuaLog.Info("Sample: caltrops spent")
+        return
+    end
     local camp = units[rid]
     if not camp or over then return end
     units[rid] = nil
