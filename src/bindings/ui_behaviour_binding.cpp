@@ -1,8 +1,7 @@
 #include <string_view>
 
-#include "platform/lua/lua.h"
+#include "bindings/ui_behaviour_binding.h"
 #include "platform/lua/lua_bindings.h"
-#include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_helper.h"
 #include "ui/window/ui_mgr.h"
 
@@ -10,8 +9,7 @@ namespace stage {
 
 namespace {
 
-using S = std::string_view;
-using U = UIBehaviour;
+using namespace ui_behaviour_binding;
 
 const LuaBindingRegistration uiEventHandler("UIEventHandler", [](LuaState& lua) {
     lua.Class<UIEventHandler>("UIEventHandler")
@@ -114,7 +112,7 @@ const LuaBindingRegistration uiBase("UIBase", [](LuaState& lua) {
 
 // The widget operations by name; one line an operation, one more an overload.
 const LuaBindingRegistration uiBehaviour("UIBehaviour", [](LuaState& lua) {
-    lua.Class<UIBehaviour, UIBase>("UIBehaviour")
+    UIBehaviourClass(lua)
         .Method("SetMask", {"alpha", "isThrough", "isClose"},
                 [](U& ui, float a, bool t, bool c) { ui.SetMask(a, t, c); })
         .Method("SetMaskCloseFunc", {"func"}, &U::SetMaskCloseFunc)

@@ -1,12 +1,11 @@
-#include <string_view>
+#include <string>
 
 #include "battle/actor/actor.h"
 #include "battle/entity/entity.h"
 #include "battle/entity/entity_mgr.h"
-#include "platform/lua/lua.h"
+#include "bindings/ui_behaviour_binding.h"
 #include "platform/lua/lua_bindings.h"
 #include "ui/effects/reward_fly_mgr.h"
-#include "ui/window/ui_behaviour.h"
 
 // The Lua faces of the window's animations, effects, countdown texts and layout groups, and of the reward flies.
 
@@ -14,13 +13,10 @@ namespace stage {
 
 namespace {
 
-using S = std::string_view;
-using U = UIBehaviour;
-using F = LuaFunction;
-using Str = const std::string&;
+using namespace ui_behaviour_binding;
 
 const LuaBindingRegistration uiBehaviourFx("UIBehaviour.fx", [](LuaState& lua) {
-    lua.Class<UIBehaviour, UIBase>("UIBehaviour")
+    UIBehaviourClass(lua)
         .Method("PlayAni", {"aniName"}, [](U& ui, Str name) { ui.PlayAni(name); })
         .Method("PlayAni", {"aniName", "onFinish"}, [](U& ui, Str name, F finish) { ui.PlayAni(name, finish); })
         .Method("IsAniPlaying", {"aniName"}, &U::IsAniPlaying)

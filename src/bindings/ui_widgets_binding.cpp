@@ -1,9 +1,7 @@
-#include <string>
-#include <string_view>
+#include <utility>
 
-#include "platform/lua/lua.h"
+#include "bindings/ui_behaviour_binding.h"
 #include "platform/lua/lua_bindings.h"
-#include "ui/window/ui_behaviour.h"
 
 // The Lua faces of the window's operations on its composite widgets: scroll and page views, scroll rectangles,
 // sprite numbers, automatic fills, toasts and the guide mask.
@@ -12,13 +10,10 @@ namespace stage {
 
 namespace {
 
-using S = std::string_view;
-using U = UIBehaviour;
-using F = LuaFunction;
-using Str = const std::string&;
+using namespace ui_behaviour_binding;
 
 const LuaBindingRegistration uiBehaviourWidgets("UIBehaviour.widgets", [](LuaState& lua) {
-    lua.Class<UIBehaviour, UIBase>("UIBehaviour")
+    UIBehaviourClass(lua)
         .Method("UIScrollView_Update", {"uiName", "count", "itemCfgName", "lineIndex", "callback"},
                 [](U& ui, S n, int count, Str cfg, int line, F callback) {
                     ui.UIScrollView_Update(n, count, cfg, "", line, std::move(callback));
