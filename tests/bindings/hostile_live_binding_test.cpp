@@ -4,11 +4,10 @@
 #include <string>
 
 #include "bindings/hostile_walker.h"
-#include "platform/engine/device.h"
-#include "platform/input/event_system.h"
 #include "platform/lua/lua_state.h"
 #include "shell/services/lua_mgr.h"
 #include "ui/support/ui_fixture.h"
+#include "ui/support/widget_window.h"
 #include "ui/window/ui_mgr.h"
 
 namespace stage {
@@ -17,24 +16,14 @@ namespace {
 using namespace std::chrono_literals;
 
 // A window of every kind of widget that its methods name, a list of items among them.
-constexpr const char* WINDOW = R"({"nodes": [
-  {"name": "Win", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-   "components": {"Canvas": {}, "UIBehaviour": {}}},
-  {"name": "okBtn", "parent": 0, "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [200, 200]},
-   "components": {"Image": {}, "UIButton": {"targetGraphic": "okBtn", "invalidTime": 0}}},
-  {"name": "title", "parent": 0, "components": {"UIText": {}}},
-  {"name": "toggle", "parent": 0, "rect": {"anchorMin": [0.2, 0.5], "anchorMax": [0.2, 0.5], "sizeDelta": [100, 100]},
-   "components": {"Image": {}, "UIToggle": {"targetGraphic": "toggle"}}},
-  {"name": "slider", "parent": 0, "rect": {"anchorMin": [0.8, 0.5], "anchorMax": [0.8, 0.5], "sizeDelta": [100, 100]},
-   "components": {"UISlider": {}}},
+const std::string WINDOW = WidgetWindow(R"(
   {"name": "icon", "parent": 0, "components": {"UIImage": {"type": "Filled", "raycastTarget": false}}},
   {"name": "List", "parent": 0, "rect": {"sizeDelta": [200, 300]},
    "components": {"UIScrollRect": {"content": "List/Content", "horizontal": false, "inertia": false}}},
   {"name": "Content", "parent": 6, "rect": {"sizeDelta": [200, 300]},
    "components": {"UIScrollView": {"scrollRect": "List", "content": "List/Content", "cellSize": [50, 100],
                                    "cols": 2}}},
-  {"name": "input", "parent": 0, "components": {"UIText": {}, "UIInputField": {"textComponent": "input"}}}
-]})";
+  {"name": "input", "parent": 0, "components": {"UIText": {}, "UIInputField": {"textComponent": "input"}}})");
 constexpr const char* ITEM = R"({"nodes": [{"name": "Item", "rect": {"sizeDelta": [50, 100]}}]})";
 
 // What a script hands a window's methods besides the hostile values: names of its widgets and names that are none,
@@ -69,14 +58,6 @@ protected:
         Start();
         Run(WALKER);
         Run(LIVE);
-    }
-    void Tap() {
-        const Vec2i screen = Device::screenSize();
-        const Vec2 at(screen.x / 2.0f, screen.y / 2.0f);
-        EventSystem::PointerDown(-1, at);
-        Advance(1);
-        EventSystem::PointerUp(-1, at);
-        Advance(1);
     }
 };
 

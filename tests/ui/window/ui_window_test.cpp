@@ -21,6 +21,7 @@
 #include "shell/services/shader_mgr.h"
 #include "shell/support/script_package.h"
 #include "ui/atlas/ui_atlas_mgr.h"
+#include "ui/support/widget_window.h"
 #include "ui/widgets/ui_button.h"
 #include "ui/widgets/ui_image.h"
 #include "ui/widgets/ui_selectables.h"
@@ -49,24 +50,15 @@ function UI.DestroyUI(name) note("destroy " .. name) UIMgr.DestroyUI(name) end
 function fails(code) local ok, message = pcall(loadstring(code)) return ok and "" or message end
 )";
 
-constexpr const char* WINDOW = R"({"nodes": [
-  {"name": "Win", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-   "components": {"Canvas": {}, "UIBehaviour": {}}},
-  {"name": "okBtn", "parent": 0, "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [200, 200]},
-   "components": {"Image": {}, "UIButton": {"targetGraphic": "okBtn", "invalidTime": 0}}},
-  {"name": "title", "parent": 0, "components": {"UIText": {}}},
-  {"name": "toggle", "parent": 0, "rect": {"anchorMin": [0.2, 0.5], "anchorMax": [0.2, 0.5], "sizeDelta": [100, 100]},
-   "components": {"Image": {}, "UIToggle": {"targetGraphic": "toggle"}}},
-  {"name": "slider", "parent": 0, "rect": {"anchorMin": [0.8, 0.5], "anchorMax": [0.8, 0.5], "sizeDelta": [100, 100]},
-   "components": {"UISlider": {}}},
+// The widget window with images of the atlas, a fill, and a panel of two children.
+const std::string WINDOW = WidgetWindow(R"(
   {"name": "icon", "parent": 0, "rect": {"sizeDelta": [10, 10]},
    "components": {"UIImage": {"atlasName": "Common", "spriteName": "gem", "serializeFlag": 16, "raycastTarget": false}}},
   {"name": "icon2", "parent": 0, "components": {"UIImage": {"raycastTarget": false}}},
   {"name": "fill", "parent": 0, "components": {"UIImage": {"type": "Filled", "raycastTarget": false}}},
   {"name": "panel", "parent": 0, "components": {"UIImage": {"raycastTarget": false}}},
   {"name": "a", "parent": 8, "components": {"UIText": {"raycastTarget": false}}},
-  {"name": "b", "parent": 8}
-]})";
+  {"name": "b", "parent": 8})");
 
 // A card of an atlas picked up by drag and drop.
 constexpr const char* DRAG = R"({"nodes": [
@@ -177,15 +169,6 @@ protected:
     }
     void Run(const std::string& code) { LuaMgr::Instance()->lua()->Run(code, "=test"); }
     std::string Fails(const std::string& code) { return LuaMgr::Instance()->Invoke<std::string>("fails", code); }
-    /// A tap at a point of the screen's middle line, x a fraction of its width.
-    void Tap(float x = 0.5f) {
-        const Vec2i screen = Device::screenSize();
-        const Vec2 at(screen.x * x, screen.y / 2.0f);
-        EventSystem::PointerDown(-1, at);
-        Advance(1);
-        EventSystem::PointerUp(-1, at);
-        Advance(1);
-    }
     /// A finger put down at `x` of the middle line, moved in four steps to `toX`, and lifted.
     void Drag(float x, float toX) {
         const Vec2i screen = Device::screenSize();
