@@ -10,7 +10,6 @@
 
 #include "battle/battle_content.h"
 #include "battle/entity/entity.h"
-#include "battle/entity/entity_loader.h"
 #include "battle/entity/entity_mgr.h"
 #include "battle/util/btle_scene.h"
 #include "pack/packer.h"
@@ -47,14 +46,6 @@ NavGrid* Field() {
         return StartField();
     }();
     return grid;
-}
-
-int Alive(int camp) {
-    int alive = 0;
-    for (const Entity* e : EntityMgr::Instance().entityList()) {
-        if (!e->IsDead() && !e->isDestroyed() && e->dbase() && e->dbase()->campType() == camp) ++alive;
-    }
-    return alive;
 }
 
 /// Two armies of `units` in all, spawned in one frame on a field that grows with them: six lanes a unit apart, every
@@ -94,16 +85,12 @@ void BM_TwoArmiesFightToTheEnd(benchmark::State& state) {
                 const int kind = rank % 5 < 2 ? 3001 : rank % 5 < 4 ? 3002 : 3003;
                 const float x = static_cast<float>(side) * (3.0f + 1.5f * static_cast<float>(rank));
                 const float z = static_cast<float>(lane) - depth * 0.5f + 0.5f;
-                const int rid = EntityLoader::BeginLoad()
-                                    ->SetBaseAttrs(hero ? 2 : 3, kind, 1, hero ? 1 : 2)
-                                    ->SetPosAndRotation(Vec3(x, 0, z), Vec3(0, hero ? 0 : 180, 0))
-                                    ->SetAIMoveForward(Vec3(hero ? 1 : -1, 0, 0))
-                                    ->Load();
+                const int rid = SpawnMarching(hero ? 2 : 3, kind, x, z);
                 if (Entity* e = EntityMgr::Instance().GetEntity(rid)) e->aiMgr()->Active();
             }
         }
         Engine::RunFrame();  // the spawn frame
-        for (int frame = 0; frame < 20000 && Alive(1) > 0 && Alive(2) > 0; ++frame) {
+        for (int frame = 0; frame < 20000 && AliveInCamp(1) > 0 && AliveInCamp(2) > 0; ++frame) {
             const auto start = std::chrono::steady_clock::now();
             Engine::RunFrame();
             const double ms =
@@ -113,7 +100,7 @@ void BM_TwoArmiesFightToTheEnd(benchmark::State& state) {
             worst = std::max(worst, ms);
             ++frames;
         }
-        unended += Alive(1) > 0 && Alive(2) > 0;
+        unended += AliveInCamp(1) > 0 && AliveInCamp(2) > 0;
         state.PauseTiming();
         EntityMgr::Instance().Clear();
         for (int frame = 0; frame < 200; ++frame) Engine::RunFrame();

@@ -5,6 +5,8 @@
 #include "base/time/time_mgr.h"
 #include "base/time/timer_heap.h"
 #include "battle/actor/actor_mgr.h"
+#include "battle/entity/entity.h"
+#include "battle/entity/entity_loader.h"
 #include "battle/entity/entity_mgr.h"
 #include "battle/rules/receive_dmg.h"
 #include "config/new_tab_conf_reader.h"
@@ -199,6 +201,23 @@ NavGrid* StartField() {
     Node* node = Node::Create("Grid");
     node->SurviveSceneLoads();
     return node->AddComponent<NavGrid>();
+}
+
+int SpawnMarching(int eType, int cfgId, float x, float z) {
+    const bool hero = eType == 2;
+    return EntityLoader::BeginLoad()
+        ->SetBaseAttrs(eType, cfgId, 1, hero ? 1 : 2)
+        ->SetPosAndRotation(Vec3(x, 0, z), Vec3(0, hero ? 0 : 180, 0))
+        ->SetAIMoveForward(Vec3(hero ? 1 : -1, 0, 0))
+        ->Load();
+}
+
+int AliveInCamp(int camp) {
+    int alive = 0;
+    for (const Entity* e : EntityMgr::Instance().entityList()) {
+        if (!e->IsDead() && !e->isDestroyed() && e->dbase() && e->dbase()->campType() == camp) ++alive;
+    }
+    return alive;
 }
 
 }  // namespace stage

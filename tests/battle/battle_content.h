@@ -40,5 +40,10 @@ void ConfigureBattleLayers();
 void StartBattle(std::map<std::string, std::string>& tables, const std::string& actionSetFiles);
 /// The field's clocks and damage rules, and a navigation grid on a node of its own that the caller sizes.
 NavGrid* StartField();
+/// Loads a unit at (x, 0, z), its AI marching: a hero (`eType` 2) in camp 1 to the right, anything else in camp 2 to
+/// the left. Its rid.
+int SpawnMarching(int eType, int cfgId, float x, float z);
+/// Living entities of the camp.
+int AliveInCamp(int camp);
 
 }  // namespace stage

@@ -252,20 +252,11 @@ void ScrollRect::_UpdateScrollbars() {
     }
 }
 
-float Scrollbar::value() const {
-    float clamped = std::clamp(_value, 0.0f, 1.0f);
+float Scrollbar::_Constrain(float value) const {
+    float clamped = std::clamp(value, 0.0f, 1.0f);
     if (_numberOfSteps > 1)
         clamped = std::round(clamped * static_cast<float>(_numberOfSteps - 1)) / static_cast<float>(_numberOfSteps - 1);
     return clamped;
-}
-
-void Scrollbar::_Set(float newValue, bool notify) {
-    if (std::isnan(newValue)) return;
-    const float before = value();
-    _value = newValue;
-    _value = value();
-    _UpdateVisuals();
-    if (notify && _value != before) onValueChanged.Invoke(_value);
 }
 
 void Scrollbar::SetSize(float size) {

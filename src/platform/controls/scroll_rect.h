@@ -102,11 +102,7 @@ class Scrollbar : public TrackSelectable {
 public:
     Ref<RectTransform> handleRect;
     ScrollbarDirection direction = ScrollbarDirection::LeftToRight;
-    ControlEvent<float> onValueChanged;
 
-    float value() const;
-    void SetValue(float value) { _Set(value, true); }
-    void SetValueWithoutNotify(float value) { _Set(value, false); }
     float size() const { return _size; }
     void SetSize(float size);
     int numberOfSteps() const { return _numberOfSteps; }
@@ -115,13 +111,12 @@ public:
     void OnEnable() override;
 
 private:
-    void _Set(float value, bool notify);
-    void _UpdateVisuals();
+    float _Constrain(float value) const override;
+    void _UpdateVisuals() override;
     void _UpdateDrag(const PointerEventData& data) override;
     int _axis() const;
     bool _reversed() const;
 
-    float _value = 0;
     float _size = 0.2f;
     int _numberOfSteps = 0;
 

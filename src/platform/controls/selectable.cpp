@@ -1,5 +1,7 @@
 #include "platform/controls/selectable.h"
 
+#include <cmath>
+
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/graphic.h"
 #include "platform/render/camera.h"
@@ -106,6 +108,14 @@ bool PointerAlongTrack(const RectTransform& track, const PointerEventData& data,
 
 STAGE_COMPONENT(Selectable);
 STAGE_COMPONENT(Button);
+
+void TrackSelectable::_Set(float newValue, bool notify) {
+    if (std::isnan(newValue)) return;
+    const float before = value();
+    _value = _Constrain(newValue);
+    _UpdateVisuals();
+    if (notify && _value != before) onValueChanged.Invoke(_value);
+}
 
 void TrackSelectable::OnPointerDown(PointerEventData& data) {
     Selectable::OnPointerDown(data);

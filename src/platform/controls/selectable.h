@@ -109,13 +109,30 @@ bool PointerAlongTrack(const RectTransform& track, const PointerEventData& data,
 /// threshold), move it while it is interactable. The slider and the scroll bar.
 class TrackSelectable : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
 public:
+    ControlEvent<float> onValueChanged;
+
+    /// The stored value as the control's limits allow it.
+    float value() const { return _Constrain(_value); }
+    /// Kept within the limits; runs the listeners when the value changes.
+    void SetValue(float value) { _Set(value, true); }
+    void SetValueWithoutNotify(float value) { _Set(value, false); }
+
     void OnPointerDown(PointerEventData& data) override;
     void OnInitializePotentialDrag(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
 
 protected:
+    /// Ignores NaN; otherwise stores the value within the limits, redraws, and tells the listeners if `notify` and
+    /// the value changed.
+    void _Set(float value, bool notify);
+    /// A value within the control's limits (its range, rounding or steps).
+    virtual float _Constrain(float value) const = 0;
+    /// Places the parts for the value.
+    virtual void _UpdateVisuals() = 0;
     /// Moves the value to where the pointer lies along the track.
     virtual void _UpdateDrag(const PointerEventData& data) = 0;
+
+    float _value = 0;
 };
 
 /// A selectable that runs its listeners when clicked while interactable.

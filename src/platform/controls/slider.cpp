@@ -8,9 +8,9 @@
 
 namespace stage {
 
-float Slider::value() const {
+float Slider::_Constrain(float value) const {
     const float low = std::min(_minValue, _maxValue), high = std::max(_minValue, _maxValue);
-    const float clamped = std::clamp(_value, low, high);
+    const float clamped = std::clamp(value, low, high);
     return _wholeNumbers ? std::round(clamped) : clamped;
 }
 
@@ -37,15 +37,6 @@ void Slider::SetWholeNumbers(bool whole) {
 void Slider::SetDirection(SliderDirection direction) {
     _direction = direction;
     _UpdateVisuals();
-}
-
-void Slider::_Set(float newValue, bool notify) {
-    if (std::isnan(newValue)) return;
-    const float before = value();
-    _value = newValue;
-    _value = value();
-    _UpdateVisuals();
-    if (notify && _value != before) onValueChanged.Invoke(_value);
 }
 
 bool Slider::_reversed() const {

@@ -12,14 +12,10 @@ STAGE_ENUM_NAMES(SliderDirection, LeftToRight, RightToLeft, BottomToTop, TopToBo
 /// handle, the fill's parent). The fill stretches from the start to the value; the handle sits at the value.
 class Slider : public TrackSelectable {
 public:
-    ControlEvent<float> onValueChanged;
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
 
-    float value() const;
-    /// Clamped, and rounded when `wholeNumbers`; runs the listeners when the value changes.
-    void SetValue(float value) { _Set(value, true); }
-    void SetValueWithoutNotify(float value) { _Set(value, false); }
+    /// `value`, `SetValue` and `SetValueWithoutNotify` keep the value within the range, rounded when `wholeNumbers`.
     /// 0 at the start, 1 at the end.
     float normalizedValue() const;
     void SetNormalizedValue(float normalized);
@@ -35,8 +31,8 @@ public:
     void OnEnable() override;
 
 private:
-    void _Set(float value, bool notify);
-    void _UpdateVisuals();
+    float _Constrain(float value) const override;
+    void _UpdateVisuals() override;
     void _UpdateDrag(const PointerEventData& data) override;
     bool _reversed() const;
     int _axis() const;
@@ -44,7 +40,6 @@ private:
     float _minValue = 0;
     float _maxValue = 1;
     bool _wholeNumbers = false;
-    float _value = 0;
     SliderDirection _direction = SliderDirection::LeftToRight;
 
 public:

@@ -1,8 +1,6 @@
 #include "battle/movement/field_test.h"
 
 #include "battle/entity/entity.h"
-#include "battle/entity/entity_loader.h"
-#include "battle/entity/entity_mgr.h"
 #include "battle/util/btle_scene.h"
 #include "platform/nav/nav_grid.h"
 
@@ -27,13 +25,7 @@ void FieldTest::StartField() {
 }
 
 Entity* FieldTest::Spawn(int eType, int cfgId, float x, float z) {
-    const bool hero = eType == HERO;
-    const int rid = EntityLoader::BeginLoad()
-                        ->SetBaseAttrs(eType, cfgId, 1, hero ? 1 : 2)
-                        ->SetPosAndRotation(Vec3(x, 0, z), Vec3(0, hero ? 0 : 180, 0))
-                        ->SetAIMoveForward(Vec3(hero ? 1 : -1, 0, 0))
-                        ->Load();
-    return Get(rid);
+    return Get(SpawnMarching(eType, cfgId, x, z));
 }
 
 int FieldTest::RunUntil(const std::function<bool()>& done, int maxFrames) {
@@ -46,11 +38,7 @@ int FieldTest::RunUntil(const std::function<bool()>& done, int maxFrames) {
 }
 
 int FieldTest::Alive(int camp) const {
-    int alive = 0;
-    for (const Entity* e : EntityMgr::Instance().entityList()) {
-        if (!e->IsDead() && !e->isDestroyed() && e->dbase() && e->dbase()->campType() == camp) ++alive;
-    }
-    return alive;
+    return AliveInCamp(camp);
 }
 
 }  // namespace stage
