@@ -29,9 +29,10 @@ void BindGet(LuaClass<SaveHelper, void>& helper, const char* name,
 }
 
 const LuaBindingRegistration saveHelper("SaveHelper", [](LuaState& lua) {
-    auto& helper = lua.Class<SaveHelper>("SaveHelper")
-                       .Static("Save", {"field", "value"}, static_cast<SaveFloat>(&SaveHelper::Save))
-                       .Static("Save", {"field", "value"}, static_cast<SaveText>(&SaveHelper::Save));
+    // Held by name: the class's binder is a value, and the forms below are added to it in turn.
+    auto helper = lua.Class<SaveHelper>("SaveHelper");
+    helper.Static("Save", {"field", "value"}, static_cast<SaveFloat>(&SaveHelper::Save))
+        .Static("Save", {"field", "value"}, static_cast<SaveText>(&SaveHelper::Save));
     BindGet(helper, "GetInt", &SaveHelper::GetInt, 0);
     BindGet(helper, "GetFloat", &SaveHelper::GetFloat, 0.0f);
     BindGet(helper, "GetString", &SaveHelper::GetString, std::string_view());
