@@ -27,3 +27,20 @@ start_sample_server() {
     cat "$log" >&2
     return 1
 }
+
+# sample_update DIR: a copy of the sample's content in DIR whose news line is the server's, fresh: the resource update
+# that the sample downloads and confirms on its launch screen.
+sample_update() {
+    cp -r sample/content "$1"
+    echo 'return { en = "New resources from the server!", cn = "新资源来自服务器！", fresh = true }' \
+        >"$1/text/LuaScript/game/news.lua"
+}
+
+# update_playthrough FILE: sample/playthrough.input after confirming the download on the launch screen.
+update_playthrough() {
+    {
+        echo "# confirm the resource download, then sample/playthrough.input"
+        echo "tap okBtn"
+        cat sample/playthrough.input
+    } >"$1"
+}

@@ -49,9 +49,10 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     const bool nested = own->sortingRoot() != own;
     for (Graphic* graphic : own->graphics()) {
         if (graphic->depth() < 0 || !graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
-        if (nested && !own->Draws(*graphic)) continue;
-        // The rectangle test first: the groups above are looked up for the few graphics under the pointer.
+        // The rectangle test first: the canvas and the groups above are looked up for the few graphics under the
+        // pointer.
         if (!graphic->Raycast(data.position, camera)) continue;
+        if (nested && !own->Draws(*graphic)) continue;
         if (!CanvasGroup::AllowsRaycasts(graphic->node())) continue;
         float distance = 0;
         if (camera) {

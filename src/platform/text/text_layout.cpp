@@ -2,7 +2,6 @@
 
 #include <fribidi.h>
 #include <linebreak.h>
-#include <limits>
 
 #include <algorithm>
 #include <cmath>

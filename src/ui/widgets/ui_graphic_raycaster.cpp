@@ -34,10 +34,10 @@ void UIGraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Rayca
     const bool nested = own->sortingRoot() != own;
     for (Graphic* graphic : graphics) {
         if (graphic->depth() == -1 || !graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
-        if (nested && !own->Draws(*graphic)) continue;
         // A graphic without a rectangle covers nothing.
         const RectTransform* rect = graphic->rectTransform();
         if (!rect || !StageExt::RectangleContainsScreenPoint(rect, data.position, scale)) continue;
+        if (nested && !own->Draws(*graphic)) continue;
         if (!graphic->Raycast(data.position, camera) || !CanvasGroup::AllowsRaycasts(graphic->node())) continue;
         if (graphic->depth() <= deepest) continue;
         deepest = graphic->depth();

@@ -3,6 +3,7 @@
 #include "platform/input/input_test.h"
 #include "platform/scene/node.h"
 #include "platform/scene/template_asset.h"
+#include "support/template_source.h"
 
 namespace stage {
 namespace {
@@ -122,12 +123,7 @@ TEST_F(ScrollRectTest, ABarThatATemplateNamesMovesTheContent) {
     {"name": "Bar", "parent": 0, "rect": {"sizeDelta": [6, 40]}, "components": {"Scrollbar": {"direction": "BottomToTop"}}}
   ]
 })";
-    AssetSource source;
-    source.name = "List";
-    source.kind = "template";
-    source.place = "ui/List.template.json";
-    source.bytes.assign(LIST.begin(), LIST.end());
-    const auto list = AssetCast<TemplateAsset>(AssetKinds::Load(source));
+    const auto list = LoadUiTemplate("List", LIST);
     ASSERT_NE(list, nullptr);
     Node* node = Instantiate(*list, root());
     auto* rect = node->GetComponent<ScrollRect>();
