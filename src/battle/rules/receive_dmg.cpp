@@ -228,14 +228,20 @@ bool ReceiveDmg::_FindAmmoAttackTargets(Entity* attacker, const OnAmmoAttackCmd&
         list.push_back(attacker);
         return true;
     }
-    const Targets& entities = EntityMgr::Instance().entityList();
-    for (Entity* e : entities) {
+    // A projectile without its body hits nothing; with one, only the entities near it can be in its circle.
+    GObject* ammo = cmd.ammoObj.Get();
+    const Transform* trans = ammo ? ammo->trans() : nullptr;
+    if (!trans) return false;
+    const Vec3 at = trans->position();
+    Targets* near = IListPool<Entity*>::Get(64);
+    for (Entity* e : EntityMgr::Instance().Near(at.x, at.z, cmd.size, *near)) {
         if (!IsHittable(e) || !SkillHelper::IsMatchTargetType(skill.targetType(), attacker, e)) continue;
         if (cmd.OnHitCheck && !cmd.OnHitCheck(e->actor())) continue;
         if (!_IsInAmmoRange(cmd, e)) continue;
         list.push_back(e);
         if (cmd.maxNum > 0 && static_cast<int>(list.size()) >= cmd.maxNum) break;
     }
+    IListPool<Entity*>::Release(near);
     return !list.empty();
 }
 

@@ -103,6 +103,17 @@ TEST_F(ResMgrTest, DependencyThatCannotBeOpenedFailsTheLoadAndLeavesNoLinks) {
     EXPECT_EQ(ResMgr::cachedBundleCount(), 0u) << "the dependency opened for it is closed again";
 }
 
+TEST_F(ResMgrTest, BundleThatCannotBeOpenedLetsGoOfItsDependencies) {
+    ResMonitor::BuildDepManifest(R"({"gone": ["common"], "ui/hero": ["common"]})");
+    Take(ResMgr::LoadAsset("ui/hero", "Hero"));
+    EXPECT_EQ(Take(ResMgr::LoadAsset("gone", "X")), nullptr);
+    ExpectErrors({"gone", "[ResMgr] cached bundle is null!", "Load asset bundle error：Asset:gone/X"});
+    EXPECT_EQ(ResMgr::BundleDependentCount("common"), 1u) << "only the hero holds it";
+
+    ResMgr::ReleaseBundleRef("ui/hero", "Hero");
+    EXPECT_EQ(ResMgr::cachedBundleCount(), 0u) << "nothing is left cached with a dependent that never opened";
+}
+
 TEST_F(ResMgrTest, PendingAsynchronousLoadKeepsItsBundle) {
     Take(ResMgr::LoadAsset("ui/hero", "Notes"));
     AssetPtr arrived;

@@ -5,6 +5,8 @@
 #include "base/event/event_mgr.h"
 #include "base/time/timer_heap.h"
 #include "battle/numbers/number_templates.h"
+#include "platform/archive/zip_archive.h"
+#include "platform/assets/package.h"
 #include "platform/canvas/canvas.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/device.h"
@@ -14,6 +16,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/transform.h"
 #include "platform/util/format.h"
+#include "platform/util/md5.h"
 #include "platform/util/scramble.h"
 #include "shell/app/launch_panel.h"
 #include "shell/services/camera_mgr.h"
@@ -148,6 +151,45 @@ TEST_F(GameMainTest, ASyntaxErrorInMainFailsTheLuaStepWithItsTraceAndExitStatusO
     EXPECT_TRUE(Engine::isQuitting());
     EXPECT_EQ(Engine::exitStatus(), 1);
     EXPECT_FALSE(GameMain::Instance()->enabled());
+}
+
+// A table that passed the packer can still break on the device (a damaged download, say): the sound service meets it
+// while the entry object wakes up, after the last step.
+TEST_F(GameMainTest, ATableErrorMetWhileWakingUpFailsTheStartUpWithExitStatusOne) {
+    Script("main.lua", MAIN);
+    AddLaunchScreen(maker, launchTexts);
+    const std::string entry = "assets/BinFile/" + Md5Hex("Cfg/GameSet") + ".bytes";
+    std::vector<std::pair<std::string, Bytes>> entries;
+    {
+        const ZipArchive archive = ZipArchive::OpenFile(maker.Pack());
+        for (const ZipEntry& e : archive.entries()) entries.emplace_back(e.name, archive.Read(e.name));
+    }
+    ZipWriter writer;
+    bool damaged = false;
+    for (auto& [name, bytes] : entries) {
+        if (name == entry) {
+            damaged = true;
+            std::string table = Unscramble(bytes);
+            const size_t second = table.find("2\tmusicVolume");
+            ASSERT_NE(second, std::string::npos);
+            table[second] = '1';  // a repeated key
+            bytes = Scramble(table);
+        }
+        writer.Add(name, std::move(bytes));
+    }
+    ASSERT_TRUE(damaged);
+    WriteFile(maker.packagePath(), writer.Finish());
+    Package::Mount(maker.packagePath(), maker.dataFolder());
+    GameMain::Entrance();
+    for (int frame = 0; frame < 50 && !GameMain::Instance()->enabled() && !Engine::isQuitting(); ++frame) Advance();
+
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_THAT(errors[0], HasSubstr("repeated key 1"));
+    EXPECT_EQ(errors[1], "[GameIniter] Wake Up Init Failed!");
+    EXPECT_TRUE(Engine::isQuitting());
+    EXPECT_EQ(Engine::exitStatus(), 1);
+    EXPECT_EQ(Heard(), "begin:the-key") << "no 5151 after a failed wake-up";
 }
 
 TEST_F(GameMainTest, NoTimerFiresBeforeWakeUpAndAnExceptionSkipsTheRestOfTheFrameOnly) {
