@@ -23,6 +23,8 @@ public:
         const GraphicsMode mode = !_options.headless    ? GraphicsMode::Window
                                   : _options.screenshot ? GraphicsMode::Offscreen
                                                         : GraphicsMode::Null;
+        // A window shows its frames without keeping them, unless the run ends with a picture of its last.
+        stage::Graphics::KeepFrames(_options.screenshot.has_value());
         stage::Graphics::Start(mode, _options.size);
         // Off screen only the screenshot is seen: a run of known length draws its last frame alone.
         if (mode == GraphicsMode::Offscreen && _options.frames) stage::Graphics::SkipFrames(*_options.frames - 1);

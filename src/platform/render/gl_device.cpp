@@ -91,8 +91,8 @@ struct Program {
 
 class GlDevice final : public RenderDevice {
 public:
-    GlDevice(std::string_view name, std::function<void()> present, std::function<void()> release)
-        : _name(name), _present(std::move(present)), _release(std::move(release)) {
+    GlDevice(std::string_view name, std::optional<GlSurface> surface, std::function<void()> release)
+        : _name(name), _surface(std::move(surface)), _release(std::move(release)) {
         glGenVertexArrays(1, &_vertexArray);
         glBindVertexArray(_vertexArray);
         glGenBuffers(1, &_vertexBuffer);
@@ -203,7 +203,13 @@ public:
 
     void BeginFrame(Vec2i size) override {
         size = glm::max(size, Vec2i(1));
-        if (size != _frameSize) {
+        // Straight into the window's back buffer when it fits: copying a picture into it each frame costs as much
+        // as drawing an empty frame.
+        _direct = _surface && _surface->backBufferSize() == size;
+        if (_direct) {
+            if (_frame) _ReleaseFrame();
+            _frameSize = size;
+        } else if (size != _frameSize || !_frame) {
             _ReleaseFrame();
             _frameSize = size;
             glGenFramebuffers(1, &_frame);
@@ -219,6 +225,7 @@ public:
                 throw Error(Format("a frame of {0}x{1} pixels cannot be drawn into", size.x, size.y));
             }
         }
+        // The window's own buffers are framebuffer 0, which `_frame` is while drawing straight into them.
         glBindFramebuffer(GL_FRAMEBUFFER, _frame);
         glBindVertexArray(_vertexArray);
         _drawCalls = 0;
@@ -323,8 +330,13 @@ public:
     }
 
     void EndFrame() override {
-        if (!_present) {
+        if (!_surface) {
             glFlush();
+            return;
+        }
+        if (_direct) {
+            if (_keepFrames) _kept = _Read(0);
+            _surface->present();
             return;
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _frame);
@@ -332,20 +344,31 @@ public:
         glDisable(GL_SCISSOR_TEST);
         glBlitFramebuffer(0, 0, _frameSize.x, _frameSize.y, 0, 0, _frameSize.x, _frameSize.y, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
-        _present();
+        _surface->present();
     }
 
     Pixels ReadPixels() override {
+        if (_direct) return _kept;
         if (!_frame) return {};
+        return _Read(_frame);
+    }
+
+    void KeepFrames(bool keep) override {
+        _keepFrames = keep;
+        if (!keep) _kept = Pixels();
+    }
+
+private:
+    /// The frame as drawn into `frame` (0: the window's back buffer, before it is shown), the top row first.
+    Pixels _Read(GLuint frame) {
         Pixels pixels(_frameSize);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _frame);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame);
         std::vector<uint8_t> bottomUp(pixels.rgba.size());
         glReadPixels(0, 0, _frameSize.x, _frameSize.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
         pixels.rgba = Flipped(bottomUp.data(), _frameSize);
         return pixels;
     }
 
-private:
     void _Apply(const DrawState& state) {
         if (_state && *_state == state) return;
         _state = state;
@@ -432,7 +455,10 @@ private:
     }
 
     std::string _name;
-    std::function<void()> _present;
+    std::optional<GlSurface> _surface;
+    bool _direct = false;
+    bool _keepFrames = false;
+    Pixels _kept;
     std::function<void()> _release;
     std::unordered_map<TextureId, Vec2i> _textureSizes;
     std::unordered_map<TextureId, Target> _targets;
@@ -447,9 +473,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RenderDevice> MakeGlDevice(std::string_view name, std::function<void()> present,
+std::unique_ptr<RenderDevice> MakeGlDevice(std::string_view name, std::optional<GlSurface> surface,
                                            std::function<void()> release) {
-    return std::make_unique<GlDevice>(name, std::move(present), std::move(release));
+    return std::make_unique<GlDevice>(name, std::move(surface), std::move(release));
 }
 
 std::unique_ptr<RenderDevice> MakeOffscreenDevice() {
@@ -473,7 +499,7 @@ std::unique_ptr<RenderDevice> MakeOffscreenDevice() {
     if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
         throw Error(Format("off-screen drawing cannot make a GL ES 3 context: error {0}", eglGetError()));
     }
-    return MakeGlDevice("gl-offscreen", nullptr, [display, context] {
+    return MakeGlDevice("gl-offscreen", std::nullopt, [display, context] {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, context);
     });

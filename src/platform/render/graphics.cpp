@@ -43,6 +43,7 @@ struct GraphicsState {
     std::optional<Vec2i> frameSize;
     bool hooked = false;
     bool drewFrame = false;
+    bool keepFrames = false;
     int64_t framesToSkip = 0;
     int drawCalls = 0;
     std::vector<DrawSource*> sources;
@@ -200,6 +201,7 @@ void DrawCamera(Camera& camera) {
 void InstallDevice(std::unique_ptr<RenderDevice> device, GraphicsMode mode) {
     auto& state = State();
     state.device = std::move(device);
+    state.device->KeepFrames(state.keepFrames);
     state.mode = mode;
     ++state.generation;
     state.drewFrame = false;
@@ -300,6 +302,11 @@ void Graphics::SkipFrames(int64_t frames) {
 
 int Graphics::drawCalls() {
     return State().drawCalls;
+}
+
+void Graphics::KeepFrames(bool keep) {
+    State().keepFrames = keep;
+    State().device->KeepFrames(keep);
 }
 
 Pixels Graphics::Screenshot() {

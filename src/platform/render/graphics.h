@@ -46,6 +46,9 @@ public:
     /// Draw calls of the last frame drawn.
     static int drawCalls();
 
+    /// While on, each frame is kept for Screenshot: a window draws straight into its own buffers, which cannot be
+    /// read once shown, so it reads each frame back first. Off screen frames can always be read.
+    static void KeepFrames(bool keep);
     /// The last frame drawn; empty when nothing can be read back.
     static Pixels Screenshot();
     /// Writes the last frame as a PNG. Throws Error when there is none, as in a null run, or it cannot be written.

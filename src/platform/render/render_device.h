@@ -142,8 +142,10 @@ public:
     virtual void Draw(const DrawCall& call) = 0;
     /// Shows the frame on the window; off screen the picture stays for ReadPixels.
     virtual void EndFrame() = 0;
-    /// The last frame drawn. Empty for the null twin.
+    /// The last frame drawn. Empty for the null twin, and on a window unless frames are kept.
     virtual Pixels ReadPixels() = 0;
+    /// While on, every frame is kept for ReadPixels; on a window that costs a read-back a frame.
+    virtual void KeepFrames(bool keep) { (void)keep; }
 
     /// Draw calls since BeginFrame.
     int drawCalls() const { return _drawCalls; }

@@ -57,11 +57,15 @@ void Window::Open(std::optional<Vec2i> size, const char* title) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw Error(Format("no window can be opened: {0}", SDL_GetError()));
     }
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // On X11 the GL ES context comes through GLX where it offers one (SDL turns to EGL where it does not): Mesa's
+    // software GLX shows a frame at half the cost of its EGL.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Frames are drawn straight into the window's back buffer when it has the depth and stencil that masks need.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Vec2i windowSize = size.value_or(PORTRAIT);
     SDL_Rect usable;
     if (!size && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -92,9 +96,14 @@ bool Window::isOpen() {
 
 std::unique_ptr<RenderDevice> Window::MakeDevice() {
     if (!isOpen()) throw Error("a window device needs an open window");
-    return MakeGlDevice("gl-window", [] {
-        if (State().window) SDL_GL_SwapWindow(State().window);
-    });
+    int depth = 0, stencil = 0;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
+    const bool drawable = depth >= 16 && stencil >= 8;
+    return MakeGlDevice("gl-window", GlSurface{[] {
+                                                   if (State().window) SDL_GL_SwapWindow(State().window);
+                                               },
+                                               [drawable] { return drawable ? drawableSize() : Vec2i(0); }});
 }
 
 Vec2i Window::drawableSize() {

@@ -35,7 +35,12 @@ TEST_F(WindowTest, AWindowShowsWhatItDrawsAndReportsItsSize) {
     sprite->sprite = Sprite::Whole(std::make_shared<Texture>(Pixels({4, 4}, {255, 0, 0, 255})));
     sprite->transform()->SetLocalScale(Vec3(100));
     Advance(2);
+    EXPECT_TRUE(Graphics::Screenshot().rgba.empty()) << "a frame drawn straight into the window is not kept";
+
+    Graphics::KeepFrames(true);
+    Advance(1);
     const Pixels frame = Graphics::Screenshot();
+    Graphics::KeepFrames(false);
     ASSERT_EQ(frame.size, Device::screenSize());
     EXPECT_EQ(frame.At(frame.size.x / 2, frame.size.y / 2), (Rgba8{255, 0, 0, 255}));
     EXPECT_EQ(frame.At(1, 1), (Rgba8{0, 0, 255, 255}));
