@@ -12,6 +12,10 @@ BattleTest::BattleTest() {
     content().AddBase();
 }
 
+BattleTest::~BattleTest() {
+    EntityMgr::Instance().Clear();
+}
+
 BattleContent BattleTest::content() {
     return {[this](std::string_view path, std::string_view bytes) { maker.Add(path, bytes); }, tables, _actionSetFiles};
 }

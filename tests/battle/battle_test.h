@@ -18,6 +18,8 @@ class Entity;
 class BattleTest : public EngineTest {
 protected:
     BattleTest();
+    /// Ends every entity, so that no walk, attack or callback that a test started outlives the test.
+    ~BattleTest() override;
 
     /// Adds an action-set file, listed under the battle constant "ActionSetFiles". The fixture lists one of its own:
     /// "Win", an act set that plays "Idle".
