@@ -6,6 +6,8 @@
 #include <deque>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace stage {
 
@@ -21,7 +23,10 @@ struct TestWebSocketServer::Impl {
         void Start() {
             ws.binary(true);
             ws.async_accept([self = shared_from_this()](beast::error_code error) {
-                if (!error) self->Read();
+                if (error) return;
+                self->open = true;
+                self->Read();
+                for (auto& action : std::exchange(self->whenOpen, {})) action(*self);
             });
         }
         void Read() {
@@ -81,6 +86,10 @@ struct TestWebSocketServer::Impl {
         std::deque<std::pair<std::string, size_t>> writes;
         std::optional<size_t> cutAt;  // the byte of the next message at which the connection is cut
         bool stalled = false;
+        // The stream is a server's only once its handshake has ended on this side, which may be after the client
+        // has read the answer: until then a frame written would go out masked, as a client's.
+        bool open = false;
+        std::vector<std::function<void(Connection&)>> whenOpen;
     };
 
     Impl() : acceptor(context, {net::ip::make_address("127.0.0.1"), 0}) {
@@ -107,15 +116,20 @@ struct TestWebSocketServer::Impl {
         });
     }
 
-    // Runs `action` on the newest connection, on the server's thread.
+    // Runs `action` on the newest connection, on the server's thread, once its handshake has ended there.
     void OnNewest(std::function<void(Connection&)> action) {
-        net::post(context, [this, action = std::move(action)] {
+        net::post(context, [this, action = std::move(action)]() mutable {
             std::shared_ptr<Connection> connection;
             {
                 const std::lock_guard lock(mutex);
                 connection = newest;
             }
-            if (connection) action(*connection);
+            if (!connection) return;
+            if (connection->open) {
+                action(*connection);
+            } else {
+                connection->whenOpen.push_back(std::move(action));
+            }
         });
     }
 
