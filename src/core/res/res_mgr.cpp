@@ -84,12 +84,10 @@ ResBundleRecord* OpenAndCacheBundle(std::string_view bundleName) {
     return record.get();
 }
 
-/// Unloads the bundle when nothing holds it any more, then lets go of its own dependencies the same way.
-void RemoveIfUnused(const std::string& bundleName) {
-    ResBundleRecord* record = GetCachedBundle(bundleName);
-    if (!record || record->IsHasRef()) return;
-    record->Dispose();
-    State().resBundleCaches.erase(bundleName);
+void RemoveIfUnused(const std::string& bundleName);
+
+/// Takes `bundleName` out of the dependents of each of its dependencies, unloading those that nothing else holds.
+void LetGoOfDependencies(const std::string& bundleName) {
     const auto* dependencies = ResMonitor::GetDepBundles(bundleName);
     if (!dependencies) return;
     for (std::string_view dependency : *dependencies) {
@@ -97,6 +95,15 @@ void RemoveIfUnused(const std::string& bundleName) {
         if (!held) continue;
         if (!held->RemoveRefBunldle(bundleName)) RemoveIfUnused(std::string(dependency));
     }
+}
+
+/// Unloads the bundle when nothing holds it any more, then lets go of its own dependencies the same way.
+void RemoveIfUnused(const std::string& bundleName) {
+    ResBundleRecord* record = GetCachedBundle(bundleName);
+    if (!record || record->IsHasRef()) return;
+    record->Dispose();
+    State().resBundleCaches.erase(bundleName);
+    LetGoOfDependencies(bundleName);
 }
 
 /// Opens every bundle that `bundleName` depends on and records it as their dependent. When one cannot be opened the
@@ -121,7 +128,10 @@ bool AnalysisDependenciesBundles(const std::string& bundleName) {
 ResBundleRecord* PrepareBundle(const std::string& key) {
     if (!AnalysisDependenciesBundles(key)) return nullptr;
     if (ResBundleRecord* cached = GetCachedBundle(key)) return cached;
-    return OpenAndCacheBundle(key);
+    ResBundleRecord* opened = OpenAndCacheBundle(key);
+    // A bundle that cannot be opened holds nothing: its dependencies are let go as if it had been released.
+    if (!opened) LetGoOfDependencies(key);
+    return opened;
 }
 
 }  // namespace

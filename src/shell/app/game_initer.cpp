@@ -101,7 +101,14 @@ Routine GameIniter::DoInit() {
         }
     }
     _initState(GameInitState::InitSucc);
-    _OnInitSucc();
+    // The wake-up reads tables too (sound, damage rules): its failure ends the start-up as a step's does.
+    try {
+        _OnInitSucc();
+    } catch (const std::exception& failure) {
+        Log::Err<GameIniter>("{0}: {1}\n{2}", ExceptionType(failure), failure.what(), ExceptionTrace(failure));
+        Log::Err<GameIniter>("Wake Up Init Failed!");
+        GameMain::Quit(1);
+    }
 }
 
 Routine GameIniter::_DoInit_Base() {
