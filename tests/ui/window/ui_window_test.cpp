@@ -422,7 +422,7 @@ TEST_F(UIWindowTest, DestroyedFromItsPressValueChangeAndMaskCloseHandlersAWindow
     };
     for (const Case& c : {Case{"w:RegisterEvent(3, 'okBtn') UI.onEvent = gone", 0.5f},
                           Case{"w:UIToggle_SetCallback('toggle', gone)", 0.2f},
-                          Case{"w:SetMaskCloseFunc(gone) w:SetMask(128, false, true)", 0.03f}}) {
+                          Case{"w:SetMaskCloseFunc(function() gone(UI.tables.Hello) end) w:SetMask(128, false, true)", 0.03f}}) {
         const size_t bundles = ResMgr::cachedBundleCount();
         Open();
         Run(std::string("local w = UI.tables.Hello.window UI.gone = 0 "
@@ -542,8 +542,8 @@ TEST_F(UIWindowTest, AClosingTapOnTheSharedMaskCallsBackTheWindowThatWasTapped) 
         UI.closed = {}
         for _, name in ipairs({'MaskA', 'MaskB'}) do
             UIMgr.CreateUI(name, '', true)
-            UI.tables[name].window:SetMaskCloseFunc(function(t)
-                UI.closed[#UI.closed + 1] = (t == UI.tables[name]) and name
+            UI.tables[name].window:SetMaskCloseFunc(function(...)
+                UI.closed[#UI.closed + 1] = select('#', ...) == 0 and name or 'arguments'
             end)
             UIMgr.ShowUI(name, false, -1, -1)
         end
@@ -559,11 +559,22 @@ TEST_F(UIWindowTest, AClosingTapOnTheSharedMaskCallsBackTheWindowThatWasTapped) 
     EXPECT_FALSE(UIMgr::GetUI("MaskA")->IsActive());
 }
 
+Node* MaskOf(const char* name) {
+    Node* first = UIMgr::GetUI(name)->node()->GetChild(0);
+    return first->name() == "_Mask" && first->activeSelf() ? first : nullptr;
+}
+
+TEST_F(UIWindowTest, LuaRemovesAWindowsMaskAndAsksForItsTableMaskAgain) {
+    Open("MaskA");
+    ASSERT_NE(MaskOf("MaskA"), nullptr);
+    Run("UI.tables.MaskA.window:RemoveMask()");
+    EXPECT_EQ(MaskOf("MaskA"), nullptr);
+    Run("UI.tables.MaskA.window:SetMask()");
+    EXPECT_NE(MaskOf("MaskA"), nullptr) << "the mask of its table row";
+}
+
 TEST_F(UIWindowTest, AnIndependentMaskMadeFirstIsNeverHandedOutAsTheSharedOne) {
-    const auto maskOf = [](const char* name) -> Node* {
-        Node* first = UIMgr::GetUI(name)->node()->GetChild(0);
-        return first->name() == "_Mask" && first->activeSelf() ? first : nullptr;
-    };
+    const auto maskOf = MaskOf;
     Open();
     Run("UI.tables.Hello.window:SetMask(100, false, false)");
     Node* own = maskOf("Hello");
@@ -746,6 +757,19 @@ TEST_F(UIWindowTest, AWidgetMadeInAFrameTakesTheTapOfTheNextFrame) {
     Input::PointerUp(-1, at);
     Advance(1);
     Run("assert(UI.calls[#UI.calls] == 'event 1 item/btn', tostring(UI.calls[#UI.calls]))");
+}
+
+TEST_F(UIWindowTest, AWindowDestroyedByItsOwnOrderSubscriberAsksForNoMaskAndItsNameIsWritable) {
+    Open("MaskA");
+    Open("Hello");
+    Run("local w = UI.tables.MaskA.window "
+        "w.onOrderUpdated = function() UIMgr.DestroyUI('MaskA') end "
+        "UIMgr.ShowUI('MaskA', false, -1, -1)");
+    Advance(2);
+    EXPECT_EQ(UIMgr::GetUI("MaskA"), nullptr);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty()) << "no mask request from the destroyed window";
+
+    Run("local w = UI.tables.Hello.window w.uiName = 'Renamed' assert(w.uiName == 'Renamed', w.uiName)");
 }
 
 }  // namespace
