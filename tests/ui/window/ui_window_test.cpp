@@ -772,5 +772,21 @@ TEST_F(UIWindowTest, AWindowDestroyedByItsOwnOrderSubscriberAsksForNoMaskAndItsN
     Run("local w = UI.tables.Hello.window w.uiName = 'Renamed' assert(w.uiName == 'Renamed', w.uiName)");
 }
 
+TEST_F(UIWindowTest, TheCachedTemplateOfADynamicChildIsNoWidgetOfTheWindow) {
+    Open();
+    UIBehaviour* window = UIMgr::GetUI("Hello");
+    Node* first = window->AddNewChildNow(window->FindChildUI("panel"), "Item", "Item1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(window->HasChildUI("Item")) << "the template's root is not found by its name";
+    Run("UI.tables.Hello.window:ShowChilds('Hello')");
+    for (const Node* child : window->node()->children()) EXPECT_NE(child->name(), "Item");
+    Node* named = window->AddNewChildNow(window->FindChildUI("panel"), "Item", "Item");
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->tag(), "DynamicUI") << "a copy, not the template";
+    EXPECT_EQ(named->parent(), window->FindChildUI("panel"));
+    EXPECT_FALSE(window->AddNewChildNow(window->FindChildUI("panel"), "Item", "Item2")->activeSelf())
+        << "later copies start hidden";
+}
+
 }  // namespace
 }  // namespace stage
