@@ -363,18 +363,18 @@ TEST_F(UIWindowTest, ValueWidgetsCallLuaWithTheWindowsTableAndTheirFailureValues
     ExpectErrors({"UIToggleGroup_SetToggle error, ui[Hello:nothing] not found! "});
 }
 
-TEST_F(UIWindowTest, AlphaFadesSetTheirStartOnWhatTheyFade) {
+TEST_F(UIWindowTest, AlphaFadesFadeAGroupOrTheGraphicAndAGivenStartIsTheGraphics) {
     Open();
     UIBehaviour* window = UIMgr::GetUI("Hello");
     ASSERT_NE(window, nullptr);
     Node* panel = window->FindChildUI("panel");
-    EXPECT_GT(window->Kinetra_Alpha("panel", 1.0f, 0.2f, 1.0f, 0), 0);
+    panel->AddComponent<CanvasGroup>()->alpha = 0.6f;
+    EXPECT_GT(window->Kinetra_Alpha("panel", 1.0f, 0.2f, 0.0f, 0), 0);
     auto* group = panel->GetComponent<CanvasGroup>();
-    ASSERT_NE(group, nullptr) << "two children: the whole subtree fades";
-    EXPECT_FLOAT_EQ(group->alpha, 0.2f);
-    EXPECT_FLOAT_EQ(panel->GetComponent<UIImage>()->color().a, 1) << "the graphic keeps its own alpha";
-    Advance(1100.0);
-    EXPECT_FLOAT_EQ(group->alpha, 1);
+    EXPECT_FLOAT_EQ(group->alpha, 0.6f) << "two children: the whole subtree fades, from where it stands";
+    EXPECT_FLOAT_EQ(panel->GetComponent<UIImage>()->color().a, 0.2f) << "the start is the graphic's own alpha";
+    Advance(std::chrono::milliseconds(1100));
+    EXPECT_FLOAT_EQ(group->alpha, 0);
 
     // A graphic without children fades itself, from where it stands.
     EXPECT_GT(window->Kinetra_AlphaDelay("icon", 0.1f, 0, 0, 0), 0);
