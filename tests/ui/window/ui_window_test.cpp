@@ -788,5 +788,16 @@ TEST_F(UIWindowTest, TheCachedTemplateOfADynamicChildIsNoWidgetOfTheWindow) {
         << "later copies start hidden";
 }
 
+TEST_F(UIWindowTest, SetParentBelowItselfOrItsOwnChildIsLoggedAndChangesNothing) {
+    Open();
+    UIBehaviour* window = UIMgr::GetUI("Hello");
+    Node* panel = window->FindChildUI("panel");
+    Node* above = panel->parent();
+    Run("local w = UI.tables.Hello.window w:SetParent('panel', 'panel/a') w:SetParent('panel', 'panel')");
+    ExpectErrors({"SetParent error, ui[Hello：panel] cannot go below itself or its own child panel/a",
+                  "SetParent error, ui[Hello：panel] cannot go below itself or its own child panel"});
+    EXPECT_EQ(panel->parent(), above);
+}
+
 }  // namespace
 }  // namespace stage
