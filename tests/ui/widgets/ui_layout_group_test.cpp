@@ -69,6 +69,29 @@ TEST_F(UILayoutGroupTest, AlignmentsPlaceTheRowAndKeepTheVisualOrder) {
     }
 }
 
+// A column is centred as a row is, from its high end (the top) downwards: the middle keeps the children's order, the
+// left and right centres take them from the last.
+TEST_F(UILayoutGroupTest, ACentredColumnRunsFromTheTopAsACentredRowRunsFromTheRight) {
+    struct Case {
+        ChildAlignment alignment;
+        bool isReverse;
+        std::vector<Vec2> positions;
+    };
+    const Case cases[] = {
+        {ChildAlignment::MiddleCenter, false, {{0, 10}, {0, -10}}},
+        {ChildAlignment::MiddleCenter, true, {{0, -10}, {0, 10}}},
+        {ChildAlignment::LeftCenter, false, {{5, -10}, {5, 10}}},
+        {ChildAlignment::RightCenter, true, {{-5, 10}, {-5, -10}}},
+    };
+    for (const Case& each : cases) {
+        auto* group = MakeGroup<UIVerticalLayoutGroup>({{10, 10}, {10, 10}});
+        group->spacing = 10, group->childAligment = each.alignment, group->isReverse = each.isReverse;
+        group->Sort();
+        EXPECT_EQ(Positions(), each.positions) << EnumName(each.alignment) << " " << each.isReverse;
+        DestroyImmediate(root);
+    }
+}
+
 TEST_F(UILayoutGroupTest, AColumnFromTheTopFitsWithItsMinimumsAndSkipsWhatItIsToldTo) {
     auto* group = MakeGroup<UIVerticalLayoutGroup>({{10, 10}, {30, 20}, {5, 5}});
     group->top = 4, group->bottom = 6, group->spacing = 2, group->left = 1;
