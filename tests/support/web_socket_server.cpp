@@ -165,8 +165,9 @@ void TestWebSocketServer::Send(std::string_view bytes, size_t pieceSize) {
 }
 
 void TestWebSocketServer::SendText(std::string_view text) {
-    _impl->OnNewest(
-        [text = std::string(text)](Impl::Connection& connection) mutable { connection.Write(std::move(text), 0, true); });
+    _impl->OnNewest([text = std::string(text)](Impl::Connection& connection) mutable {
+        connection.Write(std::move(text), 0, true);
+    });
 }
 
 void TestWebSocketServer::Close(uint16_t code) {

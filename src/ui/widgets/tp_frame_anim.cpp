@@ -192,7 +192,8 @@ namespace {
 
 /// The rectangle reaches past the texture's edge as it scrolls: the texture must repeat there, not smear its edge.
 void Repeat(const RawImage& image) {
-    if (image.texture() && image.texture()->wrap() != TextureWrap::Repeat) image.texture()->SetWrap(TextureWrap::Repeat);
+    if (image.texture() && image.texture()->wrap() != TextureWrap::Repeat)
+        image.texture()->SetWrap(TextureWrap::Repeat);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "base/util/layer_mgr.h"
-#include "platform/canvas/canvas.h"
 #include "platform/assets/package.h"
+#include "platform/canvas/canvas.h"
 #include "platform/engine/device.h"
 #include "support/engine_test.h"
 #include "support/matchers.h"

@@ -17,7 +17,8 @@ namespace {
 /// Scene building 1 is a navigation tower with the hangers 1 (a knight at height 1), 99 (no row), 2 (a knight at
 /// height 3), 3 (empty) and 4 (scene building 2, a small tower with a knight of its own), the paths 1 (exit at
 /// height 0.5) and 2 (entrance at height 3, exit at 2.5), a 2 × 2 obstacle and its teleport at (1, 0, 0). Scene
-/// building 3 would hang itself; scene building 4 sends its knight down path 1, then path 77, which has no row; scene building 5 has only path 77.
+/// building 3 would hang itself; scene building 4 sends its knight down path 1, then path 77, which has no row; scene
+/// building 5 has only path 77.
 class BuildingTest : public FieldTest {
 protected:
     BuildingTest() {
@@ -56,6 +57,14 @@ protected:
         StartField();
     }
     Entity* Tower(int sceneBuildingId, float x) { return Spawn(BUILDING, sceneBuildingId, x); }
+    /// A tower at 5 with its knight installed, made active with a hero in sight: the knight it sends.
+    Entity* SendKnight(int sceneBuildingId) {
+        Entity* tower = Tower(sceneBuildingId, 5);
+        Advance(2);
+        Spawn(HERO, KNIGHT, 1);
+        tower->buildingMgr()->Active();
+        return Monsters()[0];
+    }
     static std::vector<Entity*> Monsters() {
         std::vector<Entity*> list;
         for (Entity* e : EntityMgr::Instance().GetEntities(EntityType::Monster)) {
@@ -188,11 +197,7 @@ TEST_F(BuildingTest, AKnightWhoseTowerDiesMidWalkIsSetDownAndFights) {
 }
 
 TEST_F(BuildingTest, AKnightWithoutAPathToStartOnStaysHanging) {
-    Entity* tower = Tower(5, 5);
-    Advance(2);
-    Spawn(HERO, KNIGHT, 1);
-    tower->buildingMgr()->Active();
-    Entity* knight = Monsters()[0];
+    Entity* knight = SendKnight(5);
     const float hanging = knight->actor()->position().y;
     Advance(std::chrono::milliseconds(1100));
     ExpectErrors({"建筑挂点[id = 1]配置的路径ID = 0，在建筑表[id = 5]不存在!"});
@@ -205,11 +210,7 @@ TEST_F(BuildingTest, AKnightWithoutAPathToStartOnStaysHanging) {
 }
 
 TEST_F(BuildingTest, AWalkOntoAPathWithoutARowSetsTheKnightDownAndAHangerCycleIsRefused) {
-    Entity* tower = Tower(4, 5);
-    Advance(2);
-    Spawn(HERO, KNIGHT, 1);
-    tower->buildingMgr()->Active();
-    Entity* knight = Monsters()[0];
+    Entity* knight = SendKnight(4);
     Advance(std::chrono::milliseconds(1100));
     RunUntil([&] { return Part(knight)->isDoneBuildingNav(); }, 400);
     EXPECT_FALSE(knight->IsBuildingPart());

@@ -57,8 +57,8 @@ protected:
 
 TEST_F(UIImagePictureTest, GrayImagesAreDrawnGrayBySharedMaterialAndBySaturation) {
     EXPECT_EQ(CentreOf("ruby"), (Rgba8{255, 0, 0, 255}));
-    for (const char* gray : {"Image_SetGray('ruby', true)", "Image_SetGray('ruby', 0)",
-                             "Image_SetImageAndGray('ruby', 'ruby', true)"}) {
+    for (const char* gray :
+         {"Image_SetGray('ruby', true)", "Image_SetGray('ruby', 0)", "Image_SetImageAndGray('ruby', 'ruby', true)"}) {
         Run(std::string("win('Pictures'):Image_SetGray('ruby', false) win('Pictures'):") + gray);
         const Rgba8 drawn = CentreOf("ruby");
         EXPECT_NEAR(drawn.r, 76, 2) << gray;

@@ -420,9 +420,10 @@ TEST_F(UIWindowTest, DestroyedFromItsPressValueChangeAndMaskCloseHandlersAWindow
         const char* hook;
         float x;
     };
-    for (const Case& c : {Case{"w:RegisterEvent(3, 'okBtn') UI.onEvent = gone", 0.5f},
-                          Case{"w:UIToggle_SetCallback('toggle', gone)", 0.2f},
-                          Case{"w:SetMaskCloseFunc(function() gone(UI.tables.Hello) end) w:SetMask(128, false, true)", 0.03f}}) {
+    for (const Case& c :
+         {Case{"w:RegisterEvent(3, 'okBtn') UI.onEvent = gone", 0.5f},
+          Case{"w:UIToggle_SetCallback('toggle', gone)", 0.2f},
+          Case{"w:SetMaskCloseFunc(function() gone(UI.tables.Hello) end) w:SetMask(128, false, true)", 0.03f}}) {
         const size_t bundles = ResMgr::cachedBundleCount();
         Open();
         Run(std::string("local w = UI.tables.Hello.window UI.gone = 0 "
