@@ -682,10 +682,10 @@ function UIBase:InverseTransformPoint2AnotherUI(srcUIName, dstUIName) end
 ---@class UIBehaviour : UIBase
 UIBehaviour = {}
 
----@param alpha number
----@param isThrough boolean
----@param isClose boolean
-function UIBehaviour:SetMask(alpha, isThrough, isClose) end
+---@overload fun(self: UIBehaviour, alpha: number, isThrough: boolean, isClose: boolean)
+function UIBehaviour:SetMask() end
+
+function UIBehaviour:RemoveMask() end
 
 ---@param func function
 function UIBehaviour:SetMaskCloseFunc(func) end
@@ -1121,7 +1121,7 @@ function UIBehaviour:UIHoriLayourGroup_Sort(uiName) end
 ---@param itemCfgName string
 ---@param lineIndex integer
 ---@param callback function
----@overload fun(self: UIBehaviour, uiName: string, count: integer, itemCfgName: string, namePrefix: string, lineIndex: integer, callback: function)
+---@overload fun(self: UIBehaviour, uiName: string, count: integer, itemCfgName: string, namePrefix: string?, lineIndex: integer, callback: function)
 function UIBehaviour:UIScrollView_Update(uiName, count, itemCfgName, lineIndex, callback) end
 
 ---@param uiName string
@@ -1151,7 +1151,7 @@ function UIBehaviour:SetScrollRectEnabled(uiName, enabled) end
 ---@param page integer
 ---@param templateName string
 ---@param callback function
----@overload fun(self: UIBehaviour, uiName: string, count: integer, page: integer, templateName: string, namePrefix: string, callback: function)
+---@overload fun(self: UIBehaviour, uiName: string, count: integer, page: integer, templateName: string, namePrefix: string?, callback: function)
 function UIBehaviour:UIPageView_Update(uiName, count, page, templateName, callback) end
 
 ---@param uiName string

@@ -24,7 +24,9 @@ const LuaBindingRegistration uiEventHandler("UIEventHandler", [](LuaState& lua) 
 // The window life, names and transform operations of UIBase.
 const LuaBindingRegistration uiBase("UIBase", [](LuaState& lua) {
     lua.Class<UIBase>("UIBase")
-        .Property("uiName", [](UIBase& ui) { return ui.uiName(); })
+        .Property(
+            "uiName", [](UIBase& ui) { return ui.uiName(); },
+            [](UIBase& ui, std::string name) { ui.uiName(std::move(name)); })
         .Property("uiResName", &UIBase::uiResName)
         .Property("uiClass", [](UIBase& ui) { return ui.uiClass(); })
         .Property(
@@ -113,8 +115,10 @@ const LuaBindingRegistration uiBase("UIBase", [](LuaState& lua) {
 // The widget operations by name; one line an operation, one more an overload.
 const LuaBindingRegistration uiBehaviour("UIBehaviour", [](LuaState& lua) {
     UIBehaviourClass(lua)
+        .Method("SetMask", {}, [](U& ui) { ui.SetMask(); })
         .Method("SetMask", {"alpha", "isThrough", "isClose"},
                 [](U& ui, float a, bool t, bool c) { ui.SetMask(a, t, c); })
+        .Method("RemoveMask", {}, [](U& ui) { ui.RemoveMask(); })
         .Method("SetMaskCloseFunc", {"func"}, &U::SetMaskCloseFunc)
         .Method("RegisterEvent", {"type", "name"}, [](U& ui, int type, S name) { ui.RegisterEvent(type, name); })
         .Method("RemoveEvent", {"type", "name"}, [](U& ui, int type, S name) { ui.RemoveEvent(type, name); })

@@ -1,3 +1,5 @@
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "bindings/ui_behaviour_binding.h"
@@ -19,7 +21,9 @@ const LuaBindingRegistration uiBehaviourWidgets("UIBehaviour.widgets", [](LuaSta
                     ui.UIScrollView_Update(n, count, cfg, "", line, std::move(callback));
                 })
         .Method("UIScrollView_Update", {"uiName", "count", "itemCfgName", "namePrefix", "lineIndex", "callback"},
-                &U::UIScrollView_Update)
+                [](U& ui, S n, int count, Str cfg, const std::optional<std::string>& prefix, int line, F callback) {
+                    ui.UIScrollView_Update(n, count, cfg, prefix.value_or(""), line, std::move(callback));
+                })
         .Method("UIScrollView_SetLineIndex", {"uiName", "lineIndex"}, &U::UIScrollView_SetLineIndex)
         .Method("UIScrollView_SetCallback", {"uiName", "callback"}, &U::UIScrollView_SetCallback)
         .Method("UIScrollView_BeginMove", {"uiName", "delayTime", "checkComplete", "onComplete"},
@@ -31,7 +35,9 @@ const LuaBindingRegistration uiBehaviourWidgets("UIBehaviour.widgets", [](LuaSta
                     ui.UIPageView_Update(n, count, page, cfg, "", std::move(callback));
                 })
         .Method("UIPageView_Update", {"uiName", "count", "page", "templateName", "namePrefix", "callback"},
-                &U::UIPageView_Update)
+                [](U& ui, S n, int count, int page, Str cfg, const std::optional<std::string>& prefix, F callback) {
+                    ui.UIPageView_Update(n, count, page, cfg, prefix.value_or(""), std::move(callback));
+                })
         .Method("UIPageView_SetUpdateRectHandler", {"uiName", "handler"}, &U::UIPageView_SetUpdateRectHandler)
         .Method("UIPageView_Preload", {"uiName", "templateName", "namePrefix"}, &U::UIPageView_Preload)
         .Method("UIPView_StopMove", {"uiName"}, &U::UIPView_StopMove)

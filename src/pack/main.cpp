@@ -54,7 +54,10 @@ int Docs(const std::string& outDir) {
         stage::LuaState lua;
         stage::LuaBindings::OpenAll(lua);
         std::ostringstream reference, annotations;
-        reference << "# The Lua reference\n\nWritten by `stage-pack docs` from the bindings; do not edit.\n\n";
+        reference
+            << "# The Lua reference\n\nWritten by `stage-pack docs` from the bindings; do not edit.\n\n"
+               "A tween id (what the `Kinetra_*` operations return) is never 0, so that 0 may stand for \"no tween\"."
+               "\n\n";
         lua.docs().WriteReference(reference);
         annotations << "---@meta\n-- Written by `stage-pack docs` from the bindings; do not edit.\n\n";
         lua.docs().WriteAnnotations(annotations);

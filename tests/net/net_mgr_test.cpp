@@ -145,6 +145,7 @@ TEST_F(NetMgrTest, FramesThatDoNotDecodeAreLoggedAndDroppedAndTheNextStillArrive
     server.Send(Packed(0, 42));                           // a response nobody waits for
     server.Send(Packed(0, 0));                            // a header without fields: tag 0, session 0
     server.Send("");                                      // nothing at all
+    server.SendText(Packed(5950, 0));                     // as text (its bytes are ASCII): not the connection's
     server.Send(Packed(6000, 0));
     RunUntilSeen(1);
     EXPECT_THAT(Seen(), ElementsAre(HasSubstr("msg 6000")));

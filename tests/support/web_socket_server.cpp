@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -46,12 +47,13 @@ struct TestWebSocketServer::Impl {
                 self->Read();
             });
         }
-        void Write(std::string bytes, size_t pieceSize) {
-            writes.push_back({std::move(bytes), pieceSize});
+        void Write(std::string bytes, size_t pieceSize, bool isText = false) {
+            writes.push_back({std::move(bytes), pieceSize, isText});
             if (writes.size() == 1) WriteNext();
         }
         void WriteNext() {
-            auto& [bytes, pieceSize] = writes.front();
+            auto& [bytes, pieceSize, isText] = writes.front();
+            ws.text(isText);
             if (pieceSize == 0 || pieceSize >= bytes.size()) {
                 ws.async_write(net::buffer(bytes), [self = shared_from_this()](beast::error_code, size_t) {
                     self->writes.pop_front();
@@ -62,7 +64,7 @@ struct TestWebSocketServer::Impl {
             WritePiece(0);
         }
         void WritePiece(size_t at) {
-            auto& [bytes, pieceSize] = writes.front();
+            auto& [bytes, pieceSize, isText] = writes.front();
             if (cutAt && at >= *cutAt) {
                 // Cut the connection in the middle of the message.
                 beast::error_code ignored;
@@ -83,7 +85,7 @@ struct TestWebSocketServer::Impl {
         websocket::stream<beast::tcp_stream> ws;
         Impl& server;
         beast::flat_buffer buffer;
-        std::deque<std::pair<std::string, size_t>> writes;
+        std::deque<std::tuple<std::string, size_t, bool>> writes;
         std::optional<size_t> cutAt;  // the byte of the next message at which the connection is cut
         bool stalled = false;
         // The stream is a server's only once its handshake has ended on this side, which may be after the client
@@ -173,6 +175,12 @@ int TestWebSocketServer::connections() {
 void TestWebSocketServer::Send(std::string_view bytes, size_t pieceSize) {
     _impl->OnNewest([bytes = std::string(bytes), pieceSize](Impl::Connection& connection) mutable {
         connection.Write(std::move(bytes), pieceSize);
+    });
+}
+
+void TestWebSocketServer::SendText(std::string_view text) {
+    _impl->OnNewest([text = std::string(text)](Impl::Connection& connection) mutable {
+        connection.Write(std::move(text), 0, true);
     });
 }
 

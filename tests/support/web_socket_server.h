@@ -34,6 +34,8 @@ public:
 
     /// Sends one binary message, in frames of at most `pieceSize` bytes when that is given.
     void Send(std::string_view bytes, size_t pieceSize = 0);
+    /// Sends one text message.
+    void SendText(std::string_view text);
     /// Starts the closing handshake with this code.
     void Close(uint16_t code);
     /// Cuts the connection without a closing handshake.

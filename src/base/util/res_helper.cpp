@@ -1,8 +1,10 @@
 #include "base/util/res_helper.h"
 
+#include "core/res/res_deps_locater.h"
 #include "core/res/res_mgr.h"
 #include "core/text/string_utility.h"
 #include "core/util/env.h"
+#include "platform/assets/package.h"
 #include "platform/util/format.h"
 
 namespace stage {
@@ -18,6 +20,13 @@ std::shared_ptr<TextOperation> ResHelper::LoadTextBytes(std::string_view astPath
                                                         std::string_view suffix) {
     (void)suffix;
     return ResMgr::LoadTextBytes("", TextAssetPath(astPath, astName), true);
+}
+
+bool ResHelper::HasTextBytes(std::string_view astPath, std::string_view astName) {
+    // The place that the load would read, as a text operation finds it.
+    ResLoadParam param;
+    param.Init("", TextAssetPath(astPath, astName), true);
+    return LocationExists(ResDepsLocater::GetTextAssetsPath(param.runTimeFullPath()));
 }
 
 std::shared_ptr<TextOperation> ResHelper::LoadTextBytesBySuffix(std::string_view astPath, std::string_view astName,

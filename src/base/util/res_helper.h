@@ -22,6 +22,9 @@ public:
     static std::shared_ptr<TextOperation> LoadTextBytesBySuffix(std::string_view astPath, std::string_view astName,
                                                                 std::string_view suffix);
 
+    /// Whether the text asset is there to load, downloaded or packaged; asks without a word on the console.
+    static bool HasTextBytes(std::string_view astPath, std::string_view astName);
+
     /// "<text folder>/<md5 of the logical path>.bytes".
     static std::string TextAssetPath(std::string_view astPath, std::string_view astName);
 };

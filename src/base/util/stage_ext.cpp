@@ -71,6 +71,7 @@ Node* StageExt::AddChild(Node* parent, const Node* prefab, int layer) {
 }
 
 Vec2 StageExt::ScreenPointToLocalPoint(const RectTransform* rect, Vec2 screenPoint, float scaleFactor) {
+    if (IsMissing(rect)) return Vec2(0);
     const Vec2 screen = Vec2(Device::screenSize());
     const Vec2 a = (screenPoint - screen * 0.5f) / scaleFactor;
     const Vec3 p = rect->position();
@@ -81,6 +82,7 @@ Vec2 StageExt::ScreenPointToLocalPoint(const RectTransform* rect, Vec2 screenPoi
 }
 
 bool StageExt::RectangleContainsScreenPoint(const RectTransform* rect, Vec2 screenPoint, float scaleFactor) {
+    if (IsMissing(rect)) return false;
     return rect->rect().Contains(ScreenPointToLocalPoint(rect, screenPoint, scaleFactor));
 }
 

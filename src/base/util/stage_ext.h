@@ -42,13 +42,14 @@ public:
     /// The anchor of each alignment; `None` has no entry.
     static const std::map<ChildAlignment, Vec2>& AnchorsValues();
 
+    /// The node's T, added when it has none; null for a missing node or transform.
     template <class T>
     static T* AddMissingComponent(Node* go) {
-        return SceneNodeExt::AddMissingComponent<T>(go);
+        return !go || go->isDestroyed() ? nullptr : SceneNodeExt::AddMissingComponent<T>(go);
     }
     template <class T>
     static T* AddMissingComponent(Transform* trans) {
-        return trans->node()->GetOrAddComponent<T>();
+        return !trans || trans->isDestroyed() ? nullptr : AddMissingComponent<T>(trans->node());
     }
 
     /// Changes the active state only when it differs.
@@ -67,7 +68,8 @@ public:
     /// the engine made it.
     static Node* AddChild(Node* parent, const Node* prefab, int layer = -1);
 
-    /// The screen point (pixels) as a local point of the rectangle under a canvas of that scale factor.
+    /// The screen point (pixels) as a local point of the rectangle under a canvas of that scale factor; (0, 0) for a
+    /// missing rectangle, which contains no point.
     static Vec2 ScreenPointToLocalPoint(const RectTransform* rect, Vec2 screenPoint, float scaleFactor);
     /// Edges included.
     static bool RectangleContainsScreenPoint(const RectTransform* rect, Vec2 screenPoint, float scaleFactor);

@@ -197,6 +197,12 @@ void AcAttack::Init(Actor* actor, ActionSet* actionSet, const ActionData* data) 
 
 void AcAttack::Start() {
     isStarted = true;
+    // An attack of no hits (times 0, below 0 or unreadable) is done at once: left unfinished, it would hold its set
+    // open until its actor unloads, a cancelled cast of it on the independent list included.
+    if (_attackTimes <= 0) {
+        isFinished = true;
+        return;
+    }
     _TryDoOnceAttack();
 }
 

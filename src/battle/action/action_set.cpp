@@ -177,6 +177,8 @@ void ActionMgr::_LoadCfgs() {
     if (!row) return;
     for (const auto& listed : row->strArrData) {
         const std::string name(listed);
+        // A listed file that is not there is skipped without a word, like an empty one.
+        if (!ResHelper::HasTextBytes("", name)) continue;
         std::optional<std::string> text;
         ResHelper::LoadTextBytes("", name, ".xml")->GetText(text);
         if (!text || text->empty()) continue;

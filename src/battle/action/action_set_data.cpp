@@ -190,7 +190,7 @@ void ActionSetReader::ParseSkillActions(std::string_view name, std::string_view 
         std::ranges::stable_sort(set->actionDataList,
                                  [](const auto& a, const auto& b) { return ActionData::Compare(*a, *b) < 0; });
         if (registry.contains(*setName)) {
-            Fail("ActionMgr", "ActionSet:{0}-->{1} name is repeat!", name, *setName);
+            Log::Err("ActionSet:{0}-->{1} name is repeat!", name, *setName);
             continue;
         }
         registry.emplace(*setName, std::move(set));

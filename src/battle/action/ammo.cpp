@@ -338,7 +338,12 @@ void ParabolaAmmo::Update(float deltaTime) {
     _moveSpeed.y += _gravity * deltaTime;
     Transform* trans = body->trans();
     trans->SetPosition(body->position() + _moveSpeed * deltaTime);
-    _currentAngle.z = _moveSpeed.x != 0 ? std::atan(_moveSpeed.y / _moveSpeed.x) * RadToDeg : 0;
+    // Straight up or down the slope is ±90°, as atan has it at the limit; a shot at rest keeps 0.
+    if (_moveSpeed.x != 0) {
+        _currentAngle.z = std::atan(_moveSpeed.y / _moveSpeed.x) * RadToDeg;
+    } else {
+        _currentAngle.z = _moveSpeed.y > 0 ? 90.0f : _moveSpeed.y < 0 ? -90.0f : 0.0f;
+    }
     trans->SetEulerAngles(_currentAngle * _moveForward.x);
 }
 

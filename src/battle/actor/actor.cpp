@@ -123,6 +123,7 @@ Routine ActorObject::_LoadModel(PooledRef<ActorObject> self, int modelId) {
     if (!model->isLoaded() || !actor || !actor->_isLoaded) {
         // Failed, or this life of the actor ended meanwhile: the model goes back, and the actor stays without one.
         if (actor && actor->_isLoaded) {
+            if (model->isDropped()) Log::Err<BtleModel>("Load model error with modeId = {0}", modelId);
             actor->_isModelFailed = true;
             actor->_waitPlayAniName.clear();
         }

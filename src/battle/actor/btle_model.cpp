@@ -10,6 +10,7 @@ namespace stage {
 
 Routine BtleModel::LoadModelAsync(int modelId) {
     _modelId = modelId;
+    _isDropped = false;
     _loadState = LoadState::Loading;
     const ModelCfg* cfg = ModelCfgMgr::TryGetById(modelId);
     if (!cfg) {
@@ -32,10 +33,11 @@ Routine BtleModel::LoadModelAsync(int modelId) {
                                     true);
     while (_loadState == LoadState::Loading) {
         co_await RoutineUtility::endOfFrameWait;
-        // Emptying the pool drops its waiting requests uncalled: a load that nobody will finish has failed.
+        // Emptying the pool drops its waiting requests uncalled: a load that nobody will finish has failed. Whether
+        // that is worth an error is the caller's to say: a scene switch drops the loads of actors it cleared.
         if (_loadState == LoadState::Loading && !GObjPool::Instance().IsAssetLoading(path, name)) {
             _loadState = LoadState::Failed;
-            Log::Err<BtleModel>("Load model error with modeId = {0}", _modelId);
+            _isDropped = true;
         }
     }
 }
@@ -68,6 +70,7 @@ void BtleModel::OnReuse() {
     ActorTransform::OnReuse();
     _modelId = 0;
     _loadState = LoadState::UnLoad;
+    _isDropped = false;
     _unitObj = nullptr;
     _animator = nullptr;
     _animInfos.clear();

@@ -30,6 +30,9 @@ public:
     int modelId() const { return _modelId; }
     LoadState loadState() const { return _loadState; }
     bool isLoaded() const { return _loadState == LoadState::Loaded; }
+    /// The load failed because the instance pool was emptied under it (a scene switch), not for want of an instance:
+    /// nothing has been logged.
+    bool isDropped() const { return _isDropped; }
 
     /// Ends in `Loaded` or `Failed`: a missing model row, a template that cannot be loaded and a pool that was
     /// emptied meanwhile all fail.
@@ -59,6 +62,7 @@ private:
 
     int _modelId = 0;
     LoadState _loadState = LoadState::UnLoad;
+    bool _isDropped = false;
     Ref<GObject> _unitObj;
     Ref<Animator> _animator;
     StringMap<AnimationInfo*> _animInfos;

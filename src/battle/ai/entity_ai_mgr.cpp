@@ -104,17 +104,14 @@ bool EntityBtleAIMgr::TryCastSkill() {
     if (!_entityRef || !_skillMgr) return false;
     if (_entityRef->IsSkillPrepareTime()) return true;
     if (_entityRef->IsNormalSkillLocked() && _entityRef->IsSkillLocked()) return false;
-    // A cast runs Lua, which may end this entity or change its skills: the list is walked by id from a copy.
-    const PooledRef<Entity> self(_entityRef);
-    Entity* entity = _entityRef;
-    const std::vector<EntitySkill*> skills = _skillMgr->skills();
-    for (EntitySkill* skill : skills) {
+    // The first usable skill with a target in its range is cast, and the tick ends there whether or not the cast
+    // started: the unit is busy with it. The cast runs Lua, which may end this entity: nothing is read after it.
+    for (EntitySkill* skill : _skillMgr->skills()) {
         if (!skill->IsCanUse()) continue;
         Entity* target = skill->FindSkillViewRangeTarget();
         if (!target) continue;
-        const int skillId = skill->skillId();
-        if (_skillMgr->CastSkill(skillId, target)) return true;
-        if (!self || entity->isDestroyed() || _entityRef != entity || !_skillMgr) return false;
+        _skillMgr->CastSkill(skill->skillId(), target);
+        return true;
     }
     return false;
 }

@@ -375,7 +375,6 @@ void EntityBuildingPart::DoBuildingNav() {
         SetFlag(FLAG_DONE_BUILDING_NAV);
         Log::Err("建筑挂点[id = {0}]配置的路径ID = {1}，在建筑表[id = {2}]不存在!", _hangerCfg->id, _pathId,
                  building->buildingId());
-        _Release(false);
         return;
     }
     _curNavPathIndex = static_cast<int>(at - ids.begin());
@@ -383,7 +382,6 @@ void EntityBuildingPart::DoBuildingNav() {
     if (!path) {
         SetFlag(FLAG_DONE_BUILDING_NAV);
         Log::Err("建筑路径不存在：id = {0}", _pathId);
-        _Release(false);
         return;
     }
     if (IEntityAIMgr* ai = _entityRef->aiMgr()) ai->Deactive();

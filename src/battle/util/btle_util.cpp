@@ -106,21 +106,36 @@ bool BtleUtil::_IsInCircleRange(const Vec3& srcPos, float radius, const Vec3& ds
 
 bool BtleUtil::_IsInSquareRange(const Vec3& srcPos, const Vec3& right, const Vec3& forward, float width, float height,
                                 const Vec3& dstPos, float dstSize) {
-    // In the x-z plane: the point of the rectangle nearest the target's centre, along its two axes, each clamped to
-    // the rectangle's extent; the target meets the rectangle when that point is within its radius.
-    const glm::vec2 p(dstPos.x - srcPos.x, dstPos.z - srcPos.z);
+    // The centre first, by the signs of its cross products with the four edges: the border counts as inside, and a
+    // target of no size needs nothing more.
+    const glm::vec2 src(srcPos.x, srcPos.z);
     const glm::vec2 r(right.x, right.z);
     const glm::vec2 f(forward.x, forward.z);
+    const glm::vec2 a = src + r * (width / 2);
+    const glm::vec2 b = a + f * height;
+    const glm::vec2 c = src - r * (width / 2);
+    const glm::vec2 d = c + f * height;
+    const float px = dstPos.x;
+    const float pz = dstPos.z;
+    const float far = _Multiply(px, pz, d.x, d.y, b.x, b.y);
+    const float near = _Multiply(px, pz, c.x, c.y, a.x, a.y);
+    const float left = _Multiply(px, pz, c.x, c.y, d.x, d.y);
+    const float rightSide = _Multiply(px, pz, a.x, a.y, b.x, b.y);
+    // A rectangle without area has every product 0: only the nearest-point test below can tell for it.
+    const bool hasArea = std::fabs(width * height * (r.x * f.y - r.y * f.x)) > 0;
+    if (hasArea && far * near <= 0 && left * rightSide <= 0) return true;
+    if (!(dstSize > 0)) return false;
+    // Outside: the point of the rectangle nearest the target's centre, along its two axes, each clamped to the
+    // rectangle's extent; the target meets the rectangle when that point is within its radius.
+    const glm::vec2 p(dstPos.x - srcPos.x, dstPos.z - srcPos.z);
     const float rr = glm::dot(r, r);
     const float ff = glm::dot(f, f);
     // A negative length reaches behind the source, a negative width as far as its size: the bounds are ordered.
     const float halfWidth = std::fabs(width) / 2;
     const float along = ff > 0 ? std::clamp(glm::dot(p, f) / ff, std::min(height, 0.0f), std::max(height, 0.0f)) : 0.0f;
     const float side = rr > 0 ? std::clamp(glm::dot(p, r) / rr, -halfWidth, halfWidth) : 0.0f;
-    const glm::vec2 nearest = f * along + r * side;
-    const glm::vec2 gap = p - nearest;
-    const float reach = std::max(dstSize, 0.0f);
-    return glm::dot(gap, gap) <= reach * reach;
+    const glm::vec2 gap = p - (f * along + r * side);
+    return glm::dot(gap, gap) <= dstSize * dstSize;
 }
 
 bool BtleUtil::_IsInSectorRange(const Vec3& srcPos, const Vec3& forward, float radius, float angle, const Vec3& dstPos,

@@ -1,6 +1,7 @@
 #include "core/text/id_utility.h"
 
 #include <chrono>
+#include <ctime>
 #include <string_view>
 
 #include "platform/engine/clock.h"
@@ -14,6 +15,15 @@ constexpr int64_t unixEpochTicks = 621355968000000000;
 
 uint32_t lastId = 0;
 
+/// The clock's date in the device's time zone.
+Clock::Duration LocalNow() {
+    const Clock::Duration utc = Clock::UtcNow();
+    const std::time_t seconds = std::chrono::duration_cast<std::chrono::seconds>(utc).count();
+    std::tm local{};
+    if (!localtime_r(&seconds, &local)) return utc;
+    return utc + std::chrono::seconds(local.tm_gmtoff);
+}
+
 }  // namespace
 
 int IdUtility::GetUniqueId() {
@@ -22,7 +32,7 @@ int IdUtility::GetUniqueId() {
 
 uint32_t IdUtility::DateTicks() {
     const auto since1970 =
-        std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(Clock::UtcNow());
+        std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(LocalNow());
     return static_cast<uint32_t>(static_cast<uint64_t>(since1970.count()) + unixEpochTicks);
 }
 

@@ -74,6 +74,12 @@ TextureId Texture::deviceTexture() {
     return _texture;
 }
 
+void Texture::SetWrap(TextureWrap wrap) {
+    if (wrap == _wrap) return;
+    _wrap = wrap;
+    _Release();
+}
+
 void Texture::_Release() {
     if (_texture && _deviceGeneration == Graphics::deviceGeneration()) Graphics::device().DestroyTexture(_texture);
     _texture = 0;

@@ -28,6 +28,9 @@ public:
     const Pixels& pixels() const { return _pixels; }
     TextureFilter filter() const { return _filter; }
     TextureWrap wrap() const { return _wrap; }
+    /// Samples outside 0 to 1 from now on as `wrap` says; the picture reaches the device again (a render texture's
+    /// drawing is lost with it).
+    void SetWrap(TextureWrap wrap);
 
     /// Replaces a part of the picture, `offset` from the top left; outside pixels are cut off.
     void SetPixels(Vec2i offset, const Pixels& part);

@@ -192,6 +192,11 @@ struct WebSocket::Impl : std::enable_shared_from_this<Impl> {
     void Read() {
         ws.async_read(buffer, [self = shared_from_this()](beast::error_code error, size_t) {
             if (error) return self->Ended(error);
+            // The connection speaks binary messages: a text message is not one of them.
+            if (!self->ws.got_binary()) {
+                self->buffer.consume(self->buffer.size());
+                return self->Read();
+            }
             Bytes message = BytePool::Take(self->buffer.size());
             const auto data = self->buffer.cdata();  // a flat buffer is one piece
             message.append(static_cast<const char*>(data.data()), data.size());

@@ -14,10 +14,11 @@ namespace stage {
 enum class WebSocketState { Connecting, Open, Closing, Closed, Unknown };
 STAGE_ENUM_NAMES(WebSocketState, Connecting, Open, Closing, Closed, Unknown)
 
-/// A client connection of binary messages, on an I/O thread of its own: name lookup, connecting, reading, writing and
-/// pings never block the caller. Every callback is delivered on the main thread, in the frame's completions stage;
-/// the state moves on only as its callback is delivered, so what the main thread sees agrees with what it was told.
-/// A stepped run holds its next frame until an opening has succeeded or failed.
+/// A client connection of binary messages (a text message is dropped unread), on an I/O thread of its own: name
+/// lookup, connecting, reading, writing and pings never block the caller. Every callback is delivered on the main
+/// thread, in the frame's completions stage; the state moves on only as its callback is delivered, so what the main
+/// thread sees agrees with what it was told. A stepped run holds its next frame until an opening has succeeded or
+/// failed.
 class WebSocket {
 public:
     struct Callbacks {

@@ -130,8 +130,9 @@ void BaseUIAni::_DelayPlay() {
 void BaseUIAni::Stop() {
     if (!_playing || _done) return;
     Kinetra::cancel(_uniqueId);
-    // A step still waiting for its delay has taken no start value and computed no relative end: it leaves its target.
-    if (_target && _begun) OnStop();
+    // A step still waiting for its delay stops as one that runs (an absolute move jumps to its end, a sound or effect
+    // is stopped), but for a relative one, which has not computed its end yet: it leaves its target.
+    if (_target && (_begun || !_setting.isRelative)) OnStop();
     _uniqueId = 0;
     _bindUI = nullptr;
     _playing = false;

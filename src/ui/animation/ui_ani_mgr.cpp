@@ -107,7 +107,14 @@ void UIAniGroup::CallFinish() {
     const LuaFunction script = _scriptFinishCB;
     const UIAniFinishCallback native = _finishCB;
     const std::string name = _aniName;
-    if (script && !ui->CallLuaFunc(script)) return;
+    if (script) {
+        // Called here rather than through the window, so that an error reaches the manager, which logs it as the
+        // finish's failure and drops the group.
+        if (ui->isDestroyed()) return;
+        const LuaTable table = ui->luaUI();
+        if (table) script.Call(table);
+        if (!ui || ui->isDestroyed()) return;
+    }
     if (native && ui) native(ui.Get(), name);
 }
 

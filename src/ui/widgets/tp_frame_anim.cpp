@@ -5,6 +5,7 @@
 
 #include "base/util/log.h"
 #include "platform/engine/clock.h"
+#include "platform/render/texture.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
 #include "shell/services/multi_lang_mgr.h"
@@ -187,10 +188,21 @@ void MoveUVRect::OnEnable() {
     SetUvHeigthAndWidth();
 }
 
+namespace {
+
+/// The rectangle reaches past the texture's edge as it scrolls: the texture must repeat there, not smear its edge.
+void Repeat(const RawImage& image) {
+    if (image.texture() && image.texture()->wrap() != TextureWrap::Repeat)
+        image.texture()->SetWrap(TextureWrap::Repeat);
+}
+
+}  // namespace
+
 void MoveUVRect::SetUvHeigthAndWidth() {
     RawImage* image = rawImg.Get();
     RectTransform* rect = rectTransform.Get();
     if (!image || !rect || !image->texture()) return;
+    Repeat(*image);
     const Vec2 texture(image->texture()->size());
     if (texture.x <= 0 || texture.y <= 0) return;
     Rect uv = image->uvRect();
@@ -202,6 +214,7 @@ void MoveUVRect::SetUvHeigthAndWidth() {
 void MoveUVRect::Update() {
     RawImage* image = rawImg.Get();
     if (!image || loopTime == 0) return;
+    Repeat(*image);
     Rect uv = image->uvRect();
     const float step = Clock::deltaTime() / loopTime;
     uv.x += step * direction.x;

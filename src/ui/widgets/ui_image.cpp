@@ -54,11 +54,13 @@ void UIImage::SetSpriteName(std::string_view name) {
         return;
     }
     if (!_atlas) {
+        _isSpriteMissing = true;
         SetSprite(nullptr);
         Log::Err<UIImage>("setSprite[name = {0}] fail, atlas is not exist", name);
         return;
     }
     if (name.empty()) {
+        _isSpriteMissing = true;
         SetSprite(nullptr);
         Log::Err<UIImage>("spriteName is null or empty");
         return;
@@ -66,13 +68,20 @@ void UIImage::SetSpriteName(std::string_view name) {
     if (sprite() && _spriteName == name) return;
     const TPSpriteData* data = _atlas->GetSpriteData(name);
     if (!data || !data->sprite) {
+        _isSpriteMissing = true;
         SetSprite(nullptr);
         Log::Err<UIImage>("sprite[{0}.{1}] is not exist or null", _atlas->atlasName(), name);
         return;
     }
     _spriteName = name;
+    _isSpriteMissing = false;
     SetSprite(data->sprite);
     if (isSetNativeSize()) SetOriginalSize(data->GetSpriteSize());
+}
+
+void UIImage::OnPopulateMesh(VertexHelper& mesh) {
+    if (!sprite() && (_isSpriteMissing || !_atlasName.empty())) return;
+    Image::OnPopulateMesh(mesh);
 }
 
 void UIImage::SetNativeSize() {
@@ -157,8 +166,8 @@ void UIImage::SetGray(bool isGray, float saturation) {
     std::shared_ptr<Material>& mat = saturation > 0 ? _ownMat : _mat;
     if (!mat) mat = saturation > 0 ? ShaderMgr::GetMaterial(shader) : ShaderMgr::GetShadedMaterial(shader);
     if (!mat) return;
-    // The shared material keeps full gray: only a material of its own takes a saturation.
-    if (saturation > 0) mat->SetFloat(ShaderMgr::ID_SATURATION, saturation);
+    // The shared material takes what it is given too: 0 or below is full gray, as the shader clamps it.
+    mat->SetFloat(ShaderMgr::ID_SATURATION, saturation);
     if (!mat->IsKeywordEnabled(ShaderKey::STAGE_UI_GRAY)) mat->EnableKeyword(ShaderKey::STAGE_UI_GRAY);
     SetMaterial(mat);
 }

@@ -68,6 +68,11 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+protected:
+    /// An image whose atlas or sprite could not be found draws nothing, not the plain rectangle of an image that
+    /// names no sprite at all.
+    void OnPopulateMesh(VertexHelper& mesh) override;
+
 private:
     void _InitAtlas();
     void _SaveColor();
@@ -75,6 +80,7 @@ private:
     std::shared_ptr<TPAtlas> _atlas;
     std::string _atlasName;
     std::string _spriteName;
+    bool _isSpriteMissing = false;
     std::vector<std::function<void()>> _OnFillAmountUpdated;
     Color _origColor{1, 1, 1, 1};
     /// The shared gray material, and one of its own for a saturation: never the same, so that a saturation of one

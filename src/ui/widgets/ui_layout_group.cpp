@@ -13,8 +13,8 @@ namespace stage {
 namespace {
 
 // Where a run starts along its axis: from the low edge (left, bottom) upwards, from the high edge downwards, or
-// centred on the group from one of its ends.
-enum class Start { Low, High, CentredFromHigh, CentredFromLow };
+// centred on the group from its high end.
+enum class Start { Low, High, CentredFromHigh };
 // Where a child sits across the run.
 enum class Side { Low, High, Middle };
 
@@ -76,9 +76,6 @@ Extent Place(const std::vector<RectTransform*>& children, ChildAlignment alignme
             case Start::CentredFromHigh:
                 at = total / 2 - main.highPad, forward = false;
                 break;
-            case Start::CentredFromLow:
-                at = -total / 2 + main.lowPad;
-                break;
         }
     }
     for (RectTransform* child : children) {
@@ -139,12 +136,13 @@ std::optional<Placement> ColumnPlacement(ChildAlignment alignment) {
             return Placement{Start::High, Side::Middle};
         case ChildAlignment::LowerCenter:
             return Placement{Start::Low, Side::Middle};
+        // Centred as a row is: from the high end (here the top) towards the low one.
         case ChildAlignment::MiddleCenter:
-            return Placement{Start::CentredFromLow, Side::Middle};
+            return Placement{Start::CentredFromHigh, Side::Middle};
         case ChildAlignment::LeftCenter:
-            return Placement{Start::CentredFromLow, Side::Low};
+            return Placement{Start::CentredFromHigh, Side::Low};
         case ChildAlignment::RightCenter:
-            return Placement{Start::CentredFromLow, Side::High};
+            return Placement{Start::CentredFromHigh, Side::High};
         default:
             return std::nullopt;
     }

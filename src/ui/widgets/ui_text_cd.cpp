@@ -33,7 +33,8 @@ void UITextCD::BeginCD(const std::string& str, int64_t endTime, int type) {
         Log::Err<UITextCD>("not found UIText Component");
         return;
     }
-    _cdType = type >= 1 && type <= 5 ? static_cast<CDType>(type) : CDType::Min2Sec;
+    // 0 is no countdown: its first tick removes the timer. An unknown type counts as minutes and seconds.
+    _cdType = type >= 0 && type <= 5 ? static_cast<CDType>(type) : CDType::Min2Sec;
     _str = str;
     _curHour = _curMin = _curSec = -1;
     _endTime = endTime;

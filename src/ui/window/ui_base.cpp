@@ -228,15 +228,18 @@ void UIBase::ShowUI(float x, float y) {
     const Ref<UIBase> self(this);
     SetUIPos(x, y);
     UILayerMgr::UpdateUIOrder(this);
+    // The order's subscribers may have destroyed the window.
+    if (!self || _isDestroyed) return;
     _SetActiveInternal();
-    if (self) SetMask();
+    if (self && !_isDestroyed) SetMask();
 }
 
 bool UIBase::ShowUIAtPosWhenActive(float x, float y) {
     if (!_isMainUI || !IsActive()) return false;
+    const Ref<UIBase> self(this);
     SetUIPos(x, y);
     UILayerMgr::UpdateUIOrder(this);
-    SetMask();
+    if (self && !_isDestroyed) SetMask();
     return true;
 }
 

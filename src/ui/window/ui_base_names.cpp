@@ -8,6 +8,7 @@
 #include "platform/scene/rect_transform.h"
 #include "platform/scene/template_asset.h"
 #include "ui/window/ui_behaviour.h"
+#include "ui/window/ui_mgr.h"
 
 // Widget names, child windows and dynamic children of a window.
 
@@ -172,10 +173,11 @@ Node* UIBase::AddNewChildNow(Node* parent, const std::string& cfgName, const std
             Log::Err<UIBase>("add child fail, load asset {0}/{1} fail", row->assetPath, row->assetName);
             return nullptr;
         }
-        // A private copy of the template, inactive, which the window keeps until it goes.
+        // A private copy of the template, inactive, which the window keeps until it goes. It waits in the UI pool,
+        // outside the window, so that no widget name or operation of the window reaches it.
         uiTemplate = Instantiate(*asset);
         uiTemplate->SetActive(false);
-        _Attach(uiTemplate, node());
+        if (RectTransform* pool = UIMgr::uiPool()) _Attach(uiTemplate, pool->node());
         _uiTemplates[cfgName] = uiTemplate;
         AddUsedAsset(std::string(row->assetPath), std::string(row->assetName));
     }

@@ -289,6 +289,11 @@ void UIBase::SetParent(std::string_view childUiName, std::string_view parentUiNa
     if (!child) return;
     Node* parent = _FindForTransform(parentUiName, "SetParent");
     if (!parent || child->parent() == parent) return;
+    if (parent->IsChildOf(child)) {
+        Log::Err<UIBase>("SetParent error, ui[{0}：{1}] cannot go below itself or its own child {2}", uiName(),
+                         childUiName, parentUiName);
+        return;
+    }
     child->SetParent(parent, true);
 }
 

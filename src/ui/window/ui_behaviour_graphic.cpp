@@ -39,16 +39,16 @@ int Fade(Node* node, Graphic* graphic, bool group, std::optional<float> from, fl
          int loopType) {
     std::function<void(float)> apply;
     float start;
+    // A given start is the graphic's own alpha, whatever is faded; a group fades from where it stands.
+    if (from) graphic->SetAlpha(*from);
     if (group) {
         auto* fader = node->GetComponent<CanvasGroup>();
         if (!fader) fader = node->AddComponent<CanvasGroup>();
-        if (from) fader->alpha = *from;
         start = fader->alpha;
         apply = [target = Ref<CanvasGroup>(fader)](float alpha) {
             if (CanvasGroup* live = target.Get()) live->alpha = alpha;
         };
     } else {
-        if (from) graphic->SetAlpha(*from);
         start = graphic->color().a;
         apply = [target = Ref<Graphic>(graphic)](float alpha) {
             if (Graphic* live = target.Get()) live->SetAlpha(alpha);

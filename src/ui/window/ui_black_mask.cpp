@@ -79,14 +79,12 @@ void UIBlackMask::OnPointerClick(PointerEventData&) {
     const LuaFunction callback = _closeCallBack;
     const Ref<UIBehaviour> holder = _holder;
     if (UIBehaviour* ui = holder.Get(); ui && !ui->isDestroyed()) UIMgr::HideUIByLua(ui->uiName(), false);
-    if (UIBehaviour* ui = holder.Get(); ui && !ui->isDestroyed()) {
-        ui->CallLuaFunc(callback);
-    } else if (callback) {
-        try {
-            callback.Call();
-        } catch (const LuaError& error) {
-            LogUICallbackError(error);
-        }
+    // Called without arguments, whether or not the close left the window standing.
+    if (!callback) return;
+    try {
+        callback.Call();
+    } catch (const LuaError& error) {
+        LogUICallbackError(error);
     }
 }
 

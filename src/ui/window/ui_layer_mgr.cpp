@@ -55,6 +55,8 @@ void UILayer::AddChild(Node* node, bool worldPositionStays) {
 }
 
 void UILayer::GetCurrentMousePosInRectangle(Vec2 screenPos, Vec3* pos) {
+    if (!pos) return;
+    // A panel that is gone gives the origin.
     Canvas* root = UIMgr::uiCanvas();
     const Vec2 local =
         StageExt::ScreenPointToLocalPoint(_rectTransform.Get(), screenPos, root ? root->effectiveScaleFactor() : 1);

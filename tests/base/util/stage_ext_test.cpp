@@ -4,6 +4,7 @@
 
 #include "base/util/layer_mgr.h"
 #include "platform/assets/package.h"
+#include "platform/canvas/canvas.h"
 #include "platform/engine/device.h"
 #include "support/engine_test.h"
 #include "support/matchers.h"
@@ -42,6 +43,16 @@ TEST_F(StageExtTest, MissingObjectsAreToleratedAndReturnedForChaining) {
     EXPECT_EQ(StageExt::SetLocalScale(nullptr, Vec3(2)), nullptr);
     EXPECT_EQ(StageExt::SetVisible(node, false), node);
     EXPECT_FALSE(node->activeSelf());
+
+    Node* gone = Node::CreateRect("Gone");
+    RectTransform* goneRect = gone->rectTransform();
+    DestroyImmediate(gone);
+    for (RectTransform* missing : {static_cast<RectTransform*>(nullptr), goneRect}) {
+        EXPECT_EQ(StageExt::ScreenPointToLocalPoint(missing, Vec2(10, 20), 1), Vec2(0));
+        EXPECT_FALSE(StageExt::RectangleContainsScreenPoint(missing, Vec2(10, 20), 1));
+    }
+    EXPECT_EQ(StageExt::AddMissingComponent<Canvas>(static_cast<Node*>(nullptr)), nullptr);
+    EXPECT_EQ(StageExt::AddMissingComponent<Canvas>(static_cast<Transform*>(goneRect)), nullptr);
 
     Node* parent = Node::Create("P");
     Node::Create("X", parent);

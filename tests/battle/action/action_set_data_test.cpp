@@ -111,8 +111,7 @@ TEST_F(ActionSetReaderTest, FaultyFilesSetsAndActionsAreLoggedAndSkipped) {
     EXPECT_EQ(Set("Elsewhere"), nullptr);
     EXPECT_EQ(sets.size(), 3u);
     ExpectErrors({"[ActionMgr] Action Node:First->Empty type is null！",
-                  "[ActionMgr] Action Node:First->Empty type is null！",
-                  "[ActionMgr] ActionSet:Second-->Win name is repeat!",
+                  "[ActionMgr] Action Node:First->Empty type is null！", "ActionSet:Second-->Win name is repeat!",
                   "[ActionMgr] ActionSet file Second: a set without a name is skipped",
                   "[ActionMgr] Action Node:Second->Odd->acsound is parsing failed！",
                   "[ActionMgr] ActionSet file Broken is skipped: Broken: expected XML"});

@@ -56,6 +56,10 @@ protected:
       <property name="interval" value="500" ctype="int"/><property name="rangeID" value="1" ctype="int"/></action>
     <action type="AcActorFx"><property name="effect_id" value="2" ctype="int"/></action>
   </action_set>
+  <action_set name="NoHits" type="AST_ACT">
+    <action type="AcAttack"><property name="times" value="0" ctype="int"/></action>
+    <action type="AcAttack"><property name="times" value="many" ctype="int"/></action>
+  </action_set>
 </skill_action>)");
         TimeMgr::Init();
     }
@@ -227,6 +231,33 @@ TEST_F(ActionSetTest, AttacksHitAtTheirIntervalOnThePausableClock) {
     EXPECT_TRUE(actor->IsActionSetPlaying(cookie, ACT)) << "the looping glow keeps the set";
     actor->EndAllActionSet();
     EXPECT_EQ(ActorFxMgr::playingCount(), 0u);
+}
+
+TEST_F(ActionSetTest, AListedFileThatIsMissingIsSkippedWithoutAWord) {
+    content().actionSetFiles += ",ActionSets/Missing.xml";
+    StartBattle();
+    EXPECT_THAT(TakeWarnings(), IsEmpty());
+    EXPECT_NE(ActionMgr::GetActionSetData("Cast"), nullptr) << "the files listed before it are read";
+}
+
+TEST_F(ActionSetTest, AnAttackOfNoHitsIsDoneAtOnceAndItsCancelledCastLeavesTheIndependentList) {
+    StartBattle();
+    int hits = 0;
+    CmdHandler<void>::AddHandler(CmdType::OnSkillAttack, [&](Cmd&) { ++hits; });
+    Actor* actor = Soldier();
+    const int cookie = Play(actor, "NoHits");
+    ASSERT_GT(cookie, 0);
+    Advance(5);
+    EXPECT_FALSE(actor->IsActionSetPlaying(cookie, ACT)) << "times 0 and an unreadable times end the set";
+
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_GT(Play(actor, "NoHits"), 0);
+        ASSERT_GT(Play(actor, "Other"), 0);
+    }
+    Advance(5);
+    EXPECT_THAT(ActionMgr::independentSets(), IsEmpty()) << "cancelled casts of it end too";
+    EXPECT_EQ(hits, 0);
+    TakeErrors();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
 #include <string>
 
 #include "battle/actor/actor.h"
@@ -19,13 +20,14 @@ constexpr int SHOOTER = 3005;
 
 /// Shooter 3005 casts skill 920 + n to fire group n: 3 a straight shot leaving trap 7, 4 a ballistic shot at the
 /// target leaving trap 7, 5 a shot that brakes harder than it can go, 6 three shots of which the second waits
-/// 200 ms, 7 a group whose projectile row is missing, 8 a projectile whose effect row is missing, 9 no group row.
+/// 200 ms, 7 a group whose projectile row is missing, 8 a projectile whose effect row is missing, 9 no group row,
+/// 10 the ballistic shot of 4 turned 30° about the vertical.
 class AmmoTest : public FieldTest {
 protected:
     AmmoTest() {
         std::string sets = "<skill_action>";
         std::string skills;
-        for (int group = 3; group <= 9; ++group) {
+        for (int group = 3; group <= 10; ++group) {
             const std::string n = std::to_string(group);
             sets.append("<action_set name=\"Group").append(n).append("\" type=\"AST_ACT\"><action type=\"AcShoot\">");
             sets.append("<property name=\"ammo_group\" value=\"").append(n).append("\" ctype=\"int\"/>");
@@ -46,7 +48,7 @@ protected:
             "6\t\t0\t99\t0.5\t0\t0\t8\t0\t8\t0\t0\t0\t0\t0\t0_0_0\t0\t11\t\t0\t0\t0\t0\t0\t0\t0\n";
         tables["AmmoGroup"] +=
             "3\t3\t\t\t\t0\t\t0\n4\t4\t\t\t\t0\t\t0\n5\t5\t\t\t\t0\t\t0\n6\t1,1,1\t\t\t\t0\t0,200\t0\n"
-            "7\t99\t\t\t\t0\t\t0\n8\t6\t\t\t\t0\t\t0\n";
+            "7\t99\t\t\t\t0\t\t0\n8\t6\t\t\t\t0\t\t0\n10\t4\t\t30\t\t0\t\t0\n";
         tables["Trap"] = "h\n7\t1002\t0\t0\t0\n";
         StartField();
         shooter = Spawn(HERO, SHOOTER, 0);
@@ -134,6 +136,33 @@ TEST_F(AmmoTest, ABallisticShotLandsOnItsTargetAndOneAimedAtItsLaunchPointEndsAt
     Advance(2);
     EXPECT_EQ(Traps().size(), 2u);
     EXPECT_EQ(Flying(), 0);
+}
+
+// Aimed across the lane and turned by its spread, the shot has no speed along x but a 2D forward with an x part:
+// its tilt follows the vertical speed, up then down, where atan reaches ±90°.
+TEST_F(AmmoTest, ABallisticShotWithNoSpeedAlongXTiltsUpThenDown) {
+    Entity* target = Spawn(MONSTER, KNIGHT, 4);
+    const Vec3 from = shooter->actor()->position();
+    target->actor()->position(from + Vec3(0, 0, 3));
+    ASSERT_TRUE(Cast(10, target));
+    std::vector<float> rising, falling;
+    std::optional<float> lastY;
+    RunUntil(
+        [&] {
+            if (Flying() > 0) {
+                const Transform* body = FxMgr::fxRoot()->GetChild(0);
+                const float y = body->position().y;
+                if (lastY && y != *lastY) (y > *lastY ? rising : falling).push_back(body->eulerAngles().z);
+                lastY = y;
+            }
+            return !Shooting();
+        },
+        300);
+    ASSERT_FALSE(rising.empty());
+    ASSERT_FALSE(falling.empty());
+    EXPECT_GT(std::fabs(rising.back() - 180), 1) << "not flat";
+    EXPECT_NEAR(std::fmod(rising.back(), 180), 45, 0.5) << "90° scaled by the forward's x part, sin 30°";
+    EXPECT_NEAR(rising.back() + falling.back(), 360, 0.5) << "down as far as it was up";
 }
 
 TEST_F(AmmoTest, BrakingHarderThanItCanGoStopsAShotWithoutSendingItBack) {

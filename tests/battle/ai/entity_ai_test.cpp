@@ -120,15 +120,19 @@ TEST_F(AITest, AMoveLockedUnitStillCastsAndOtherwiseDoesNothing) {
     EXPECT_FLOAT_EQ(X(far), 5);
 }
 
-TEST_F(AITest, ACastThatDoesNotStartIsNoSuccessAndTheNextSkillIsTried) {
+TEST_F(AITest, ACastThatDoesNotStartStillEndsTheTick) {
     StartField();
     Entity* hero = Spawn(HERO, KNIGHT, 0);
     Entity* m = Spawn(MONSTER, 3004, 1.2f);
     ASSERT_EQ(m->skillMgr()->skills().front()->skillId(), 913);
     m->aiMgr()->Active();
-    Advance(2);
-    EXPECT_EQ(hero->dbase()->hp(), 260) << "the normal attack after the failed skill";
-    ExpectErrors({"ActionSet is not exist with name = NoSuchSet"});
+    Advance(std::chrono::milliseconds(250));
+    EXPECT_EQ(hero->dbase()->hp(), hero->dbase()->maxHp()) << "the skill after the failed one is not tried";
+    EXPECT_FALSE(Marching(m));
+    EXPECT_FLOAT_EQ(X(m), 1.2f);
+    const std::vector<std::string> errors = TakeErrors();
+    EXPECT_GE(errors.size(), 2u) << "tried again at each tick";
+    for (const std::string& line : errors) EXPECT_THAT(line, testing::HasSubstr("NoSuchSet"));
 }
 
 TEST_F(AITest, DeactiveStopsTheMarchButNotAnApproachUnderWay) {

@@ -17,7 +17,8 @@ namespace {
 /// Scene building 1 is a navigation tower with the hangers 1 (a knight at height 1), 99 (no row), 2 (a knight at
 /// height 3), 3 (empty) and 4 (scene building 2, a small tower with a knight of its own), the paths 1 (exit at
 /// height 0.5) and 2 (entrance at height 3, exit at 2.5), a 2 × 2 obstacle and its teleport at (1, 0, 0). Scene
-/// building 3 would hang itself; scene building 4 sends its knight down path 1, then path 77, which has no row.
+/// building 3 would hang itself; scene building 4 sends its knight down path 1, then path 77, which has no row; scene
+/// building 5 has only path 77.
 class BuildingTest : public FieldTest {
 protected:
     BuildingTest() {
@@ -29,14 +30,16 @@ protected:
             "1\t1\t0\t2_2_2\t0_0_0\t1_0_0\n"
             "2\t2\t0\t1_1_1\t0_0_0\t0_0_0\n"
             "3\t3\t0\t0_0_0\t0_0_0\t0_0_0\n"
-            "4\t4\t0\t0_0_0\t0_0_0\t2_0_0\n";
+            "4\t4\t0\t0_0_0\t0_0_0\t2_0_0\n"
+            "5\t5\t0\t0_0_0\t0_0_0\t2_0_0\n";
         // id heroId hangers pathIds isBuildingNav
         tables["Building"] =
             "h\n"
             "1\t3010\t1,99,2,3,4\t1,2\t1\n"
             "2\t3010\t5\t\t0\n"
             "3\t3010\t6\t\t0\n"
-            "4\t3010\t1\t1,77\t1\n";
+            "4\t3010\t1\t1,77\t1\n"
+            "5\t3010\t1\t77\t1\n";
         // id type pos heroId buildingId
         tables["BuildingHanger"] =
             "h\n"
@@ -54,6 +57,14 @@ protected:
         StartField();
     }
     Entity* Tower(int sceneBuildingId, float x) { return Spawn(BUILDING, sceneBuildingId, x); }
+    /// A tower at 5 with its knight installed, made active with a hero in sight: the knight it sends.
+    Entity* SendKnight(int sceneBuildingId) {
+        Entity* tower = Tower(sceneBuildingId, 5);
+        Advance(2);
+        Spawn(HERO, KNIGHT, 1);
+        tower->buildingMgr()->Active();
+        return Monsters()[0];
+    }
     static std::vector<Entity*> Monsters() {
         std::vector<Entity*> list;
         for (Entity* e : EntityMgr::Instance().GetEntities(EntityType::Monster)) {
@@ -185,12 +196,21 @@ TEST_F(BuildingTest, AKnightWhoseTowerDiesMidWalkIsSetDownAndFights) {
     EXPECT_FALSE(Blocked(5, 0)) << "the dead tower frees the grid";
 }
 
+TEST_F(BuildingTest, AKnightWithoutAPathToStartOnStaysHanging) {
+    Entity* knight = SendKnight(5);
+    const float hanging = knight->actor()->position().y;
+    Advance(std::chrono::milliseconds(1100));
+    ExpectErrors({"建筑挂点[id = 1]配置的路径ID = 0，在建筑表[id = 5]不存在!"});
+    EXPECT_TRUE(Part(knight)->isDoneBuildingNav());
+    EXPECT_FALSE(Part(knight)->isDoingBuildingNav());
+    EXPECT_TRUE(knight->IsBuildingPart()) << "still hanging";
+    EXPECT_FALSE(knight->IsReceiveDmg());
+    Advance(10);
+    EXPECT_FLOAT_EQ(knight->actor()->position().y, hanging);
+}
+
 TEST_F(BuildingTest, AWalkOntoAPathWithoutARowSetsTheKnightDownAndAHangerCycleIsRefused) {
-    Entity* tower = Tower(4, 5);
-    Advance(2);
-    Spawn(HERO, KNIGHT, 1);
-    tower->buildingMgr()->Active();
-    Entity* knight = Monsters()[0];
+    Entity* knight = SendKnight(4);
     Advance(std::chrono::milliseconds(1100));
     RunUntil([&] { return Part(knight)->isDoneBuildingNav(); }, 400);
     EXPECT_FALSE(knight->IsBuildingPart());

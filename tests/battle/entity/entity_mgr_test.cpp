@@ -157,6 +157,14 @@ TEST_F(EntityMgrTest, AnEntityWhoseModelNeverLoadedIsRemovedWhenKilled) {
     EXPECT_EQ(Get(rid), nullptr);
 }
 
+TEST_F(EntityMgrTest, AModelStillLoadingWhenASceneSwitchClearsItsActorFailsSilently) {
+    ASSERT_GT(Load(HERO, 1001), 0);
+    SceneMgr::SwitchScene(1);
+    Advance(20);
+    EXPECT_TRUE(Mgr().entityList().empty());
+    EXPECT_TRUE(ActorMgr::actors().empty());
+}
+
 TEST_F(EntityMgrTest, ClearDuringADeathStopsTheSequence) {
     const int rid = Load(HERO, 1001);
     Advance(3);

@@ -5,6 +5,7 @@
 #include "core/text/i_sys_ext.h"
 #include "core/text/id_utility.h"
 #include "core/text/string_builder_utility.h"
+#include "platform/engine/clock.h"
 
 namespace stage {
 namespace {
@@ -75,6 +76,16 @@ TEST(IdUtilityTest, IdsCountFromOneAndRandomIdsAlternateLettersAndNibbles) {
     const std::string rid = IdUtility::GetUniqueRid();
     EXPECT_GE(rid.size(), 11u);
     EXPECT_LE(rid.size(), 16u);
+}
+
+TEST(IdUtilityTest, RandomIdsTakeTheLocalTimeOfDay) {
+    setenv("TZ", "UTC-3", 1);
+    tzset();
+    const auto utc = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(
+        Clock::UtcNow() + std::chrono::hours(3));
+    const uint32_t expected = static_cast<uint32_t>(static_cast<uint64_t>(utc.count()) + 621355968000000000);
+    const uint32_t ticks = IdUtility::DateTicks();
+    EXPECT_LT(static_cast<uint32_t>(ticks - expected), 10000000u) << "three hours ahead of UTC, within a second";
 }
 
 }  // namespace

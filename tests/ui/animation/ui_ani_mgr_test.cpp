@@ -39,6 +39,9 @@ constexpr const char* ANIMS = R"({"animGroups": [
     {"aniName": "fade", "aniType": 4, "target": "panel", "endTime": 0.1, "value1": "0.5", "value2": "1"},
     {"aniName": "hide", "aniType": 7, "target": "panel/dot"},
     {"aniName": "lost", "aniType": 1, "target": "nothing"}]},
+  {"groupName": "LateJump", "uiAnimSettings": [
+    {"aniName": "jump", "aniType": 1, "target": "box", "beginTime": 0.5, "endTime": 0.3, "value1": "{0,0,0}",
+     "value2": "{40,0,0}"}]},
   {"groupName": "Broken", "uiAnimSettings": [{"aniName": "x", "aniType": 40, "target": "box"}]}
 ]})";
 
@@ -145,6 +148,28 @@ TEST_F(UIAniMgrTest, ADelayedStepStoppedBeforeItBeginsLeavesItsTargetAndLaterPla
     EXPECT_NEAR(Box()->anchoredPosition().x, 15, 1e-3) << "after 0.5 s, at once";
     Advance(1);
     EXPECT_FALSE(window->IsAniPlaying("Late"));
+}
+
+TEST_F(UIAniMgrTest, AnAbsoluteMoveStoppedBeforeItBeginsJumpsToItsEnd) {
+    Run("UIMgr.ShowUI('Anim', true, -1, -1)");
+    window->PlayAni("LateJump");
+    Advance(200ms);
+    window->StopAni("LateJump");
+    EXPECT_EQ(Box()->anchoredPosition(), Vec2(40, 0));
+}
+
+TEST_F(UIAniMgrTest, AFinishFunctionThatRaisesIsLoggedAsTheGroupsFailure) {
+    Run("UIMgr.ShowUI('Anim', true, -1, -1)");
+    Run("win('Anim'):PlayAni('Empty', function(t) error('no luck') end)");
+    Advance(2);
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], testing::StartsWith("[UIAniGroup] Failed to call UIAniGroup.finishHandler, ui:Anim, "
+                                               "ani:Empty, e:"));
+    EXPECT_THAT(errors[0], testing::HasSubstr("no luck"));
+    Run("win('Anim'):PlayAni('Empty', function(t) note('again') end)");
+    Advance(2);
+    EXPECT_EQ(Calls("again"), 1) << "the next group plays and finishes";
 }
 
 TEST_F(UIAniMgrTest, ABrokenStepIsSkippedAnUnknownKindFailsItsGroupAndAnInactiveWindowPlaysNothing) {

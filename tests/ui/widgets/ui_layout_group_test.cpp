@@ -30,6 +30,23 @@ protected:
         return positions;
     }
     Vec2 Size() const { return root->rectTransform()->rect().size(); }
+
+    struct Case {
+        ChildAlignment alignment;
+        bool isReverse;
+        std::vector<Vec2> positions;
+    };
+    /// Two children of 10 × 10, 10 apart, laid out by each case.
+    template <class Group>
+    void ExpectPositions(std::initializer_list<Case> cases) {
+        for (const Case& each : cases) {
+            auto* group = MakeGroup<Group>({{10, 10}, {10, 10}});
+            group->spacing = 10, group->childAligment = each.alignment, group->isReverse = each.isReverse;
+            group->Sort();
+            EXPECT_EQ(Positions(), each.positions) << EnumName(each.alignment) << " " << each.isReverse;
+            DestroyImmediate(root);
+        }
+    }
     Node* root = nullptr;
 };
 
@@ -46,12 +63,7 @@ TEST_F(UILayoutGroupTest, ARowFromTheLeftFitsBothPaddingsTheWidthsAndTheSpacingB
 }
 
 TEST_F(UILayoutGroupTest, AlignmentsPlaceTheRowAndKeepTheVisualOrder) {
-    struct Case {
-        ChildAlignment alignment;
-        bool isReverse;
-        std::vector<Vec2> positions;
-    };
-    const Case cases[] = {
+    ExpectPositions<UIHorizontalLayoutGroup>({
         // Packed against the right edge, the first child leftmost.
         {ChildAlignment::RightCenter, false, {{-25, 0}, {-5, 0}}},
         {ChildAlignment::RightCenter, true, {{-5, 0}, {-25, 0}}},
@@ -59,14 +71,18 @@ TEST_F(UILayoutGroupTest, AlignmentsPlaceTheRowAndKeepTheVisualOrder) {
         // Centred: a run of 30 from 15 leftwards; the first child leftmost, but for the middle.
         {ChildAlignment::UpperCenter, false, {{-10, -5}, {10, -5}}},
         {ChildAlignment::MiddleCenter, false, {{10, 0}, {-10, 0}}},
-    };
-    for (const Case& each : cases) {
-        auto* group = MakeGroup<UIHorizontalLayoutGroup>({{10, 10}, {10, 10}});
-        group->spacing = 10, group->childAligment = each.alignment, group->isReverse = each.isReverse;
-        group->Sort();
-        EXPECT_EQ(Positions(), each.positions) << EnumName(each.alignment);
-        DestroyImmediate(root);
-    }
+    });
+}
+
+// A column is centred as a row is, from its high end (the top) downwards: the middle keeps the children's order, the
+// left and right centres take them from the last.
+TEST_F(UILayoutGroupTest, ACentredColumnRunsFromTheTopAsACentredRowRunsFromTheRight) {
+    ExpectPositions<UIVerticalLayoutGroup>({
+        {ChildAlignment::MiddleCenter, false, {{0, 10}, {0, -10}}},
+        {ChildAlignment::MiddleCenter, true, {{0, -10}, {0, 10}}},
+        {ChildAlignment::LeftCenter, false, {{5, -10}, {5, 10}}},
+        {ChildAlignment::RightCenter, true, {{-5, 10}, {-5, -10}}},
+    });
 }
 
 TEST_F(UILayoutGroupTest, AColumnFromTheTopFitsWithItsMinimumsAndSkipsWhatItIsToldTo) {

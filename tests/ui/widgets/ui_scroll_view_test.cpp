@@ -231,6 +231,13 @@ TEST_F(UIPagingViewTest, SevenItemsMakeTwoPagesWithTwoTogglesAndTurnOnlyWhereAPa
     EXPECT_EQ(X(), -500);
 }
 
+TEST_F(UIPagingViewTest, AnExplicitNilPrefixIsTheEmptyPrefix) {
+    Run("win('W'):UIPageView_Update('Pages', 7, 1, 'Item', nil, page)");
+    EXPECT_EQ(Calls("p0/1/2"), 1);
+    Run("win('W'):UIScrollView_Update('List/Content', 3, 'Item', nil, -1, fill)");
+    EXPECT_EQ(Calls("i0"), 1);
+}
+
 TEST_F(UIPagingViewTest, ASwipeOfOnePixelTurnsAndAnUpdateDuringTheTurnWaitsForItsEnd) {
     PageUpdate(15, 1);
     PointerEventData data;

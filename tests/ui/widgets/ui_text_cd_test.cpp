@@ -49,6 +49,14 @@ TEST_F(UITextCDTest, EachTypeShowsTheTimeLeftAsItsTableSays) {
     window->TextCD_BeginSomeTime("left", 5, 3000, "{0}s");
     Advance(100ms);
     EXPECT_EQ(Shown(), "3s") << "a format of its own";
+
+    window->TextCD_Stop("left");
+    window->TextCD_BeginSomeTime("left", 0, 61520, "");
+    Advance(300ms);
+    EXPECT_EQ(Shown(), "") << "type 0 is no countdown: its first tick ends it";
+    window->TextCD_BeginSomeTime("left", 9, 61520, "");
+    Advance(1);
+    EXPECT_EQ(Shown(), "01:01") << "an unknown type counts minutes and seconds";
 }
 
 TEST_F(UITextCDTest, ACountdownEndsEmptyCallsItsFunctionsAndShiftsByItsPause) {

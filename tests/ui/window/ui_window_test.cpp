@@ -363,18 +363,18 @@ TEST_F(UIWindowTest, ValueWidgetsCallLuaWithTheWindowsTableAndTheirFailureValues
     ExpectErrors({"UIToggleGroup_SetToggle error, ui[Hello:nothing] not found! "});
 }
 
-TEST_F(UIWindowTest, AlphaFadesSetTheirStartOnWhatTheyFade) {
+TEST_F(UIWindowTest, AlphaFadesFadeAGroupOrTheGraphicAndAGivenStartIsTheGraphics) {
     Open();
     UIBehaviour* window = UIMgr::GetUI("Hello");
     ASSERT_NE(window, nullptr);
     Node* panel = window->FindChildUI("panel");
-    EXPECT_GT(window->Kinetra_Alpha("panel", 1.0f, 0.2f, 1.0f, 0), 0);
+    panel->AddComponent<CanvasGroup>()->alpha = 0.6f;
+    EXPECT_GT(window->Kinetra_Alpha("panel", 1.0f, 0.2f, 0.0f, 0), 0);
     auto* group = panel->GetComponent<CanvasGroup>();
-    ASSERT_NE(group, nullptr) << "two children: the whole subtree fades";
-    EXPECT_FLOAT_EQ(group->alpha, 0.2f);
-    EXPECT_FLOAT_EQ(panel->GetComponent<UIImage>()->color().a, 1) << "the graphic keeps its own alpha";
-    Advance(1100.0);
-    EXPECT_FLOAT_EQ(group->alpha, 1);
+    EXPECT_FLOAT_EQ(group->alpha, 0.6f) << "two children: the whole subtree fades, from where it stands";
+    EXPECT_FLOAT_EQ(panel->GetComponent<UIImage>()->color().a, 0.2f) << "the start is the graphic's own alpha";
+    Advance(std::chrono::milliseconds(1100));
+    EXPECT_FLOAT_EQ(group->alpha, 0);
 
     // A graphic without children fades itself, from where it stands.
     EXPECT_GT(window->Kinetra_AlphaDelay("icon", 0.1f, 0, 0, 0), 0);
@@ -420,9 +420,10 @@ TEST_F(UIWindowTest, DestroyedFromItsPressValueChangeAndMaskCloseHandlersAWindow
         const char* hook;
         float x;
     };
-    for (const Case& c : {Case{"w:RegisterEvent(3, 'okBtn') UI.onEvent = gone", 0.5f},
-                          Case{"w:UIToggle_SetCallback('toggle', gone)", 0.2f},
-                          Case{"w:SetMaskCloseFunc(gone) w:SetMask(128, false, true)", 0.03f}}) {
+    for (const Case& c :
+         {Case{"w:RegisterEvent(3, 'okBtn') UI.onEvent = gone", 0.5f},
+          Case{"w:UIToggle_SetCallback('toggle', gone)", 0.2f},
+          Case{"w:SetMaskCloseFunc(function() gone(UI.tables.Hello) end) w:SetMask(128, false, true)", 0.03f}}) {
         const size_t bundles = ResMgr::cachedBundleCount();
         Open();
         Run(std::string("local w = UI.tables.Hello.window UI.gone = 0 "
@@ -542,8 +543,8 @@ TEST_F(UIWindowTest, AClosingTapOnTheSharedMaskCallsBackTheWindowThatWasTapped) 
         UI.closed = {}
         for _, name in ipairs({'MaskA', 'MaskB'}) do
             UIMgr.CreateUI(name, '', true)
-            UI.tables[name].window:SetMaskCloseFunc(function(t)
-                UI.closed[#UI.closed + 1] = (t == UI.tables[name]) and name
+            UI.tables[name].window:SetMaskCloseFunc(function(...)
+                UI.closed[#UI.closed + 1] = select('#', ...) == 0 and name or 'arguments'
             end)
             UIMgr.ShowUI(name, false, -1, -1)
         end
@@ -559,11 +560,22 @@ TEST_F(UIWindowTest, AClosingTapOnTheSharedMaskCallsBackTheWindowThatWasTapped) 
     EXPECT_FALSE(UIMgr::GetUI("MaskA")->IsActive());
 }
 
+Node* MaskOf(const char* name) {
+    Node* first = UIMgr::GetUI(name)->node()->GetChild(0);
+    return first->name() == "_Mask" && first->activeSelf() ? first : nullptr;
+}
+
+TEST_F(UIWindowTest, LuaRemovesAWindowsMaskAndAsksForItsTableMaskAgain) {
+    Open("MaskA");
+    ASSERT_NE(MaskOf("MaskA"), nullptr);
+    Run("UI.tables.MaskA.window:RemoveMask()");
+    EXPECT_EQ(MaskOf("MaskA"), nullptr);
+    Run("UI.tables.MaskA.window:SetMask()");
+    EXPECT_NE(MaskOf("MaskA"), nullptr) << "the mask of its table row";
+}
+
 TEST_F(UIWindowTest, AnIndependentMaskMadeFirstIsNeverHandedOutAsTheSharedOne) {
-    const auto maskOf = [](const char* name) -> Node* {
-        Node* first = UIMgr::GetUI(name)->node()->GetChild(0);
-        return first->name() == "_Mask" && first->activeSelf() ? first : nullptr;
-    };
+    const auto maskOf = MaskOf;
     Open();
     Run("UI.tables.Hello.window:SetMask(100, false, false)");
     Node* own = maskOf("Hello");
@@ -746,6 +758,46 @@ TEST_F(UIWindowTest, AWidgetMadeInAFrameTakesTheTapOfTheNextFrame) {
     Input::PointerUp(-1, at);
     Advance(1);
     Run("assert(UI.calls[#UI.calls] == 'event 1 item/btn', tostring(UI.calls[#UI.calls]))");
+}
+
+TEST_F(UIWindowTest, AWindowDestroyedByItsOwnOrderSubscriberAsksForNoMaskAndItsNameIsWritable) {
+    Open("MaskA");
+    Open("Hello");
+    Run("local w = UI.tables.MaskA.window "
+        "w.onOrderUpdated = function() UIMgr.DestroyUI('MaskA') end "
+        "UIMgr.ShowUI('MaskA', false, -1, -1)");
+    Advance(2);
+    EXPECT_EQ(UIMgr::GetUI("MaskA"), nullptr);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty()) << "no mask request from the destroyed window";
+
+    Run("local w = UI.tables.Hello.window w.uiName = 'Renamed' assert(w.uiName == 'Renamed', w.uiName)");
+}
+
+TEST_F(UIWindowTest, TheCachedTemplateOfADynamicChildIsNoWidgetOfTheWindow) {
+    Open();
+    UIBehaviour* window = UIMgr::GetUI("Hello");
+    Node* first = window->AddNewChildNow(window->FindChildUI("panel"), "Item", "Item1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(window->HasChildUI("Item")) << "the template's root is not found by its name";
+    Run("UI.tables.Hello.window:ShowChilds('Hello')");
+    for (const Node* child : window->node()->children()) EXPECT_NE(child->name(), "Item");
+    Node* named = window->AddNewChildNow(window->FindChildUI("panel"), "Item", "Item");
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->tag(), "DynamicUI") << "a copy, not the template";
+    EXPECT_EQ(named->parent(), window->FindChildUI("panel"));
+    EXPECT_FALSE(window->AddNewChildNow(window->FindChildUI("panel"), "Item", "Item2")->activeSelf())
+        << "later copies start hidden";
+}
+
+TEST_F(UIWindowTest, SetParentBelowItselfOrItsOwnChildIsLoggedAndChangesNothing) {
+    Open();
+    UIBehaviour* window = UIMgr::GetUI("Hello");
+    Node* panel = window->FindChildUI("panel");
+    Node* above = panel->parent();
+    Run("local w = UI.tables.Hello.window w:SetParent('panel', 'panel/a') w:SetParent('panel', 'panel')");
+    ExpectErrors({"SetParent error, ui[Hello：panel] cannot go below itself or its own child panel/a",
+                  "SetParent error, ui[Hello：panel] cannot go below itself or its own child panel"});
+    EXPECT_EQ(panel->parent(), above);
 }
 
 }  // namespace

@@ -62,6 +62,15 @@ function Gallery:OnLoad()
     w:Text_SetTextId(Cell("gradient") .. "/word", "gallery_word")
     w:Text_SetTextId(Cell("gametips") .. "/band/text", "gallery_running")
     self:Hop()
+    self:RunTip()
+end
+
+-- The running tip crosses its band from right to left, again and again: the line's box (400 wide, centred on its
+-- position) enters at the band's right edge (196) and leaves past its left one.
+function Gallery:RunTip()
+    local line = Cell("gametips") .. "/band/text"
+    self.window:SetAnchoredPosition(line, 196 + 200, 0)
+    self.window:Kinetra_Move(line, 6, -200, 0, 0, function(t) t:RunTip() end)
 end
 
 -- The sprite numbers count on while the gallery is open.
