@@ -53,8 +53,8 @@ int Patch(const std::string& content, const std::string& base, const std::string
 int Keygen(const std::string& keyFile) {
     try {
         const std::string publicKey = stage::pack::MakeUpdateKey(keyFile);
-        stage::Console::Info(stage::Format("wrote the private key {0}: keep it out of the content and the repository",
-                                           keyFile));
+        stage::Console::Info(
+            stage::Format("wrote the private key {0}: keep it out of the content and the repository", keyFile));
         stage::Console::Info(stage::Format("the package's project.json takes \"updateKey\": \"{0}\" (also in {1}.pub)",
                                            publicKey, keyFile));
     } catch (const stage::Error& failure) {

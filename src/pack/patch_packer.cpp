@@ -3,8 +3,8 @@
 #include "core/update/res_update_state.h"
 #include "pack/packer.h"
 #include "pack/update_signer.h"
-#include "platform/crypto/signature.h"
 #include "platform/archive/zip_archive.h"
+#include "platform/crypto/signature.h"
 #include "platform/util/format.h"
 #include "platform/util/json.h"
 #include "platform/util/scramble.h"
@@ -33,8 +33,8 @@ void CheckBaseKey(const ZipArchive& base, const fs::path& basePath, const std::v
         }
     }
     if (key.empty()) {
-        errors.push_back(Format("{0} has no updateKey in its project.json: its players install no update",
-                                basePath.string()));
+        errors.push_back(
+            Format("{0} has no updateKey in its project.json: its players install no update", basePath.string()));
     } else if (std::ranges::find(publicKeys, key) == publicKeys.end()) {
         errors.push_back(Format("{0} checks updates with the updateKey {1}, which none of the --key files has",
                                 basePath.string(), key));

@@ -69,8 +69,8 @@ void Remember(const TypedValues& values) {
 // one write, so that a kill leaves the old classification or the new, never a mix.
 void _UpdateResVersionInfo(const ResVersionInfo& info, bool isCover) {
     auto& self = State();
-    TypedValues values{{"app_build_time", info.buildTime}, {"app_version", info.version},
-                       {"app_res_code", info.resVersion}};
+    TypedValues values{
+        {"app_build_time", info.buildTime}, {"app_version", info.version}, {"app_res_code", info.resVersion}};
     if (isCover || self._resCode < info.resVersion) {
         self._resCode = info.resVersion;
         values.insert_or_assign("res_code", info.resVersion);
@@ -113,8 +113,8 @@ void ResumeInstall() {
             installer.Record(std::max(self._resCode, pending->resCode));
         } catch (const ResPackError& failure) {
             installer.Discard();
-            ResetDownloads(Format("the interrupted install of res code {0} cannot be finished: {1}",
-                                  pending->resCode, failure.what()));
+            ResetDownloads(Format("the interrupted install of res code {0} cannot be finished: {1}", pending->resCode,
+                                  failure.what()));
             return;
         }
         // Already recorded when the interruption came after the code was saved.

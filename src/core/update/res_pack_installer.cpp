@@ -116,9 +116,8 @@ void ResPackInstaller::Stage(Bytes zip, const ResListInfo& info, std::string_vie
             WriteFile(target, bytes);
             const std::string name = relative->generic_string();
             // A later entry's file or folder takes the place of what an earlier one left on its path.
-            std::erase_if(staged.files, [&](const auto& file) {
-                return IsBelow(file.first, name) || IsBelow(name, file.first);
-            });
+            std::erase_if(staged.files,
+                          [&](const auto& file) { return IsBelow(file.first, name) || IsBelow(name, file.first); });
             staged.files.insert_or_assign(name, Sha256Hex(bytes));
         }
         ReplaceFile(_marker, staged.ToJson());
@@ -158,9 +157,8 @@ void ResPackInstaller::Record(int resCode) {
     if (staged) {
         record.list = staged->list;
         for (const auto& [name, digest] : staged->files) {
-            std::erase_if(record.files, [&](const auto& file) {
-                return IsBelow(file.first, name) || IsBelow(name, file.first);
-            });
+            std::erase_if(record.files,
+                          [&](const auto& file) { return IsBelow(file.first, name) || IsBelow(name, file.first); });
             record.files.insert_or_assign(name, digest);
         }
     }

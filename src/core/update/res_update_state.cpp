@@ -29,8 +29,8 @@ constexpr auto VERSION_FIELDS = std::tuple{
     std::pair{"packageName", &ResVersionInfo::packageName},   std::pair{"versionFlag", &ResVersionInfo::versionFlag},
     std::pair{"buildTime", &ResVersionInfo::buildTime}};
 constexpr auto LIST_FIELDS =
-    std::tuple{std::pair{"version", &ResListInfo::version}, std::pair{"resCode", &ResListInfo::resCode},
-               std::pair{"resName", &ResListInfo::resName}, std::pair{"resFlag", &ResListInfo::resFlag},
+    std::tuple{std::pair{"version", &ResListInfo::version},   std::pair{"resCode", &ResListInfo::resCode},
+               std::pair{"resName", &ResListInfo::resName},   std::pair{"resFlag", &ResListInfo::resFlag},
                std::pair{"fileSize", &ResListInfo::fileSize}, std::pair{"sha256", &ResListInfo::sha256}};
 
 template <class T, class Fields>

@@ -9,19 +9,6 @@ namespace stage {
 
 namespace fs = std::filesystem;
 
-fs::path DamagedName(const fs::path& path) {
-    return fs::path(path) += ".damaged";
-}
-
-fs::path KeepDamaged(const fs::path& path) {
-    const fs::path aside = DamagedName(path);
-    std::error_code error;
-    fs::remove_all(aside, error);
-    fs::rename(path, aside, error);
-    if (error) fs::remove_all(path, error);
-    return aside;
-}
-
 PreferencesStore::PreferencesStore(fs::path file) : _file(std::move(file)) {
     std::error_code error;
     if (!fs::exists(fs::symlink_status(_file, error))) return;
@@ -39,7 +26,7 @@ PreferencesStore::PreferencesStore(fs::path file) : _file(std::move(file)) {
 }
 
 fs::path PreferencesStore::KeepCopy() const {
-    const fs::path aside = DamagedName(_file);
+    const fs::path aside = fs::path(_file) += ".damaged";
     std::error_code error;
     fs::remove_all(aside, error);
     fs::copy_file(_file, aside, error);

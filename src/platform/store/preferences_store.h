@@ -9,14 +9,6 @@
 
 namespace stage {
 
-/// Moves a damaged file or folder out of the way, to "<path>.damaged" (replacing an older one), and returns that
-/// name; removes it when it cannot be moved. Never throws.
-std::filesystem::path KeepDamaged(const std::filesystem::path& path);
-
-}  // namespace stage
-
-namespace stage {
-
 /// Typed values kept between runs in one file. Every change replaces the file and syncs it before it returns, so a
 /// kill at any instant leaves the old content or the new. A file that cannot be read (torn, garbage, a folder) is
 /// logged as an error naming it, kept beside it as "<file>.damaged" for diagnosis, and the store starts empty: no

@@ -62,11 +62,10 @@ protected:
         std::string json = "[";
         for (const Pack& pack : packs) {
             const std::string zip = Zip(pack);
-            json += Format(
-                R"({0}{{"version": {1}, "resCode": {2}, "resName": "{3}", "resFlag": {4}, "fileSize": {5}, )"
-                R"("sha256": "{6}"}})",
-                json.size() > 1 ? "," : "", pack.version, pack.resCode, pack.name, pack.resFlag, zip.size(),
-                Sha256Hex(zip));
+            json += Format(R"({0}{{"version": {1}, "resCode": {2}, "resName": "{3}", "resFlag": {4}, "fileSize": {5}, )"
+                           R"("sha256": "{6}"}})",
+                           json.size() > 1 ? "," : "", pack.version, pack.resCode, pack.name, pack.resFlag, zip.size(),
+                           Sha256Hex(zip));
             server.Serve(std::string(BASE) + "/" + pack.name, zip);
         }
         updates.ServeList(server, BASE, json + "]");
@@ -281,8 +280,7 @@ TEST_F(ResUpdateTest, ADownloadFolderThatIsNotAsInstalledIsEmptiedAndItsPacksFet
          "_Cache.installed.json"},
         {"record lost", [&] { fs::remove(data.parent_path().parent_path() / "_Cache.installed.json"); },
          "_Cache.installed.json is missing, but the code in use is 13"},
-        {"folder made a file", [&] { fs::remove_all(data), WriteFile(data.parent_path(), "x"); },
-         "is not a folder"},
+        {"folder made a file", [&] { fs::remove_all(data), WriteFile(data.parent_path(), "x"); }, "is not a folder"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -359,11 +357,8 @@ TEST_F(ResUpdateTest, OnlyAListAndPacksThatThePackagesKeySignedAreTaken) {
              server.Serve(signaturePath, Sign(updates.key.privatePem, text).substr(0, 60));
          },
          S::Res_Complete, "it is not signed"},
-        {"a list signed by another key",
-         [&] {
-             stranger.ServeList(server, BASE, List({good}));
-         },
-         S::Res_Complete, "it is not signed"},
+        {"a list signed by another key", [&] { stranger.ServeList(server, BASE, List({good})); }, S::Res_Complete,
+         "it is not signed"},
         {"no signature",
          [&] {
              List({good});

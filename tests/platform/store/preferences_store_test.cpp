@@ -63,8 +63,8 @@ TEST_F(PreferencesStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         std::filesystem::remove_all(file);
         damage();
         PreferencesStore store(file);
-        EXPECT_THAT(TakeErrors(), ElementsAre(AllOf(HasSubstr("preferences.json"),
-                                                            HasSubstr("kept as preferences.json.damaged"))));
+        EXPECT_THAT(TakeErrors(),
+                    ElementsAre(AllOf(HasSubstr("preferences.json"), HasSubstr("kept as preferences.json.damaged"))));
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(file) += ".damaged"));
         EXPECT_EQ(store.GetInt("level", -1), -1);
         store.SetInt("level", 2);

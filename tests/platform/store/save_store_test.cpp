@@ -63,9 +63,9 @@ TEST_F(SaveStoreTest, AStoreThatDoesNotOpenIsLoggedKeptAsideAndStartsEmpty) {
     const Bytes damaged = ReadFile(preferencesFile);
 
     EXPECT_EQ(store.LoadInt("res_code", -1), -1);
-    EXPECT_THAT(TakeErrors(), ElementsAre(AllOf(HasSubstr("save store \"ess.es\" in "),
-                                                HasSubstr("preferences.json: damaged"),
-                                                HasSubstr("kept a copy as preferences.json.damaged"))));
+    EXPECT_THAT(TakeErrors(),
+                ElementsAre(AllOf(HasSubstr("save store \"ess.es\" in "), HasSubstr("preferences.json: damaged"),
+                                  HasSubstr("kept a copy as preferences.json.damaged"))));
     EXPECT_EQ(ReadFile(std::filesystem::path(preferencesFile) += ".damaged"), damaged);
     EXPECT_EQ(store.LoadInt("kept", 0, "other"), 1) << "the other stores are untouched";
     store.Save("res_code", 13);

@@ -83,9 +83,7 @@ protected:
         Mount();
         GameMain::Entrance();
     }
-    void ServeList(std::string_view json) {
-        updates.ServeList(server, "/StageAssets/game/Android/res/Release/", json);
-    }
+    void ServeList(std::string_view json) { updates.ServeList(server, "/StageAssets/game/Android/res/Release/", json); }
     TestHttpServer server;
     SignedUpdates updates;
     bool launchTexts = true;
