@@ -111,7 +111,7 @@ void ResumeInstall() {
         try {
             installer.MoveIntoPlace();
             installer.Record(std::max(self._resCode, pending->resCode));
-        } catch (const ResPackError& failure) {
+        } catch (const std::exception& failure) {
             installer.Discard();
             ResetDownloads(Format("the interrupted install of res code {0} cannot be finished: {1}", pending->resCode,
                                   failure.what()));
@@ -166,14 +166,16 @@ void _InitResEnv() {
                  self._resCode, IsDebug(), self._httpsUrl);
 }
 
+// The folders were emptied with the classification; a folder that cannot be made shows at the first write into it.
 void _CheckNewAppLaunch() {
+    std::error_code ignored;
     switch (State()._launchType) {
         case ResLaunchType::Cover:
-            fs::create_directories(Env::ResDynamicPath::dataPath());
+            fs::create_directories(Env::ResDynamicPath::dataPath(), ignored);
             break;
         case ResLaunchType::Fitst:
-            fs::create_directories(Env::ResDynamicPath::dataPath());
-            fs::create_directories(Env::ResDynamicPath::tmpPath());
+            fs::create_directories(Env::ResDynamicPath::dataPath(), ignored);
+            fs::create_directories(Env::ResDynamicPath::tmpPath(), ignored);
             break;
         case ResLaunchType::Normal:
             break;

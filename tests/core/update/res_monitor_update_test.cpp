@@ -44,6 +44,15 @@ std::string Zip(const Pack& pack, std::string password = "") {
     return writer.Finish();
 }
 
+// Starts the update; `ended` turns true when it has ended.
+void StartUpdate(bool& ended) {
+    ended = false;
+    RoutineUtility::RunRoutine([](bool& ended) -> Routine {
+        co_await ResMonitor::InitEnv();
+        ended = true;
+    }(ended));
+}
+
 class ResUpdateTest : public ResTest {
 protected:
     ResUpdateTest() {
@@ -76,13 +85,7 @@ protected:
         Start();
         Finish();
     }
-    void Start() {
-        ended = false;
-        RoutineUtility::RunRoutine([](bool& ended) -> Routine {
-            co_await ResMonitor::InitEnv();
-            ended = true;
-        }(ended));
-    }
+    void Start() { StartUpdate(ended); }
     void Finish() {
         for (int frame = 0; frame < 500 && !ended; ++frame) Advance(1);
         ASSERT_TRUE(ended) << "the update did not end";
@@ -389,10 +392,7 @@ TEST_F(ResUpdateWithoutKeyTest, APackageWithoutAKeyFetchesAndInstallsNothingAndS
               Format(R"({{"version": 5, "resVersion": 12, "httpsAddress": "{0}", "buildTime": 7}})", server.address()));
     Mount();
     bool ended = false;
-    RoutineUtility::RunRoutine([](bool& ended) -> Routine {
-        co_await ResMonitor::InitEnv();
-        ended = true;
-    }(ended));
+    StartUpdate(ended);
     Advance(5);
     EXPECT_TRUE(ended);
     EXPECT_EQ(ResMonitor::resUpdateState(), S::Res_Complete);
@@ -405,10 +405,7 @@ class ResUpdateWithoutTagTest : public ResTest {};
 TEST_F(ResUpdateWithoutTagTest, AMissingVersionTagFailsTheStartUp) {
     Mount();
     bool ended = false;
-    RoutineUtility::RunRoutine([](bool& ended) -> Routine {
-        co_await ResMonitor::InitEnv();
-        ended = true;
-    }(ended));
+    StartUpdate(ended);
     Advance(3);
     EXPECT_FALSE(ended);
     const auto errors = TakeErrors();
