@@ -25,8 +25,10 @@ PreferencesStore::PreferencesStore(fs::path file) : _file(std::move(file)) {
     Console::Err(Format("{0}; kept as {1}, the preferences start empty", damage, aside.filename().string()));
 }
 
-fs::path PreferencesStore::KeepCopy() const {
+fs::path PreferencesStore::KeepCopy() {
     const fs::path aside = fs::path(_file) += ".damaged";
+    if (_copied) return aside;
+    _copied = true;
     std::error_code error;
     fs::remove_all(aside, error);
     fs::copy_file(_file, aside, error);

@@ -38,14 +38,16 @@ public:
     void Delete(std::string_view key);
     /// Empties the store.
     void DeleteAll();
-    /// Copies the file to "<file>.damaged", for diagnosis of an entry that its owner found damaged; that name.
-    std::filesystem::path KeepCopy() const;
+    /// Copies the file to "<file>.damaged", for diagnosis of an entry that its owner found damaged, and returns that
+    /// name. Only the first call of a run copies, so that the copy holds every entry found damaged in it.
+    std::filesystem::path KeepCopy();
 
 private:
     void _Write(TypedValues values);
 
     std::filesystem::path _file;
     TypedValues _values;
+    bool _copied = false;
 };
 
 }  // namespace stage
