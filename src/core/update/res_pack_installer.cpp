@@ -54,13 +54,27 @@ bool IsBelow(std::string_view inner, std::string_view outer) {
 
 }  // namespace
 
+void ResInstallRecord::Add(const ResInstallRecord& pack) {
+    // A folder replaces a file of its name or above it; a file replaces a file or a folder of its name and a file
+    // above it.
+    for (const std::string& folder : pack.folders) {
+        std::erase_if(files, [&](const auto& file) { return file.first == folder || IsBelow(folder, file.first); });
+    }
+    for (const auto& [name, digest] : pack.files) {
+        std::erase_if(files, [&](const auto& file) { return IsBelow(file.first, name) || IsBelow(name, file.first); });
+        files.insert_or_assign(name, digest);
+    }
+}
+
 std::string ResInstallRecord::ToJson() const {
     Json::Members digests;
     for (const auto& [name, digest] : files) digests.emplace_back(name, digest);
+    Json::Array names(folders.begin(), folders.end());
     Json json;
     json.Set("resCode", resCode);
     json.Set("list", list);
     json.Set("files", Json(std::move(digests)));
+    if (!folders.empty()) json.Set("folders", Json(std::move(names)));
     return json.Dump();
 }
 
@@ -70,8 +84,11 @@ ResInstallRecord ResInstallRecord::Parse(std::string_view text) {
     const Json* list = json.IsObject() ? json.Find("list") : nullptr;
     const Json* files = json.IsObject() ? json.Find("files") : nullptr;
     if (!code || !list || !files || !files->IsObject()) json.ThrowExpected("an install record");
-    ResInstallRecord record{code->AsInt(), list->AsString(), {}};
+    ResInstallRecord record{code->AsInt(), list->AsString(), {}, {}};
     for (const auto& [name, digest] : files->AsObject()) record.files.emplace(name, digest.AsString());
+    if (const Json* folders = json.Find("folders")) {
+        for (const Json& name : folders->AsArray()) record.folders.push_back(name.AsString());
+    }
     return record;
 }
 
@@ -91,7 +108,7 @@ void ResPackInstaller::Stage(Bytes zip, const ResListInfo& info, std::string_vie
     try {
         const ZipArchive archive = ZipArchive::OpenBytes(std::move(zip), info.resName);
         const std::string password = GetPackPassword(info);
-        ResInstallRecord staged{info.resCode, std::string(listDigest), {}};
+        ResInstallRecord staged{info.resCode, std::string(listDigest), {}, {}};
         fs::create_directories(_stagingDir);
         for (size_t index = 0; index < archive.entries().size(); ++index) {
             const ZipEntry& entry = archive.entries()[index];
@@ -103,8 +120,13 @@ void ResPackInstaller::Stage(Bytes zip, const ResListInfo& info, std::string_vie
                 continue;
             }
             const fs::path target = _stagingDir / *relative;
+            const std::string name = relative->generic_string();
             if (entry.isFolder) {
                 MakeFolders(_stagingDir, target);
+                ResInstallRecord folder;
+                folder.folders.push_back(name);
+                staged.Add(folder);
+                staged.folders.push_back(name);
                 continue;
             }
             MakeFolders(_stagingDir, target.parent_path());
@@ -114,11 +136,10 @@ void ResPackInstaller::Stage(Bytes zip, const ResListInfo& info, std::string_vie
             Logcat::Dbg("Write file：dir:{0}, name:{1} size = {2}, lenght = {3}", _dataDir.string(), entry.name,
                         entry.size, bytes.size());
             WriteFile(target, bytes);
-            const std::string name = relative->generic_string();
             // A later entry's file or folder takes the place of what an earlier one left on its path.
-            std::erase_if(staged.files,
-                          [&](const auto& file) { return IsBelow(file.first, name) || IsBelow(name, file.first); });
-            staged.files.insert_or_assign(name, Sha256Hex(bytes));
+            ResInstallRecord file;
+            file.files.emplace(name, Sha256Hex(bytes));
+            staged.Add(file);
         }
         ReplaceFile(_marker, staged.ToJson());
     } catch (const ResPackError&) {
@@ -151,21 +172,16 @@ void ResPackInstaller::MoveIntoPlace() {
 }
 
 void ResPackInstaller::Record(int resCode) {
-    const auto staged = Pending();
-    ResInstallRecord record = _ReadRecord().value_or(ResInstallRecord{});
-    record.resCode = resCode;
-    if (staged) {
-        record.list = staged->list;
-        for (const auto& [name, digest] : staged->files) {
-            std::erase_if(record.files,
-                          [&](const auto& file) { return IsBelow(file.first, name) || IsBelow(name, file.first); });
-            record.files.insert_or_assign(name, digest);
-        }
-    }
     try {
+        ResInstallRecord record = _ReadRecord().value_or(ResInstallRecord{});
+        record.resCode = resCode;
+        if (const auto staged = Pending()) {
+            record.list = staged->list;
+            record.Add(*staged);
+        }
         ReplaceFile(_record, record.ToJson());
-    } catch (const FileError& failure) {
-        throw ResPackError(failure.what());
+    } catch (const Error& failure) {
+        throw ResPackError(Format("{0}: {1}", _record.filename().string(), failure.what()));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/update/res_update_state.h"
 #include "platform/util/file.h"
@@ -17,11 +18,15 @@ public:
 };
 
 /// What a verified install put in place: the resource code it brings, the SHA-256 of the signed list that named it,
-/// and each file below the download folder with its SHA-256.
+/// and each file below the download folder with its SHA-256. A staged pack's marker also names its folder entries.
 struct ResInstallRecord {
     int resCode = 0;
     std::string list;
     std::map<std::string, std::string, std::less<>> files;
+    std::vector<std::string> folders;
+
+    /// Takes in the files and folders of a pack moved over what this records: each replaces what stood on its path.
+    void Add(const ResInstallRecord& pack);
 
     std::string ToJson() const;
     /// Throws JsonError for text that ToJson did not make.

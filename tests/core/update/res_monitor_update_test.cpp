@@ -256,12 +256,13 @@ TEST_F(ResUpdateTest, AnInstallInterruptedAfterStagingIsFinishedByTheNextStartWi
 }
 
 TEST_F(ResUpdateTest, ALaterPackReplacesAFileByAFolderAndAFolderByAFile) {
-    List({{5, 13, 0, "p13.zip", {{"x", "file"}, {"d/y", "in d"}}}});
+    List({{5, 13, 0, "p13.zip", {{"x", "file"}, {"d/y", "in d"}, {"e", "file"}}}});
     Update();
-    List({{5, 14, 0, "p14.zip", {{"x/y", "in x"}, {"d", "file"}}}});
+    List({{5, 14, 0, "p14.zip", {{"x/y", "in x"}, {"d", "file"}, {"e/", ""}}}});
     Update();
     EXPECT_EQ(Downloaded("x/y"), "in x");
     EXPECT_EQ(Downloaded("d"), "file");
+    EXPECT_TRUE(fs::is_directory(fs::path(Env::ResDynamicPath::dataPath()) / "e"));
     EXPECT_EQ(ResMonitor::resCode(), 14);
     EXPECT_EQ(ResPackInstaller(Env::ResDynamicPath::dataPath()).CheckWhole(14, 12), std::nullopt);
 }
