@@ -253,6 +253,17 @@ TEST_F(ResUpdateTest, AnInstallInterruptedAfterStagingIsFinishedByTheNextStartWi
     EXPECT_EQ(Downloaded("a.txt"), "15");
     EXPECT_EQ(ResMonitor::resCode(), 15);
     EXPECT_FALSE(installer.Pending());
+    // A staged pack whose files are gone cannot be finished: it is dropped, and the start goes on from what is whole.
+    installer.Stage(Zip({5, 16, 0, "", {{"a.txt", "16"}}}), {5, 16, "p16.zip", 0, 0}, "");
+    const fs::path staging = fs::path(Env::ResDynamicPath::dataPath()).parent_path().parent_path() / "_Cache.staging";
+    fs::remove_all(staging);
+    WriteFile(staging, "not a folder");
+    Update();
+    ExpectErrors({"the download folder is not whole: a.txt has changed since it was installed"});
+    EXPECT_EQ(Downloaded("a.txt"), "(none)");
+    EXPECT_EQ(ResMonitor::resCode(), 12);
+    EXPECT_FALSE(installer.Pending());
+    EXPECT_FALSE(fs::exists(staging));
 }
 
 TEST_F(ResUpdateTest, ALaterPackReplacesAFileByAFolderAndAFolderByAFile) {
