@@ -5,6 +5,7 @@
 
 #include "pack/packer.h"
 #include "pack/patch_packer.h"
+#include "pack/update_signer.h"
 #include "platform/lua/lua_bindings.h"
 #include "platform/lua/lua_state.h"
 #include "platform/util/console.h"
@@ -41,6 +42,21 @@ int Patch(const std::string& content, const std::string& base, const std::string
             return 1;
         }
         stage::Console::Info(stage::Format("patched {0} files into {1}", result.files, result.pack.string()));
+    } catch (const stage::Error& failure) {
+        stage::Console::Err(failure.what());
+        return 1;
+    }
+    return 0;
+}
+
+// Writes a key pair for signing updates. 0 written, 1 not.
+int Keygen(const std::string& keyFile) {
+    try {
+        const std::string publicKey = stage::pack::MakeUpdateKey(keyFile);
+        stage::Console::Info(
+            stage::Format("wrote the private key {0}: keep it out of the content and the repository", keyFile));
+        stage::Console::Info(stage::Format("the package's project.json takes \"updateKey\": \"{0}\" (also in {1}.pub)",
+                                           publicKey, keyFile));
     } catch (const stage::Error& failure) {
         stage::Console::Err(failure.what());
         return 1;
@@ -89,6 +105,12 @@ int main(int argc, char** argv) {
     patch->add_option("--res-code", patchOptions.resCode, "the resource code after this pack")->required();
     patch->add_flag("--force", patchOptions.force, "the pack demands a new application package");
     patch->add_flag("--debug", patchOptions.debug, "the pack is for debug builds only");
+    patch->add_option("--key", patchOptions.keys, "a private key that signs the update (repeat it to sign with two)")
+        ->required();
+    std::string keyFile;
+    auto* keygen = app.add_subcommand("keygen", "Writes a new key pair for signing updates: KEY and KEY.pub");
+    keygen->add_option("KEY", keyFile, "the private key's file, kept outside the content and the repository")
+        ->required();
     auto* docs = app.add_subcommand("docs", "Writes the Lua reference and the editor annotations into OUTDIR");
     docs->add_option("OUTDIR", outDir, "the folder of reference.md and stage.lua")->required();
     try {
@@ -97,6 +119,7 @@ int main(int argc, char** argv) {
         return app.exit(failure) == 0 ? 0 : 2;  // help asked for is no failure
     }
     if (*docs) return Docs(outDir);
+    if (*keygen) return Keygen(keyFile);
     if (*patch) return Patch(content, base, outDir, patchOptions);
     return Package(content, out);
 }
