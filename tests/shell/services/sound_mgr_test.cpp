@@ -31,7 +31,8 @@ class SoundMgrTest : public EngineTest {
 protected:
     SoundMgrTest() {
         Engine::AddHook(FrameStage::Input, [] { StaticTimerHeap::Update(); });
-        maker.Add("resources/Internal/Env/env.json", "{}")
+        maker.AllowBrokenNames()
+            .Add("resources/Internal/Env/env.json", "{}")
             .Add("bundles/sounds/Tone.wav", MakeSineWav(1.2f, 440, 8000))
             .Add("bundles/sounds/Theme.wav", MakeSineWav(0.5f, 220, 8000))
             .Add("text/Cfg/Sound.tsv",
