@@ -55,7 +55,7 @@ void UIImage::SetSpriteName(std::string_view name) {
     }
     if (!_atlas) {
         SetSprite(nullptr);
-        Log::Err<UIImage>("setSprite[name = {0}] fail, atlas is not exist", name);
+        Log::Err<UIImage>("setSprite[name = {0}] fail, atlas is not exist{1}", name, UIHelper::DescribeWidget(node()));
         return;
     }
     if (name.empty()) {
@@ -67,7 +67,8 @@ void UIImage::SetSpriteName(std::string_view name) {
     const TPSpriteData* data = _atlas->GetSpriteData(name);
     if (!data || !data->sprite) {
         SetSprite(nullptr);
-        Log::Err<UIImage>("sprite[{0}.{1}] is not exist or null", _atlas->atlasName(), name);
+        Log::Err<UIImage>("sprite[{0}.{1}] is not exist or null{2}", _atlas->atlasName(), name,
+                          UIHelper::DescribeWidget(node()));
         return;
     }
     _spriteName = name;

@@ -82,6 +82,17 @@ TEST_F(SoundMgrTest, RefusalsGiveMinusOneAndOnlyAnUnknownIdIsLogged) {
     EXPECT_EQ(SoundMgr::PlaySound(-5, true), -1);
     EXPECT_EQ(SoundMgr::PlaySound(99, false), -1);
     ExpectErrors({"[SoundMgr] Sound id is error:99"});
+    {
+        const SoundMgr::Caller outer("the openAudio of the UI row Bag");
+        {
+            const SoundMgr::Caller inner("the sound step ping of the window Bag");
+            SoundMgr::PlaySound(98, true);
+        }
+        SoundMgr::PlaySound(97, true);
+    }
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(
+                                  "[SoundMgr] Sound id is error:98, asked for by the sound step ping of the window Bag",
+                                  "[SoundMgr] Sound id is error:97, asked for by the openAudio of the UI row Bag"));
     SoundMgr::StopSound(12345);  // unknown: nothing
 
     // A clip that cannot be loaded at once frees its instance; the caller still has its id.
