@@ -1,12 +1,10 @@
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
-#include <sstream>
 
+#include "pack/docs_writer.h"
 #include "pack/packer.h"
 #include "pack/patch_packer.h"
-#include "platform/lua/lua_bindings.h"
-#include "platform/lua/lua_state.h"
 #include "platform/util/console.h"
 #include "platform/util/file.h"
 #include "platform/util/format.h"
@@ -48,19 +46,10 @@ int Patch(const std::string& content, const std::string& base, const std::string
     return 0;
 }
 
-// Writes the Lua reference and the editor annotations, as the bindings declare themselves. 0 written, 1 not.
-int Docs(const std::string& outDir) {
+// Writes the reference pages, the editor annotations and the checker's configuration. 0 written, 1 not.
+int Docs(const std::string& docsFolder) {
     try {
-        stage::LuaState lua;
-        stage::LuaBindings::OpenAll(lua);
-        std::ostringstream reference, annotations;
-        reference << "# The Lua reference\n\nWritten by `stage-pack docs` from the bindings; do not edit.\n\n";
-        lua.docs().WriteReference(reference);
-        annotations << "---@meta\n-- Written by `stage-pack docs` from the bindings; do not edit.\n\n";
-        lua.docs().WriteAnnotations(annotations);
-        std::filesystem::create_directories(outDir);
-        stage::ReplaceFile(std::filesystem::path(outDir) / "reference.md", reference.str());
-        stage::ReplaceFile(std::filesystem::path(outDir) / "stage.lua", annotations.str());
+        stage::pack::WriteDocs(docsFolder);
     } catch (const std::exception& failure) {
         stage::Console::Err(failure.what());
         return 1;
@@ -86,8 +75,8 @@ int main(int argc, char** argv) {
     patch->add_option("--res-code", patchOptions.resCode, "the resource code after this pack")->required();
     patch->add_flag("--force", patchOptions.force, "the pack demands a new application package");
     patch->add_flag("--debug", patchOptions.debug, "the pack is for debug builds only");
-    auto* docs = app.add_subcommand("docs", "Writes the Lua reference and the editor annotations into OUTDIR");
-    docs->add_option("OUTDIR", outDir, "the folder of reference.md and stage.lua")->required();
+    auto* docs = app.add_subcommand("docs", "Writes the pages that scripts are written from into the docs folder DOCS");
+    docs->add_option("DOCS", outDir, "the docs folder: events.md and lua/")->required();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& failure) {

@@ -34,9 +34,6 @@ namespace stage {
 
 namespace {
 
-constexpr int EventUIOpened = 5101;
-constexpr int EventUIMgrInited = 5108;
-
 bool Alive(const UIBehaviour* ui) {
     return ui && !ui->isDestroyed();
 }

@@ -35,7 +35,7 @@ function Gallery:OnLoad()
     w:Text_SetTextId(Cell("tips") .. "/tipBtn/label", "gallery_tip")
     w:Text_SetTextId(Cell("anim") .. "/aniBtn/label", "gallery_play")
     w:Text_SetTextId(Cell("effect") .. "/fxBtn/label", "gallery_burst")
-    w:UIToggleGroup_SetCallback(Cell("toggles") .. "/group", function(t, name, isOn)
+    w:UIToggleGroup_SetCallback(Cell("toggles") .. "/group", function(_, name, isOn)
         if isOn then LuaLog.Info("Sample: gallery toggle " .. name) end
     end)
     w:UISlider_OnValChange(Cell("slider") .. "/bar", function(t, v)
@@ -47,7 +47,7 @@ function Gallery:OnLoad()
     for _, option in ipairs({ Say("Knight", "骑士"), Say("Archer", "弓手"), Say("Priest", "牧师") }) do
         w:DropDown_AddOption(dropdown, option)
     end
-    w:DropDown_OnValueChange(dropdown, function(t, v) LuaLog.Info("Sample: gallery option " .. v) end)
+    w:DropDown_OnValueChange(dropdown, function(_, v) LuaLog.Info("Sample: gallery option " .. v) end)
     w:DropDown_SetValue(dropdown, 0, false)
     w:DropDown_RefreshShownValue(dropdown)
     w:Input_SetPlaceholderText(Cell("input") .. "/field", Say("Your name", "你的名字"))

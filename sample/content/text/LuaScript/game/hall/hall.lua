@@ -1,5 +1,5 @@
--- The hall: coins, paged news, the hero list, the line-up filled by drag and drop, a free chest on a countdown, a rewarded
--- ad whose coins fly into the purse, the settings and the way into battle.
+-- The hall: coins, paged news, the hero list, the line-up filled by drag and drop, a free chest on a countdown, a
+-- rewarded ad whose coins fly into the purse, the settings and the way into battle.
 local Toast = require("ui.toast")
 local Heroes = require("game.hall.heroes")
 
@@ -58,7 +58,7 @@ function Hall:OnLoad()
     -- The countdown calls its completion function with nothing.
     w:TextCD_OnComplete("chestPanel/chestCD", function() self:OnChestReady() end)
     self:StartChest()
-    EventMgr.Register(EventAdsOpened, self, function(t, _, id) LuaLog.Info("Sample: ad " .. id .. " opened") end)
+    EventMgr.Register(EventAdsOpened, self, function(_, _, id) LuaLog.Info("Sample: ad " .. id .. " opened") end)
     EventMgr.Register(EventAdsRewarded, self, function(t, _, id) t:OnAdRewarded(id) end)
     EventMgr.Register(EventAdsClosed, self, function(t, _, id)
         LuaLog.Info("Sample: ad " .. id .. " closed")
@@ -79,7 +79,7 @@ local NEWS_PAGES = { "news_chest", "news_ad" }
 function Hall:ShowNews(news)
     local lines = { MultiLangMgr.GetCurrentLang() == LANG_CHINESE and news.cn or news.en }
     for _, id in ipairs(NEWS_PAGES) do lines[#lines + 1] = id end
-    self.window:UIPageView_SetUpdateRectHandler("newsBanner", function(t, page, pages)
+    self.window:UIPageView_SetUpdateRectHandler("newsBanner", function(_, page, pages)
         LuaLog.Info("Sample: news page " .. page .. " of " .. pages)
     end)
     self.window:UIPageView_Update("newsBanner", #lines, 1, "NewsPage", "news", function(t, item, index)
