@@ -384,6 +384,7 @@ private:
         const auto json = Parse(file);
         const Json* nodes = json && json->IsObject() ? json->Find("nodes") : nullptr;
         if (!nodes || !nodes->IsArray()) return;
+        if (AssetKinds::NameAndKind(file.file).second == "template") CheckListedAnimationAsset(file, *json);
         for (size_t index = 0; index < nodes->AsArray().size(); ++index) {
             const Json& node = nodes->AsArray()[index];
             const Json* components = node.IsObject() ? node.Find("components") : nullptr;
@@ -418,6 +419,30 @@ private:
                         problem);
                 }
             }
+        }
+    }
+
+    // A window whose animation asset is in the content, but which a language's mapping does not list, has neither
+    // animations nor widget sounds in that language.
+    void CheckListedAnimationAsset(const JsonFile& file, const Json& json) {
+        const Json* nodes = json.Find("nodes");
+        if (nodes->AsArray().empty() || !nodes->AsArray()[0].IsObject()) return;
+        const Json* components = nodes->AsArray()[0].Find("components");
+        const Json* behaviour = components && components->IsObject() ? components->Find("UIBehaviour") : nullptr;
+        const Json* uiClass = behaviour && behaviour->IsObject() ? behaviour->Find("uiClass") : nullptr;
+        if (!uiClass || !uiClass->IsString() || uiClass->AsString().empty()) return;
+        const Json* rootPath = behaviour->Find("rootPath");
+        const std::string bundle =
+            FileUtility::CombinePath("UI/UIFx", rootPath && rootPath->IsString() ? rootPath->AsString() : "");
+        const std::string& name = uiClass->AsString();
+        if (!FindJson(bundle, name, "uifx")) return;
+        for (const Mapping& mapping : _mappings) {
+            if (mapping.Lists(bundle, name)) continue;
+            AddJsonError(file, json, "/nodes/0/components/UIBehaviour/uiClass",
+                         fmt::format("the animation asset \"{}\" of bundle \"{}\" is not listed in {}, so the window "
+                                     "has no animations or widget sounds in that language: add \"{}={}={}\" to its "
+                                     "section [{}]",
+                                     name, bundle, mapping.file, name, name, bundle, bundle));
         }
     }
 

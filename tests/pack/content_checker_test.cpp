@@ -92,6 +92,11 @@ TEST_F(ContentCheckerTest, EachWrongNameIsRefusedWithItsPlace) {
          "text/Cfg/UI.tsv:2: row Card, column openAni: the window's animation asset \"CardUI\" of bundle "
          "\"UI/UIFx/Card\" is not listed in text/Setting/Lang/resenmapping: add \"CardUI=CardUI=UI/UIFx/Card\" to "
          "its section [UI/UIFx/Card]"},
+        {"text/Setting/Lang/rescnmapping", "",
+         "bundles/ui/Card.template.json: /nodes/0/components/UIBehaviour/uiClass (node Card): the animation asset "
+         "\"CardUI\" of bundle \"UI/UIFx/Card\" is not listed in text/Setting/Lang/rescnmapping, so the window has "
+         "no animations or widget sounds in that language: add \"CardUI=CardUI=UI/UIFx/Card\" to its section "
+         "[UI/UIFx/Card]"},
         {"bundles/ui/Card.template.json", replaced(R"("uiClass": "CardUI", )", ""),
          "text/Cfg/UI.tsv:2: row Card, column openAni: the UIBehaviour of bundles/ui/Card.template.json names no "
          "uiClass, so the window has no animation asset"},

@@ -4,7 +4,6 @@ local Timer = require("game.timer")
 
 local Battle = {}
 
-local EventEntityDead, EventChildBuildingAdded = 5212, 5215
 local HERO, MONSTER, BUILDING, TRAP = 2, 3, 6, 7
 local PLAYER, ENEMY = 1, 2
 local RESULT_DELAY_MS = 1500
@@ -121,8 +120,8 @@ local function OnChildBuildingAdded(_, parentRid, childRid)
 end
 
 function Battle.Init()
-    EventMgr.Register(EventEntityDead, OnEntityDead)
-    EventMgr.Register(EventChildBuildingAdded, OnChildBuildingAdded)
+    EventMgr.Register(EventId.EventEntityDead, OnEntityDead)
+    EventMgr.Register(EventId.EventChildBuildingAdded, OnChildBuildingAdded)
 end
 
 return Battle

@@ -3,7 +3,6 @@ local Timer = require("game.timer")
 
 local Gallery = {}
 
-local UIEventType_Click = 1
 local SOUND_CLICK = 1
 local CDType_Min2Sec = 2
 local FX_SPARKLE = 2
@@ -26,8 +25,8 @@ function Gallery:OnLoad()
     w:Text_SetTextId("panel/title", "gallery_title")
     w:Text_SetTextId("panel/closeBtn/label", "settings_close")
     for _, key in ipairs(CAPTIONS) do w:Text_SetTextId(Cell(key) .. "/caption", "gallery_" .. key) end
-    for button, cell in pairs(BUTTONS) do w:RegisterEvent(UIEventType_Click, Cell(cell) .. "/" .. button) end
-    w:RegisterEvent(UIEventType_Click, "panel/closeBtn")
+    for button, cell in pairs(BUTTONS) do w:RegisterEvent(UIEventType.Click, Cell(cell) .. "/" .. button) end
+    w:RegisterEvent(UIEventType.Click, "panel/closeBtn")
     w:Text_SetTextId(Cell("buttons") .. "/tapBtn/label", "gallery_tap")
     w:Text_SetTextId(Cell("scale") .. "/scaleBtn/label", "gallery_press")
     w:Text_SetText(Cell("buttons") .. "/count", 0)
@@ -111,7 +110,7 @@ function Gallery:OnClick(name)
 end
 
 function Gallery:OnEvent(record)
-    if record.eventType == UIEventType_Click then self:OnClick(record.fromName:match("[^/]+$")) end
+    if record.eventType == UIEventType.Click then self:OnClick(record.fromName:match("[^/]+$")) end
 end
 
 return Gallery
