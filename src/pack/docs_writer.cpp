@@ -113,38 +113,27 @@ constexpr std::string_view VALUE_TYPES =
 
 ---@alias HostCallback userdata A callback that the client handed to Lua: it can only be handed back.
 
----@class Vector2
----@field x number
----@field y number
-Vector2 = {}
----@return Vector2
-function Vector2.New(x, y) end
----@return number
-function Vector2.Dot(a, b) end
----@return number
-function Vector2.Magnitude(a) end
----@return number
-function Vector2.Distance(a, b) end
----@return Vector2
-function Vector2.Normalize(a) end
-
----@class Vector3
----@field x number
----@field y number
----@field z number
-Vector3 = {}
----@return Vector3
-function Vector3.New(x, y, z) end
----@return number
-function Vector3.Dot(a, b) end
----@return number
-function Vector3.Magnitude(a) end
----@return number
-function Vector3.Distance(a, b) end
----@return Vector3
-function Vector3.Normalize(a) end
-
 )";
+
+// The vectors of the binding layer's own script, with their functions.
+std::string VectorAnnotations() {
+    std::string text;
+    for (const auto& [name, axes] : {std::pair{"Vector2", "xy"}, std::pair{"Vector3", "xyz"}}) {
+        std::string fields, params;
+        for (const char* axis = axes; *axis; ++axis) {
+            fields += fmt::format("---@field {} number\n", *axis);
+            params += fmt::format("{}{}", params.empty() ? "" : ", ", *axis);
+        }
+        text += fmt::format("---@class {0}\n{1}{0} = {{}}\n---@return {0}\nfunction {0}.New({2}) end\n", name, fields,
+                            params);
+        text += fmt::format(
+            "---@return number\nfunction {0}.Dot(a, b) end\n---@return number\nfunction "
+            "{0}.Magnitude(a) end\n---@return number\nfunction {0}.Distance(a, b) end\n---@return "
+            "{0}\nfunction {0}.Normalize(a) end\n\n",
+            name);
+    }
+    return text;
+}
 
 // What the game's scripts define and the client calls by name: their contract.
 constexpr std::string_view CALLED_BY_NAME =
@@ -301,7 +290,7 @@ void WriteDocs(const fs::path& docsFolder) {
     reference << "# The Lua reference\n\n" << WRITTEN << "\n\n";
     docs.WriteReference(reference);
 
-    annotations << "---@meta\n-- " << WRITTEN << "\n\n" << VALUE_TYPES;
+    annotations << "---@meta\n-- " << WRITTEN << "\n\n" << VALUE_TYPES << VectorAnnotations();
     docs.WriteAnnotations(annotations);
     annotations << CALLED_BY_NAME;
 
