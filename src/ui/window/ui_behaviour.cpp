@@ -165,7 +165,10 @@ void UIBehaviour::PlayUISound(UISoundEventType type, std::string_view uiName) {
         }
     }
     const int id = UIDefaultSound::GetSound(type);
-    if (id > 0) SoundMgr::PlaySound(id, true);
+    if (id <= 0) return;
+    const SoundMgr::Caller caller(
+        Format("the default sound of {0} events, for the widget {1} of the window {2}", type, uiName, this->uiName()));
+    SoundMgr::PlaySound(id, true);
 }
 
 void UIBehaviour::PlayUISound(UISoundEventType type, Node* widget) {

@@ -140,6 +140,7 @@ protected:
             .Add("bundles/ui/Item.template.json", ITEM)
             .Add("bundles/ui/Badge.template.json", BADGE)
             .Add("bundles/ui/Lost.template.json", KID)
+            .Add("bundles/ui/Loud.template.json", KID)
             .Add("bundles/UI/UIAtlas/Common.atlas/gem.png", png)
             .Add("resources/Font/SigmarOne-Regular.ttf", ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
             .Add("bundles/UI/UIAtlas/Common.atlas/coin.png", pack::EncodePng(Pixels({4, 6}, {0, 0, 0, 255})))
@@ -159,7 +160,8 @@ protected:
                  "Item\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
                  "Badge\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
                  "Drag\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
-                 "Lost\tui\tTop\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n")
+                 "Lost\tui\tTop\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
+                 "Loud\tui\tNormal\t0\t1\t\t0\t\t\t77\t0\t\t0\t\n")
             // The buttons' default click sound.
             .Add("bundles/sounds/Click.wav", MakeSineWav(0.05f, 440, 8000))
             .Add("text/Cfg/Sound.tsv",
@@ -205,7 +207,7 @@ TEST_F(UIWindowTest, AMissingWidgetLogsOneErrorAndAFoundNameIsServedFromTheCache
     EXPECT_EQ(window->FindChildUI("title"), title);
 }
 
-TEST_F(UIWindowTest, AWrongSpriteOrLayerIsBlamedOnItsWindowNodeAndRowBesideTheScriptLine) {
+TEST_F(UIWindowTest, AWrongSpriteLayerOrSoundIsBlamedOnItsWindowNodeAndRowBesideTheScriptLine) {
     Open();
     LuaMgr::Instance()->lua()->Run("local w = UI.tables.Hello.window\nw:Image_SetImage('icon', 'moon')",
                                    "@game/hall.lua");
@@ -221,6 +223,10 @@ TEST_F(UIWindowTest, AWrongSpriteOrLayerIsBlamedOnItsWindowNodeAndRowBesideTheSc
     EXPECT_EQ(UIMgr::GetUI("Lost"), nullptr);
     Run("UIMgr.CreateUI('Hello', 'Again', true)");
     EXPECT_NE(UIMgr::GetUI("Again"), nullptr) << "the failed creation left nothing waiting";
+
+    Open("Loud");
+    EXPECT_THAT(TakeErrors(),
+                testing::ElementsAre("[SoundMgr] Sound id is error:77, asked for by the openAudio of the UI row Loud"));
 }
 
 TEST_F(UIWindowTest, LuaOpensAWindowAndHearsARealClickOnItsButton) {
