@@ -336,6 +336,19 @@ GameInitState = {
     InitSucc = 11,
 }
 
+---@enum EntityType
+EntityType = {
+    None = 0,
+    Avatar = 1,
+    Hero = 2,
+    Monster = 3,
+    SceneObj = 4,
+    Preview = 5,
+    Building = 6,
+    Trap = 7,
+    Count = 8,
+}
+
 ---@class EntityLoader
 EntityLoader = {}
 

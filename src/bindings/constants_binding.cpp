@@ -10,6 +10,7 @@
 #include "battle/entity/entity.h"
 #include "battle/entity/entity_mgr.h"
 #include "battle/entity/entity_misc_mgr.h"
+#include "battle/entity/entity_type.h"
 #include "battle/rules/receive_dmg.h"
 #include "bindings/event_ids.h"
 #include "core/res/res_mgr.h"
@@ -136,6 +137,7 @@ const LuaBindingRegistration constants("Constants", [](LuaState& lua) {
     BindEnum<KinetraType>(lua, "KinetraType");
     BindEnum<LangType>(lua, "LangType");
     BindEnum<GameInitState>(lua, "GameInitState");
+    BindEnum<EntityType>(lua, "EntityType");
 });
 
 }  // namespace

@@ -9,7 +9,6 @@ local Hall = {}
 
 local SOUND_CLICK, SOUND_CONFIRM, SOUND_MUSIC = 1, 2, 5
 local FX_COIN = 1
-local LANG_CHINESE = 1
 
 local AD_ID, AD_COINS = 1, 50
 local CHEST_MS, CHEST_COINS = 20000, 20
@@ -76,7 +75,7 @@ end
 local NEWS_PAGES = { "news_chest", "news_ad" }
 
 function Hall:ShowNews(news)
-    local lines = { MultiLangMgr.GetCurrentLang() == LANG_CHINESE and news.cn or news.en }
+    local lines = { MultiLangMgr.GetCurrentLang() == LangType.Chinese and news.cn or news.en }
     for _, id in ipairs(NEWS_PAGES) do lines[#lines + 1] = id end
     self.window:UIPageView_SetUpdateRectHandler("newsBanner", function(_, page, pages)
         LuaLog.Info("Sample: news page " .. page .. " of " .. pages)
