@@ -20,7 +20,7 @@ struct LuaValue<HostHandler> {
         return {EventCallback<>::FromLua(LuaValue<std::function<void()>>::Get(L, index), LuaRef(L, index),
                                          lua_touserdata(L, index))};
     }
-    static std::string Name() { return "host callback"; }
+    static std::string Name() { return "HostCallback"; }
 };
 
 namespace {

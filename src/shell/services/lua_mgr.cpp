@@ -4,6 +4,7 @@
 #include "base/util/res_helper.h"
 #include "base/util/sys_ext.h"
 #include "platform/lua/lua_bindings.h"
+#include "platform/lua/lua_where.h"
 
 namespace stage {
 
@@ -55,6 +56,11 @@ void LuaMgr::Dispose() {
         Log::Err<LuaMgr>("Client.Quit failed: {0}\n{1}", error.what(), error.trace());
     }
     _lua.reset();
+}
+
+std::string LuaMgr::CallerPlace() {
+    const LuaMgr* host = Existing();
+    return host && host->lua() ? LuaCallerPlace(host->lua()->state()) : std::string();
 }
 
 std::string LuaMgr::stackString(lua_State* L, int n) {

@@ -145,7 +145,7 @@ TEST_F(GameMainTest, ScriptsReadTheVersionsAsDottedText) {
 }
 
 TEST_F(GameMainTest, ASyntaxErrorInMainFailsTheLuaStepWithItsTraceAndExitStatusOne) {
-    Script("main.lua", "Client = {");
+    Script("main.lua", "").UncheckedScript("main.lua", "Client = {");
     StartUp();
     const auto errors = TakeErrors();
     ASSERT_EQ(errors.size(), 2u);
