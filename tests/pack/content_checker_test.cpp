@@ -6,6 +6,10 @@
 #include "pack/atlas_packer.h"
 #include "pack/packer.h"
 #include "pack/patch_packer.h"
+#include "pack/update_signer.h"
+#include "platform/crypto/signature.h"
+#include "platform/util/file.h"
+#include "platform/util/format.h"
 #include "support/package_maker.h"
 
 namespace stage {
@@ -133,11 +137,14 @@ TEST_F(ContentCheckerTest, EachWrongNameIsRefusedWithItsPlace) {
 }
 
 TEST_F(ContentCheckerTest, APatchWithAScriptThatDoesNotCompileIsNotWritten) {
+    const fs::path key = maker.contentFolder().parent_path() / "update.key";
+    pack::MakeUpdateKey(key);
+    maker.Add("project.json", Format(R"({{"updateKey": "{0}"}})", PublicKeyOf(ReadFile(key))));
     maker.Add("resources/VersionTag.txt", R"({"version": 1, "resVersion": 1})");
     const fs::path base = maker.Pack();
     maker.Add("text/LuaScript/game/hall.lua", "function Open()\n    if x then\nend\n");
     const fs::path out = maker.contentFolder().parent_path() / "out";
-    const auto result = pack::PackPatch(maker.contentFolder(), base, out, {2, false, false});
+    const auto result = pack::PackPatch(maker.contentFolder(), base, out, {2, false, false, {key}});
     EXPECT_THAT(result.errors, ElementsAre("text/LuaScript/game/hall.lua:4: 'end' expected (to close 'function' at "
                                            "line 1) near '<eof>'"));
     EXPECT_FALSE(fs::exists(out));
