@@ -6,12 +6,18 @@
 namespace stage {
 
 void LuaCallable::Push(lua_State* L) {
-    lua_pushlightuserdata(L, this);
+    lua_pushnumber(L, static_cast<double>(place));
     lua_pushcclosure(L, _Dispatch, 1);
 }
 
+// The function holds the callable's place, a number: a script can change it through the debug library, and at
+// worst calls another bound function, which checks its own arguments.
 int LuaCallable::_Dispatch(lua_State* L) {
-    const auto* callable = static_cast<const LuaCallable*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const auto& callables = LuaVm::Of(L).callables;
+    const double place = lua_tonumber(L, lua_upvalueindex(1));
+    if (!(place >= 0 && place < static_cast<double>(callables.size()))) luaL_error(L, "a bound function was forged");
+    const LuaCallable* callable = callables[static_cast<size_t>(place)].get();
+    LuaCollectIfDue(L);
     return LuaGuard(L, [callable, L] { return callable->_Invoke(L); });
 }
 

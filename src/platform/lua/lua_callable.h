@@ -46,6 +46,7 @@ public:
     const std::type_info* selfType = nullptr;  // for methods: what self must be
     std::string selfName;
     std::vector<std::unique_ptr<LuaOverload>> overloads;
+    size_t place = 0;  // in the VM's callables: what its Lua function holds
 
     /// Pushes the Lua function, which holds this callable.
     void Push(lua_State* L);

@@ -40,14 +40,13 @@ struct LuaClassInfo {
 /// Pushes the one userdata of the object (nil for null): the same Lua value for as long as Lua keeps it, of the
 /// object's most derived bound class. `staticType` is used when the object's own class is not bound.
 void LuaPushObject(lua_State* L, Object* object, const std::type_info& staticType);
-/// The bound class of an object's userdata at `index`; null for any other value.
+/// The bound class of an object's userdata at `index`, as its box records it, whatever metatable it has now; null for
+/// any other value.
 const LuaClassInfo* LuaClassOf(lua_State* L, int index);
-/// The handle in an object's userdata at `index`, which LuaClassOf must have accepted.
+/// The handle in an object's userdata at `index`; an empty one for any other value.
 ObjectHandle LuaHandleOf(lua_State* L, int index);
 /// The class bound for `type` in this VM, or null.
 const LuaClassInfo* LuaFindClass(lua_State* L, const std::type_info& type);
-/// Marks the table on the top of the stack as the metatable of the objects of `info`.
-void LuaMarkObjectMetatable(lua_State* L, const LuaClassInfo* info);
 /// What a value is, for error messages: a bound class's name, "int64", or Lua's type name.
 std::string LuaDescribe(lua_State* L, int index);
 

@@ -54,8 +54,11 @@ struct LuaValueSupport {
         if (lua_type(L, index) != LUA_TNUMBER) Refuse(L, index, expected);
         return lua_tonumber(L, index);
     }
-    /// 1 for an int64_t cdata, 2 for a uint64_t cdata, 0 otherwise.
+    /// 1 for an int64_t cdata, 2 for a uint64_t cdata, 0 otherwise; read from the value itself, so that nothing a
+    /// script can reach decides it.
     static int Int64Kind(lua_State* L, int index);
+    /// Learns where the VM keeps a cdata's type, from the int64_t type object and an int64_t and a uint64_t value.
+    static void LearnInt64Layout(lua_State* L, int int64Type, int int64Index, int uint64Index);
     static uint64_t Int64Bits(lua_State* L, int index);
     static void PushInt64(lua_State* L, uint64_t bits, bool isSigned);
     static float Field(lua_State* L, int index, const char* name, float absent, const char* expected);

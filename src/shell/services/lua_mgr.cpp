@@ -65,7 +65,7 @@ std::string LuaMgr::stackString(lua_State* L, int n) {
         if (i > 1) text += "    ";
         lua_pushvalue(L, -1);
         lua_pushvalue(L, i);
-        lua_call(L, 1, 1);
+        LuaCallNested(L, 1, 1);
         size_t length = 0;
         if (const char* chars = lua_tolstring(L, -1, &length)) text.append(chars, length);
         lua_pop(L, 1);
@@ -73,7 +73,7 @@ std::string LuaMgr::stackString(lua_State* L, int n) {
     if (printTrace) {
         lua_getglobal(L, "debug");
         lua_getfield(L, -1, "traceback");
-        lua_call(L, 0, 1);
+        LuaCallNested(L, 0, 1);
         text += '\n';
         size_t length = 0;
         if (const char* chars = lua_tolstring(L, -1, &length)) text.append(chars, length);

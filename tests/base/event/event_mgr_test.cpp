@@ -270,6 +270,28 @@ TEST_F(EventMgrTest, LuaRegistersCppCallbacksAndAFunctionUnregistersItselfDuring
     EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("handler:Class:LuaHostCallback Method:Invoke")));
 }
 
+// Applying the queue logs a repeated registration through the self table's text, which may raise an event whose
+// handler queues more: the queue is taken before it is applied, and what comes meanwhile is applied after it.
+TEST_F(EventMgrTest, ATextThatRaisesWhileTheQueueIsAppliedQueuesBehindIt) {
+    Run(R"(
+        local raises = 0
+        local self = setmetatable({}, {__tostring = function()
+            raises = raises + 1
+            if raises <= 3 then EventMgr.Notify(7002) end
+            return "hostile" .. raises
+        end})
+        local function handler() table.insert(seen, "handler") end
+        EventMgr.Register(7002, function() EventMgr.Register(7001, self, handler) table.insert(seen, "7002") end)
+        EventMgr.Register(7001, self, handler)
+        EventMgr.Register(7001, function() EventMgr.Register(7001, self, handler) end)
+        EventMgr.Notify(7001)
+        EventMgr.UnRegister(7001, handler)
+        EventMgr.Notify(7001)
+    )");
+    EXPECT_THAT(Seen(), ElementsAre("handler", "7002", "7002", "7002"));
+    EXPECT_EQ(TakeWarnings().size(), 4u);
+}
+
 TEST_F(EventMgrTest, LuaCallsWithArgumentsThatNoFormTakesAreErrors) {
     EXPECT_THAT(ErrorOf("EventMgr.NotifyFromLua(1, 2, 3, 4)"),
                 HasSubstr("invalid arguments to method: EventMgr.NotifyFromLua"));
