@@ -126,8 +126,8 @@ int DoFileInLua(lua_State* L) {
 }
 
 // The 64-bit integer types, and a value of each, from which the layout of such values is learnt. The FFI reaches
-// raw memory, which no script may: it stays for the 64-bit integers alone. Its module must stay reachable all the
-// same, as the FFI's own state lives in it.
+// raw memory, which no script may: it stays for the 64-bit integers alone. Its module must stay alive all the same,
+// as the FFI's own state lives in it: it is kept where no script reaches, at the bottom of the main stack.
 constexpr const char* INT64_SUPPORT = R"(
 local ffi = require("ffi")
 return ffi, ffi.typeof("int64_t"), ffi.typeof("uint64_t"), 0LL, 0ULL
@@ -266,9 +266,11 @@ void LuaProtectedCall(lua_State* L, int handlerIndex, int argumentCount, int res
     const int status = lua_pcall(L, argumentCount, resultCount, handlerIndex);
     --vm.callDepth;
     if (status == 0) return;
-    std::string message = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1)
-                          : status == LUA_ERRMEM         ? "not enough memory"
-                                                         : "error in error handling";
+    // The handler cannot run when it would itself fail, or in what a stack overflow leaves of the stack.
+    std::string message = status == LUA_ERRERR ? "error in error handling (a stack overflow, or a failing handler)"
+                          : lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1)
+                          : status == LUA_ERRMEM           ? "not enough memory"
+                                                           : "error of a non-string value";
     lua_settop(L, handlerIndex - 1);
     throw LuaError(message, std::exchange(vm.traceback, {}));
 }
@@ -296,7 +298,7 @@ LuaState::LuaState() : _vm(std::make_shared<LuaVm>()) {
     lua_pop(L, 2);
     _vm->uint64Type = Store(L);
     _vm->int64Type = Store(L);
-    Store(L);
+    lua_insert(L, 1);
     lua_getglobal(L, "package");
     for (const char* list : {"loaded", "preload"}) {
         lua_getfield(L, -1, list);
@@ -312,7 +314,7 @@ LuaState::LuaState() : _vm(std::make_shared<LuaVm>()) {
     Preload("sproto.core", luaopen_sproto_core);
     lua_register(L, "collectgarbage", CollectGarbageInLua);
     LuaCollect(L);
-    lua_settop(L, 0);
+    lua_settop(L, LUA_STACK_BASE);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     Console::Info(Format("Lua VM made in {0:0.000} s", took.count()));
 }

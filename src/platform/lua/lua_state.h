@@ -64,6 +64,10 @@ struct LuaVm : std::enable_shared_from_this<LuaVm> {
     }
 };
 
+/// The slots at the bottom of the main stack that the VM keeps for itself: no script reaches them, not even through
+/// the debug library. The stack is empty at this height, and is never set below it.
+constexpr int LUA_STACK_BASE = 1;
+
 /// How deeply calls into Lua from C++ may nest, each through the one protected call or LuaCallNested.
 constexpr int LUA_MAX_CALL_DEPTH = 100;
 

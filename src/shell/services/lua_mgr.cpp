@@ -14,7 +14,7 @@ void LuaMgr::Init() {
     _lua->SetScriptReader([this](std::string_view name) { return LoadFile(name); });
     _lua->Start();
     OpenLibs();
-    lua_settop(_lua->state(), 0);
+    lua_settop(_lua->state(), LUA_STACK_BASE);
     LuaBindings::OpenAll(*_lua);
 }
 

@@ -40,7 +40,7 @@ TEST_F(LuaStateTest, CallsByDottedNameWithEveryArgumentAndPutsTheStackBack) {
     EXPECT_EQ(lua.Invoke<int>("Client.Inner.Sum", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12), 78);
     lua_pushinteger(L(), 7);
     EXPECT_THROW(lua.Call("Client.Fail"), LuaError);
-    EXPECT_EQ(lua_gettop(L()), 1);
+    EXPECT_EQ(lua_gettop(L()), LUA_STACK_BASE + 1);
     lua_pop(L(), 1);
 
     for (const char* name : {"Client.Missing", "Missing.Sum", "Client.Inner", "Client.Inner.Sum.x", ""}) {
