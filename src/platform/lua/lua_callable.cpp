@@ -68,14 +68,28 @@ int LuaCallable::_Invoke(lua_State* L) const {
             shared = false;
         }
     }
-    if (stumbled && shared) return _CallReporting(*stumbled, L, first, count);
+    if (stumbled && shared && (!chosenByType || _AllTakeAlike(stumbledAt))) {
+        return _CallReporting(*stumbled, L, first, count);
+    }
     throw Error("invalid arguments to method: " + name);
+}
+
+bool LuaCallable::_AllTakeAlike(int position) const {
+    const std::string* type = nullptr;
+    for (const auto& overload : overloads) {
+        const auto& params = overload->doc.params;
+        if (position > static_cast<int>(params.size())) return false;
+        if (type && *type != params[position - 1].type) return false;
+        type = &params[position - 1].type;
+    }
+    return true;
 }
 
 int LuaCallable::_CallReporting(const LuaOverload& overload, lua_State* L, int first, int count) const {
     try {
         return overload.Call(L, first, count);
     } catch (const LuaConversionError& error) {
+        if (chosenByType && !_AllTakeAlike(error.argument)) throw Error("invalid arguments to method: " + name);
         const auto& params = overload.doc.params;
         const std::string param = error.argument > 0 && error.argument <= static_cast<int>(params.size())
                                       ? params[error.argument - 1].name

@@ -217,6 +217,12 @@ void LuaClassBase::_Add(Slot slot, const std::string& name, const std::type_info
     lua_pop(L, 1);
 }
 
+void LuaClassBase::_ChosenByType(const std::string& name) {
+    const auto found = _info->callables.find(name);
+    if (found == _info->callables.end()) throw Error(Format("{0}.{1} is not bound", _info->name, name));
+    found->second->chosenByType = true;
+}
+
 void LuaClassBase::_AddEnum(const std::string& name, std::span<const std::pair<const char*, int64_t>> values) {
     lua_State* L = _lua->state();
     lua_rawgeti(L, LUA_REGISTRYINDEX, _info->classTable);

@@ -307,6 +307,7 @@ protected:
     void _Add(Slot slot, const std::string& name, const std::type_info* selfType,
               std::unique_ptr<LuaOverload> overload);
     void _AddEnum(const std::string& name, std::span<const std::pair<const char*, int64_t>> values);
+    void _ChosenByType(const std::string& name);
 
     LuaState* _lua;
     LuaClassInfo* _info;
@@ -329,6 +330,12 @@ public:
     template <class F, class... Defaults>
     LuaClass& Static(const std::string& name, std::initializer_list<const char*> params, F f, Defaults... defaults) {
         _Add(Slot::Member, name, nullptr, lua_detail::MakeFunction(f, params, defaults...));
+        return *this;
+    }
+
+    /// Marks the forms bound under `name` as told apart by their argument types (see LuaCallable::chosenByType).
+    LuaClass& ChosenByType(const std::string& name) {
+        _ChosenByType(name);
         return *this;
     }
 

@@ -300,6 +300,16 @@ TEST_F(EventMgrTest, LuaCallsWithArgumentsThatNoFormTakesAreErrors) {
     EXPECT_THAT(ErrorOf("EventMgr.Register(1, nil, function() end)"),
                 HasSubstr("invalid arguments to method: EventMgr.Register"));
     EXPECT_THAT(ErrorOf("EventMgr.UnRegister(1, 5)"), HasSubstr("invalid arguments to method: EventMgr.UnRegister"));
+    // A handler that fits no form, also where one form alone takes the count; a bad id is the id's own error.
+    for (const char* code : {"EventMgr.Register(1, 2, 3)", "EventMgr.Register(1, {}, 3)", "EventMgr.Register(1, 'f')",
+                             "EventMgr.Register(1, 2, function() end)"}) {
+        EXPECT_THAT(ErrorOf(code), HasSubstr("invalid arguments to method: EventMgr.Register")) << code;
+    }
+    EXPECT_THAT(ErrorOf("EventMgr.UnRegister(1, {})"), HasSubstr("invalid arguments to method: EventMgr.UnRegister"));
+    EXPECT_THAT(ErrorOf("EventMgr.Register('x', function() end)"),
+                HasSubstr("bad argument #1 'evId' to 'EventMgr.Register' (integer expected, got string)"));
+    EXPECT_THAT(ErrorOf("EventMgr.UnRegister({}, print)"), HasSubstr("bad argument #1 'evId'"));
+    EXPECT_THAT(ErrorOf("EventMgr.NotifyFromLua(1, 2, {})"), HasSubstr("bad argument #3"));
     EXPECT_THAT(ErrorOf("EventMgr.Notify()"), HasSubstr("wrong number of arguments"));
     EXPECT_THAT(ErrorOf("EventMgr.UnRegisterAll(1)"), HasSubstr("wrong number of arguments"));
     EXPECT_THAT(ErrorOf("EventMgr.Notify('x')"), HasSubstr("bad argument #1"));
