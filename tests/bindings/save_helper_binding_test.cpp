@@ -67,7 +67,8 @@ TEST_F(SaveHelperBindingTest, IdsAndKeysMustBeStrings) {
     EXPECT_EQ(SaveHelper::GetFloat("1", -1), -1);
     EXPECT_EQ(SaveHelper::GetString("1", "none"), "none");
     EXPECT_EQ(SaveHelper::GetLocalFloat("7", "f", -1), -1);
-    Run("SaveHelper.Save('k', 2) SaveHelper.SaveLocal('u', 'n', '12') assert(SaveHelper.GetLocalString('u', 'n') == '12')");
+    Run("SaveHelper.Save('k', 2) SaveHelper.SaveLocal('u', 'n', '12') assert(SaveHelper.GetLocalString('u', 'n') == "
+        "'12')");
     EXPECT_EQ(SaveHelper::GetFloat("k"), 2);
 }
 

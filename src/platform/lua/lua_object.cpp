@@ -81,5 +81,4 @@ std::string LuaDescribe(lua_State* L, int index) {
     return luaL_typename(L, index);
 }
 
-
 }  // namespace stage

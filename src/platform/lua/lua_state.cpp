@@ -140,8 +140,8 @@ int FullCollection(lua_State* L) {
 
 // collectgarbage, as the base library has it, with its collections run by LuaCollect.
 int CollectGarbageInLua(lua_State* L) {
-    static const char* const OPTIONS[] = {"stop", "restart", "collect", "count", "step", "setpause", "setstepmul",
-                                          nullptr};
+    static const char* const OPTIONS[] = {"stop", "restart",  "collect",    "count",
+                                          "step", "setpause", "setstepmul", nullptr};
     LuaVm& vm = LuaVm::Of(L);
     switch (luaL_checkoption(L, 1, "collect", OPTIONS)) {
         case 0:

@@ -45,9 +45,9 @@ struct LuaVm : std::enable_shared_from_this<LuaVm> {
     int callDepth = 0;      // calls into Lua from C++ under way
     std::string traceback;  // left by the message handler for the protected call that it served
     // The collector runs only where the host runs it (LuaCollect), so that a finalizer's error is caught there.
-    size_t collectAt = 0;        // heapBytes at which the next collection is due
-    int collectPause = 200;      // the next collection is due when the heap has grown to this percentage of the last
-    bool collecting = false;     // a collection runs: finalizers that call back do not start another
+    size_t collectAt = 0;           // heapBytes at which the next collection is due
+    int collectPause = 200;         // the next collection is due when the heap has grown to this percentage of the last
+    bool collecting = false;        // a collection runs: finalizers that call back do not start another
     bool collectorStopped = false;  // the script stopped the collector (collectgarbage("stop"))
     LuaScriptReader reader;
     std::unordered_map<std::type_index, LuaClassInfo*> classes;
