@@ -9,7 +9,6 @@
 #include "bindings/hostile_walker.h"
 #include "platform/lua/lua_state.h"
 #include "shell/services/lua_mgr.h"
-#include "ui/support/ui_fixture.h"
 
 namespace stage {
 namespace {
@@ -22,16 +21,9 @@ long Setting(const char* name, long otherwise) {
     return text && *text ? std::strtol(text, nullptr, 10) : otherwise;
 }
 
-class BindingFuzzTest : public UIFixture {
+class BindingFuzzTest : public HostileLiveTest {
 protected:
-    BindingFuzzTest() {
-        Window("Win", HostileWindow());
-        Window("Item", HOSTILE_ITEM);
-        Start();
-        Run(WALKER);
-        Run(HOSTILE_LIVE);
-        Run(FUZZER);
-    }
+    BindingFuzzTest() { Run(FUZZER); }
 };
 
 // A share of the fuzzer with a fixed seed; scripts/fuzz bindings runs it for as long as asked (STAGE_FUZZ_SECONDS,
@@ -55,11 +47,7 @@ TEST_F(BindingFuzzTest, SeededHostileCallsLeaveThePlayerStanding) {
     }
     Run("assert(fuzz.failures > 0 and fuzz.failures < fuzz.calls, 'no call failed, or none did its work')");
     std::printf("binding fuzz: seed %ld, %d calls\n", seed, calls);
-    Run("assert(1 + 1 == 2)");
-    LuaMgr::Instance()->Dispose();
-    Advance(3s);
-    TakeErrors();
-    TakeWarnings();
+    EndStanding();
 }
 
 }  // namespace

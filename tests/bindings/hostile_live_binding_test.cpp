@@ -14,16 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class HostileLiveBindingTest : public UIFixture {
-protected:
-    HostileLiveBindingTest() {
-        Window("Win", HostileWindow());
-        Window("Item", HOSTILE_ITEM);
-        Start();
-        Run(WALKER);
-        Run(HOSTILE_LIVE);
-    }
-};
+using HostileLiveBindingTest = HostileLiveTest;
 
 TEST_F(HostileLiveBindingTest, LiveAndDestroyedObjectsRefuseHostileCallsWithoutCrashing) {
     LuaState& lua = *LuaMgr::Instance()->lua();
@@ -51,11 +42,7 @@ TEST_F(HostileLiveBindingTest, LiveAndDestroyedObjectsRefuseHostileCallsWithoutC
     Advance(3s);
     EXPECT_GT(LuaMgr::Instance()->Invoke<int>("failureCount"), liveFailures) << "calls on dead objects all succeeded";
 
-    Run("assert(1 + 1 == 2)");
-    LuaMgr::Instance()->Dispose();
-    Advance(3s);
-    TakeErrors();
-    TakeWarnings();
+    EndStanding();
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "platform/lua/lua_docs.h"
 #include "platform/util/format.h"
+#include "shell/services/lua_mgr.h"
+#include "ui/support/ui_fixture.h"
 #include "ui/support/widget_window.h"
 
 namespace stage {
@@ -212,5 +215,27 @@ inline std::string HostileBases(const LuaBindingDocs& docs) {
     }
     return list + "}";
 }
+
+/// The engine with the hostile window open, the walker and HOSTILE_LIVE loaded.
+class HostileLiveTest : public UIFixture {
+protected:
+    HostileLiveTest() {
+        Window("Win", HostileWindow());
+        Window("Item", HOSTILE_ITEM);
+        Start();
+        Run(WALKER);
+        Run(HOSTILE_LIVE);
+    }
+
+    /// Lua still runs; then what the bindings keep of the calls is released with the VM, as at quit, and nothing runs
+    /// into it afterwards. What the calls logged is theirs.
+    void EndStanding() {
+        Run("assert(1 + 1 == 2)");
+        LuaMgr::Instance()->Dispose();
+        Advance(std::chrono::seconds(3));
+        TakeErrors();
+        TakeWarnings();
+    }
+};
 
 }  // namespace stage
