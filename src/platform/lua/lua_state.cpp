@@ -228,6 +228,13 @@ void LuaCallNested(lua_State* L, int argumentCount, int resultCount) {
     lua_call(L, argumentCount, resultCount);
 }
 
+LuaNesting::LuaNesting(lua_State* L) : _vm(LuaVm::Of(L)) {
+    if (_vm.callDepth >= LUA_MAX_CALL_DEPTH) {
+        throw LuaError("stack overflow (calls between Lua and C++ nested too deeply)", "");
+    }
+    ++_vm.callDepth;
+}
+
 void LuaCollect(lua_State* L) {
     LuaVm& vm = LuaVm::Of(L);
     if (vm.collecting) return;

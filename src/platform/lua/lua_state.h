@@ -79,6 +79,19 @@ void LuaPushOwn(lua_State* L, int ref, int type);
 /// does: an error goes on as a Lua error. It counts toward the nesting limit, past which it raises a Lua error.
 void LuaCallNested(lua_State* L, int argumentCount, int resultCount);
 
+/// Counts a C++ call that can run Lua through metamethods (a read that is not raw) toward the nesting limit, for as
+/// long as it lives; past the limit it throws LuaError.
+class LuaNesting {
+public:
+    explicit LuaNesting(lua_State* L);
+    ~LuaNesting() { --_vm.callDepth; }
+    LuaNesting(const LuaNesting&) = delete;
+    LuaNesting& operator=(const LuaNesting&) = delete;
+
+private:
+    LuaVm& _vm;
+};
+
 /// A whole cycle of the collector, under a protected call: a finalizer's error is logged and the cycle goes on. The
 /// VM's own collector never runs by itself (it would run finalizers wherever memory is asked for, on a compiled
 /// trace's exit too); this runs at the host's safe points instead: each call between C++ and Lua.

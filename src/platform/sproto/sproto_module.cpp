@@ -239,6 +239,8 @@ const SprotoType& TypeArgument(lua_State* L, int& index, std::shared_ptr<const S
 
 int Encode(lua_State* L) {
     return LuaGuard(L, [L] {
+        // The message's fields are read through their metamethods, which may encode again.
+        const LuaNesting nesting(L);
         int at = 1;
         std::shared_ptr<const SprotoSchema> keep;
         const SprotoType& type = TypeArgument(L, at, keep);

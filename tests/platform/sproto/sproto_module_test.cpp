@@ -115,6 +115,11 @@ TEST_F(SprotoModuleTest, AFinalizerCalledByHandLeavesAHandleThatRefusesUse) {
         debug.setmetatable(other, debug.getmetatable(proto))
         assert(not pcall(core.querytype, other, "B"))
         assert(#core.encode(other, {x = 1}) > 0)
+        -- A field that encodes its own message again ends at the nesting limit.
+        local again = core.querytype(core.newproto(".C { x 0 : string }"), "C")
+        local loop = setmetatable({}, {__index = function(t) return core.encode(again, t) end})
+        local ok, message = pcall(core.encode, again, loop)
+        assert(not ok and message:find("stack overflow"), message)
     )");
 }
 
