@@ -7,9 +7,9 @@ namespace stage {
 /// values: nil, wrong types, NaN, infinities, huge and negative numbers, long and invalid UTF-8 strings, tables whose
 /// metamethods raise or call back into the bindings, objects whose finalizer raises, and callbacks that destroy, hide
 /// or reopen the window, raise the quit and scene events, collect garbage or call anything again when the host calls
-/// them. Now and then a call goes through a metatable, an upvalue or a registry entry that a script has swapped
-/// through the debug library, put back afterwards. Each call may fail, as a Lua error; none may crash or hang.
-/// Needs HOSTILE_LIVE's `fetch`, `widgets` and `extra`.
+/// them, or when a tap reaches the window. Now and then a call goes through a metatable, an upvalue or a registry entry
+/// that a script has swapped through the debug library, put back afterwards. Each call may fail, as a Lua error; none
+/// may crash or hang. Needs HOSTILE_LIVE's `fetch`, `widgets` and `extra`.
 constexpr const char* FUZZER = R"(
 fuzz = { calls = 0, failures = 0 }
 local members, classes, random, depth = {}, {}, math.random, 0
@@ -47,7 +47,16 @@ local actions = {
     function() EventMgr.NotifyFromLua(5051, 2) end,
     function() collectgarbage() end,
     function() return coroutine.wrap(function() call() coroutine.yield() end)() end,
+    function() EventMgr.UnRegisterAll() end,
+    function() SceneMgr.SwitchScene(1) end,
 }
+
+-- The window's input events run an action too, now and then.
+local heard = UI._OnUIEvent
+function UI._OnUIEvent(t, record)
+    heard(t, record)
+    if random(3) == 1 then any(actions)() end
+end
 
 local numbers = {0, -0, 1, -1, 0.5, -2.5, 0/0, 1/0, -1/0, 2^31, -2^31 - 1, 2^32, 2^53, 2^63, -2^63, 1e308, -1e308,
                  32767, 32768, 65535, -65536, 1e-310}

@@ -9,6 +9,7 @@
 #include "bindings/hostile_walker.h"
 #include "platform/lua/lua_state.h"
 #include "shell/services/lua_mgr.h"
+#include "ui/support/widget_window.h"
 
 namespace stage {
 namespace {
@@ -42,7 +43,9 @@ TEST_F(BindingFuzzTest, SeededHostileCallsLeaveThePlayerStanding) {
         std::printf("binding fuzz: seed %ld, batch %d\n", seed, batch);
         std::fflush(stdout);
         calls = LuaMgr::Instance()->Invoke<int>("fuzz.batch", 100);
-        // What the calls kept (callbacks, tweens, timers, routines, finalizers) runs.
+        // What the calls kept (callbacks, tweens, timers, routines, finalizers) runs, and a tap reaches the window.
+        Run("pcall(function() fetch('UIBehaviour'):RegisterEvent(1, 'okBtn') end)");
+        Tap();
         Advance(batch % 10 == 0 ? 2s : 50ms);
     }
     Run("assert(fuzz.failures > 0 and fuzz.failures < fuzz.calls, 'no call failed, or none did its work')");
