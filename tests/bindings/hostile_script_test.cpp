@@ -55,8 +55,8 @@ TEST_F(HostileScriptTest, AFinalizerThatRaisesIsLoggedAndReachesNothingElse) {
         end
         for round = 1, 20 do
             bomb()
-            local sum = 0
-            for i = 1, 200000 do local t = {i, i + 1} sum = sum + t[2] end
+            local sum, keep = 0, {}
+            for i = 1, 200000 do keep[i % 8] = {i, i + 1} sum = sum + keep[i % 8][2] end
             window:Text_SetText("title", tostring(sum))
         end
         collectgarbage("restart") collectgarbage("step") collectgarbage()

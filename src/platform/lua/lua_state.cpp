@@ -140,8 +140,8 @@ int FullCollection(lua_State* L) {
 
 // collectgarbage, as the base library has it, with its collections run by LuaCollect.
 int CollectGarbageInLua(lua_State* L) {
-    static const char* const OPTIONS[] = {"stop", "restart",  "collect",    "count",
-                                          "step", "setpause", "setstepmul", nullptr};
+    static const char* const OPTIONS[] = {"stop",     "restart",    "collect",   "count", "step",
+                                          "setpause", "setstepmul", "isrunning", nullptr};
     LuaVm& vm = LuaVm::Of(L);
     switch (luaL_checkoption(L, 1, "collect", OPTIONS)) {
         case 0:
@@ -169,8 +169,11 @@ int CollectGarbageInLua(lua_State* L) {
             lua_pushnumber(L, previous);
             return 1;
         }
-        default:
+        case 6:
             lua_pushnumber(L, lua_gc(L, LUA_GCSETSTEPMUL, static_cast<int>(luaL_optnumber(L, 2, 0))));
+            return 1;
+        default:
+            lua_pushboolean(L, !vm.collectorStopped);
             return 1;
     }
 }

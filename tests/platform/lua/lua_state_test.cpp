@@ -65,6 +65,21 @@ TEST_F(LuaStateTest, StackOverflowIsALuaError) {
     lua.Call("Deep", 10);
 }
 
+// The collector never runs by itself, so that no finalizer runs where memory is asked for: a loop's garbage stays
+// until the host runs a cycle, as collectgarbage does.
+TEST_F(LuaStateTest, TheCollectorRunsWholeCyclesWhereTheHostRunsIt) {
+    Run(R"(
+        assert(collectgarbage("isrunning") and collectgarbage("count") > 0)
+        collectgarbage("stop") assert(not collectgarbage("isrunning")) collectgarbage("restart")
+        local before = collectgarbage("count")
+        local keep = {}
+        for i = 1, 100000 do keep[i % 10] = {i} end
+        assert(collectgarbage("count") > before + 1000, "the collector ran by itself")
+        assert(collectgarbage("step") == true)
+        assert(collectgarbage("count") < before + 1000)
+    )");
+}
+
 TEST_F(LuaStateTest, ScriptsComeOnlyFromTheReader) {
     std::map<std::string, std::string> scripts = {
         {"ui/main", "return {source = debug.getinfo(1, 'S').source, dotted = ...}"},
