@@ -13,11 +13,11 @@ void LuaCallable::Push(lua_State* L) {
 // The function holds the callable's place, a number: a script can change it through the debug library, and at
 // worst calls another bound function, which checks its own arguments.
 int LuaCallable::_Dispatch(lua_State* L) {
-    const auto& callables = LuaVm::Of(L).callables;
+    const LuaVm& vm = LuaVm::Of(L);
     const double place = lua_tonumber(L, lua_upvalueindex(1));
-    if (!(place >= 0 && place < static_cast<double>(callables.size()))) luaL_error(L, "a bound function was forged");
-    const LuaCallable* callable = callables[static_cast<size_t>(place)].get();
-    LuaCollectIfDue(L);
+    if (!(place >= 0 && place < static_cast<double>(vm.callables.size()))) luaL_error(L, "a bound function was forged");
+    const LuaCallable* callable = vm.callables[static_cast<size_t>(place)].get();
+    LuaCollectIfDue(vm, L);
     return LuaGuard(L, [callable, L] { return callable->_Invoke(L); });
 }
 
@@ -25,11 +25,12 @@ int LuaCallable::_Invoke(lua_State* L) const {
     int first = 1;
     int count = lua_gettop(L);
     if (selfType) {
-        const LuaClassInfo* info = LuaClassOf(L, 1);
+        ObjectHandle handle;
+        const LuaClassInfo* info = LuaClassOf(L, 1, handle);
         if (!info || !info->IsA(*selfType)) {
             throw Error(Format("bad self to '{0}' ({1} expected, got {2})", name, selfName, LuaDescribe(L, 1)));
         }
-        if (!LuaHandleOf(L, 1).Resolve()) throw Error(Format("the {0} is missing or has been destroyed", info->name));
+        if (!handle.Resolve()) throw Error(Format("the {0} is missing or has been destroyed", info->name));
         first = 2;
         count = std::max(count - 1, 0);
     }

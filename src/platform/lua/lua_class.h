@@ -226,7 +226,8 @@ private:
     int _Call(lua_State* L, [[maybe_unused]] int first, [[maybe_unused]] int count, std::index_sequence<I...>) const {
         T* self = nullptr;
         if constexpr (!std::is_void_v<T>) {
-            Object* object = LuaHandleOf(L, 1).Resolve();
+            // The callable has checked self before it calls.
+            Object* object = LuaAcceptedHandleOf(L, 1).Resolve();
             if (!object) throw MissingObjectError(typeid(T));
             self = static_cast<T*>(object);
         }

@@ -6,20 +6,12 @@
 namespace stage {
 namespace {
 
-// The userdata of an object. It names its class itself: a script can give it any metatable through the debug
-// library, and the mark tells it from a foreign userdata.
-constexpr uint64_t OBJECT_MARK = 0x5354414745424f58;
-
-struct ObjectBox {
-    uint64_t mark = OBJECT_MARK;
-    const LuaClassInfo* info = nullptr;
-    ObjectHandle handle;
-};
+using ObjectBox = LuaObjectBox;
 
 const ObjectBox* BoxAt(lua_State* L, int index) {
     if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(ObjectBox)) return nullptr;
     const auto* box = static_cast<const ObjectBox*>(lua_touserdata(L, index));
-    return box->mark == OBJECT_MARK ? box : nullptr;
+    return box->mark == ObjectBox::MARK ? box : nullptr;
 }
 
 }  // namespace
@@ -50,7 +42,7 @@ void LuaPushObject(lua_State* L, Object* object, const std::type_info& staticTyp
         lua_pop(L, 1);
         throw Error("the class " + ShortTypeName(staticType) + " is not bound to Lua");
     }
-    new (lua_newuserdata(L, sizeof(ObjectBox))) ObjectBox{OBJECT_MARK, info, handle};
+    new (lua_newuserdata(L, sizeof(ObjectBox))) ObjectBox{ObjectBox::MARK, info, handle};
     lua_rawgeti(L, LUA_REGISTRYINDEX, info->instanceMeta);
     if (lua_istable(L, -1)) {
         lua_setmetatable(L, -2);
@@ -65,6 +57,13 @@ void LuaPushObject(lua_State* L, Object* object, const std::type_info& staticTyp
 const LuaClassInfo* LuaClassOf(lua_State* L, int index) {
     const ObjectBox* box = BoxAt(L, index);
     return box ? box->info : nullptr;
+}
+
+const LuaClassInfo* LuaClassOf(lua_State* L, int index, ObjectHandle& handle) {
+    const ObjectBox* box = BoxAt(L, index);
+    if (!box) return nullptr;
+    handle = box->handle;
+    return box->info;
 }
 
 ObjectHandle LuaHandleOf(lua_State* L, int index) {

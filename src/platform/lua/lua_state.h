@@ -98,11 +98,11 @@ private:
 void LuaCollect(lua_State* L);
 
 /// Runs the collector to the end of a cycle when the heap has grown enough since the last (see LuaCollect).
+inline void LuaCollectIfDue(const LuaVm& vm, lua_State* L) {
+    if (vm.heapBytes >= vm.collectAt && !vm.collecting && !vm.collectorStopped) LuaCollect(L);
+}
 inline void LuaCollectIfDue(lua_State* L) {
-    const LuaVm& vm = LuaVm::Of(L);
-    if (vm.heapBytes >= vm.collectAt && !vm.collecting && !vm.collectorStopped) {
-        LuaCollect(L);
-    }
+    LuaCollectIfDue(LuaVm::Of(L), L);
 }
 
 /// Pushes the traceback handler and the function `dottedName` names ("UI._OnUIEvent": fields reached from a global
