@@ -56,7 +56,10 @@ void BindEventMgr(LuaState& lua) {
         .Static("UnRegister", {"evId", "handler"},
                 [](int evId, LuaFunction handler) { EventMgr::UnRegister(evId, std::move(handler)); })
         .Static("UnRegisterId", {"evId"}, [](int evId) { EventMgr::UnRegisterId(evId); })
-        .Static("UnRegisterAll", {}, [] { EventMgr::UnRegisterAll(); });
+        .Static("UnRegisterAll", {}, [] { EventMgr::UnRegisterAll(); })
+        // A handler that fits no form is "invalid arguments to method"; a bad id is the id's own error.
+        .ChosenByType("Register")
+        .ChosenByType("UnRegister");
 }
 
 const LuaBindingRegistration registration("EventMgr", BindEventMgr);
