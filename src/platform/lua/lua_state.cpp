@@ -34,6 +34,13 @@ void* Allocate(void* state, void* block, size_t oldSize, size_t size) {
     if (!moved) return nullptr;
     vm->heapBytes += size - (block ? oldSize : 0);
     ++vm->allocations;
+    // A script that allocates for long without calling the host would grow without end: past the far mark the VM's
+    // own collector runs again, until the next safe point stops it. The write is all that restarting takes, so it may
+    // be done from here, even in the middle of a collection step.
+    if (vm->heapBytes >= vm->collectLimit && !vm->selfCollecting && !vm->collecting && !vm->collectorStopped && vm->L) {
+        vm->selfCollecting = true;
+        lua_gc(vm->L, LUA_GCRESTART, 0);
+    }
     return moved;
 }
 
@@ -258,8 +265,10 @@ void LuaCollect(lua_State* L) {
         lua_pop(L, 1);
     }
     lua_gc(L, LUA_GCSTOP, 0);
+    vm.selfCollecting = false;
     const size_t live = vm.heapBytes;
     vm.collectAt = std::max(live / 100 * static_cast<size_t>(vm.collectPause), live + (size_t{1} << 20));
+    vm.collectLimit = vm.collectAt + std::max(vm.collectAt, LUA_SELF_COLLECT_MARGIN);
     vm.collecting = false;
 }
 

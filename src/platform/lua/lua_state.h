@@ -49,6 +49,10 @@ struct LuaVm : std::enable_shared_from_this<LuaVm> {
     int collectPause = 200;         // the next collection is due when the heap has grown to this percentage of the last
     bool collecting = false;        // a collection runs: finalizers that call back do not start another
     bool collectorStopped = false;  // the script stopped the collector (collectgarbage("stop"))
+    // heapBytes past which the VM's own collector runs again until the next safe point: for a script that allocates
+    // for long without calling the host
+    size_t collectLimit = SIZE_MAX;
+    bool selfCollecting = false;  // the VM's own collector runs, since the heap passed collectLimit
     LuaScriptReader reader;
     std::unordered_map<std::type_index, LuaClassInfo*> classes;
     std::vector<std::unique_ptr<LuaClassInfo>> classStore;
@@ -93,13 +97,22 @@ private:
 };
 
 /// A whole cycle of the collector, under a protected call: a finalizer's error is logged and the cycle goes on. The
-/// VM's own collector never runs by itself (it would run finalizers wherever memory is asked for, on a compiled
-/// trace's exit too); this runs at the host's safe points instead: each call between C++ and Lua.
+/// VM's own collector does not run by itself (it would run finalizers wherever memory is asked for, on a compiled
+/// trace's exit too); this runs at the host's safe points instead: each call between C++ and Lua. The one exception
+/// is a script that allocates far past a due collection without calling the host (LUA_SELF_COLLECT_MARGIN): rather
+/// than let the heap grow without end, the VM's own collector runs until the next safe point. A finalizer that raises
+/// in that window is not contained: on a compiled trace's exit this LuaJIT's unwinder ends the process.
 void LuaCollect(lua_State* L);
 
-/// Runs the collector to the end of a cycle when the heap has grown enough since the last (see LuaCollect).
+/// How far the heap may grow past a due collection, while a script runs without calling the host, before the VM's
+/// own collector runs again: at least this, or as much again as the heap that made the collection due. It is large,
+/// as a finalizer that raises while that collector runs may end the process (see LuaCollect).
+inline constexpr size_t LUA_SELF_COLLECT_MARGIN = size_t{256} << 20;
+
+/// Runs the collector to the end of a cycle when the heap has grown enough since the last (see LuaCollect), or when
+/// the VM's own collector has run since (a script that allocated for long without calling the host): it stops again.
 inline void LuaCollectIfDue(const LuaVm& vm, lua_State* L) {
-    if (vm.heapBytes >= vm.collectAt && !vm.collecting && !vm.collectorStopped) LuaCollect(L);
+    if ((vm.heapBytes >= vm.collectAt || vm.selfCollecting) && !vm.collecting && !vm.collectorStopped) LuaCollect(L);
 }
 inline void LuaCollectIfDue(lua_State* L) {
     LuaCollectIfDue(LuaVm::Of(L), L);

@@ -80,6 +80,26 @@ TEST_F(LuaStateTest, TheCollectorRunsWholeCyclesWhereTheHostRunsIt) {
     )");
 }
 
+// A script that allocates far past a due collection without calling the host does not grow without end: the VM's
+// own collector runs until the next safe point, which stops it again.
+TEST_F(LuaStateTest, ALongAllocatingLoopIsCollectedAndTheNextSafePointStopsTheCollectorAgain) {
+    Run(R"(
+        local keep, most, pad = {}, 0, string.rep("x", 500)
+        for i = 1, 1200000 do
+            keep[i % 100] = pad .. i
+            if i % 1000 == 0 then most = math.max(most, collectgarbage("count")) end
+        end
+        function Most() return most end
+    )");
+    EXPECT_LT(lua.Invoke<double>("Most"), 400 * 1024) << "KiB at most while the loop, which made 600 MiB, ran";
+    Run(R"(
+        local before = collectgarbage("count")
+        local keep = {}
+        for i = 1, 100000 do keep[i % 10] = {i} end
+        assert(collectgarbage("count") > before + 1000, "the collector still runs by itself")
+    )");
+}
+
 TEST_F(LuaStateTest, ScriptsComeOnlyFromTheReader) {
     std::map<std::string, std::string> scripts = {
         {"ui/main", "return {source = debug.getinfo(1, 'S').source, dotted = ...}"},
