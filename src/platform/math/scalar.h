@@ -12,6 +12,27 @@ inline constexpr float PI = std::numbers::pi_v<float>;
 inline constexpr float DEG_TO_RAD = PI / 180;
 inline constexpr float RAD_TO_DEG = 180 / PI;
 
+/// Sums, differences and products of integers held at the ends of the type rather than overflowing: for times and
+/// counts that scripts give.
+template <std::integral Int>
+constexpr Int SaturatingAdd(Int a, Int b) {
+    Int result;
+    if (!__builtin_add_overflow(a, b, &result)) return result;
+    return b > 0 ? std::numeric_limits<Int>::max() : std::numeric_limits<Int>::min();
+}
+template <std::integral Int>
+constexpr Int SaturatingSub(Int a, Int b) {
+    Int result;
+    if (!__builtin_sub_overflow(a, b, &result)) return result;
+    return b < 0 ? std::numeric_limits<Int>::max() : std::numeric_limits<Int>::min();
+}
+template <std::integral Int>
+constexpr Int SaturatingMul(Int a, Int b) {
+    Int result;
+    if (!__builtin_mul_overflow(a, b, &result)) return result;
+    return (a < 0) != (b < 0) ? std::numeric_limits<Int>::min() : std::numeric_limits<Int>::max();
+}
+
 /// The one way from floating point to integer: truncates, saturates at the ends of Int, and gives 0 for NaN.
 template <std::integral Int = int>
 constexpr Int ToInt(std::floating_point auto value) {

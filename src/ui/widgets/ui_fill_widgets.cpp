@@ -8,6 +8,7 @@
 #include "base/util/log.h"
 #include "platform/engine/clock.h"
 #include "platform/math/random.h"
+#include "platform/math/scalar.h"
 #include "platform/scene/node.h"
 #include "platform/util/format.h"
 #include "ui/widgets/ui_image.h"
@@ -168,9 +169,9 @@ void UIAutoFillMount::BeginAutoFill(int64_t startTime, int64_t endTime, bool isR
         Log::Err<UIAutoFillMount>("UIImage is missing!");
         return;
     }
-    _startTime = startTime * 1000;
-    _endTime = endTime * 1000;
-    _totalTime = _endTime - _startTime;
+    _startTime = SaturatingMul(startTime, int64_t{1000});
+    _endTime = SaturatingMul(endTime, int64_t{1000});
+    _totalTime = SaturatingSub(_endTime, _startTime);
     _isReverse = isReverse;
     _onComplete = std::move(onComplete);
     _isAutoFill = true;
@@ -196,7 +197,8 @@ void UIAutoFillMount::LateUpdate() {
     }
     const int64_t now = TimeMgr::serverMillisecond();
     if (now < _endTime && _totalTime > 0) {
-        const float left = static_cast<float>(static_cast<double>(_endTime - now) / static_cast<double>(_totalTime));
+        const float left =
+            static_cast<float>(static_cast<double>(SaturatingSub(_endTime, now)) / static_cast<double>(_totalTime));
         image->SetFillAmount(_isReverse ? 1 - left : left);
         return;
     }

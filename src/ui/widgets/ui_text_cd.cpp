@@ -3,6 +3,7 @@
 #include "base/time/time_mgr.h"
 #include "base/time/timer_heap.h"
 #include "base/util/log.h"
+#include "platform/math/scalar.h"
 #include "platform/scene/node.h"
 #include "platform/util/format.h"
 #include "ui/widgets/ui_text.h"
@@ -72,7 +73,7 @@ void UITextCD::_Show(const std::string& text) {
 }
 
 bool UITextCD::_Format(int64_t now) {
-    const int64_t remaining = _endTime - now;
+    const int64_t remaining = SaturatingSub(_endTime, now);
     if (remaining <= 0) return false;
     const auto changed = [&](int64_t h, int64_t m, int64_t s) {
         if (h == _curHour && m == _curMin && s == _curSec) return false;
@@ -126,7 +127,7 @@ void UITextCD::_UpdateTime() {
         _Finish();
         return;
     }
-    if (_momentFuncState == FuncState::NeverCalled && _endTime - now < _moment) {
+    if (_momentFuncState == FuncState::NeverCalled && SaturatingSub(_endTime, now) < _moment) {
         _momentFuncState = FuncState::HasCalled;
         CallWidgetFunction(_momentCallBack);
     }
@@ -155,14 +156,14 @@ void UITextCD::StopCD() {
 void UITextCD::Pause() {
     if (_isPause) return;
     _isPause = true;
-    _puaseLastTime = _endTime - TimeMgr::clientStartup();
+    _puaseLastTime = SaturatingSub(_endTime, TimeMgr::clientStartup());
     _RemoveTimer();
 }
 
 void UITextCD::Resume() {
     if (!_isPause || !isRunning()) return;
     _isPause = false;
-    _endTime = TimeMgr::clientStartup() + _puaseLastTime;
+    _endTime = SaturatingAdd(TimeMgr::clientStartup(), _puaseLastTime);
     if (_timerId == 0) _StartTimer();
 }
 

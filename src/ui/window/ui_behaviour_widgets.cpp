@@ -1,6 +1,7 @@
 #include <limits>
 
 #include "base/time/time_mgr.h"
+#include "platform/math/scalar.h"
 #include "platform/scene/node.h"
 #include "ui/widgets/ui_fill_widgets.h"
 #include "ui/widgets/ui_layout_group.h"
@@ -35,9 +36,7 @@ void UIBehaviour::TextCD_Begin(std::string_view uiName, int type, int64_t endTim
 void UIBehaviour::TextCD_BeginSomeTime(std::string_view uiName, int type, int64_t lastTime, const std::string& format) {
     if (UITextCD* cd = AddCD(*this, uiName, "Text_BeginSomeTimeCD")) {
         // A time beyond what the clock can count ends never, rather than wrapping into the past.
-        const int64_t startup = TimeMgr::clientStartup();
-        const int64_t latest = std::numeric_limits<int64_t>::max();
-        cd->BeginCD(format, lastTime > latest - startup ? latest : startup + lastTime, type);
+        cd->BeginCD(format, SaturatingAdd(TimeMgr::clientStartup(), lastTime), type);
     }
 }
 

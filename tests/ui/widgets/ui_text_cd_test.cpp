@@ -17,7 +17,8 @@ constexpr const char* WINDOW = R"({"nodes": [
   {"name": "Cd", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
    "components": {"Canvas": {}, "UIBehaviour": {}}},
   {"name": "left", "parent": 0, "components": {"UIText": {}}},
-  {"name": "plain", "parent": 0, "rect": {"sizeDelta": [5, 5]}}
+  {"name": "plain", "parent": 0, "rect": {"sizeDelta": [5, 5]}},
+  {"name": "fill", "parent": 0, "rect": {"sizeDelta": [5, 5]}, "components": {"UIImage": {}}}
 ]})";
 
 class UITextCDTest : public UIFixture {
@@ -57,6 +58,27 @@ TEST_F(UITextCDTest, EachTypeShowsTheTimeLeftAsItsTableSays) {
     window->TextCD_BeginSomeTime("left", 9, 61520, "");
     Advance(1);
     EXPECT_EQ(Shown(), "01:01") << "an unknown type counts minutes and seconds";
+}
+
+// Times at the ends of what a script can give, through every operation that adds to them or takes from them.
+TEST_F(UITextCDTest, TimesAtTheEndsOfTheRangeEndOrWaitWithoutOverflowing) {
+    constexpr int64_t lowest = std::numeric_limits<int64_t>::min(), highest = std::numeric_limits<int64_t>::max();
+    window->TextCD_Begin("left", 2, lowest + 1, "");
+    window->TextCD_Pause("left");
+    window->TextCD_Resume("left");
+    Advance(2);
+    EXPECT_EQ(Shown(), "") << "long over";
+
+    window->TextCD_BeginSomeTime("left", 3, highest, "");
+    window->TextCD_Pause("left");
+    window->TextCD_Resume("left");
+    Advance(2);
+    EXPECT_THAT(Shown(), testing::StartsWith("2562047788")) << "hours to the end of the clock";
+
+    for (const auto& [start, end] : {std::pair(lowest, highest), std::pair(highest, lowest), std::pair(0L, highest)}) {
+        window->Image_AutoFill4TimeStamp("fill", start, end, false, {});
+        Advance(2);
+    }
 }
 
 TEST_F(UITextCDTest, ACountdownEndsEmptyCallsItsFunctionsAndShiftsByItsPause) {
