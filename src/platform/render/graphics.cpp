@@ -304,6 +304,10 @@ int Graphics::drawCalls() {
     return State().drawCalls;
 }
 
+int64_t Graphics::framesDrawn() {
+    return State().device->framesDrawn();
+}
+
 void Graphics::KeepFrames(bool keep) {
     State().keepFrames = keep;
     State().device->KeepFrames(keep);
