@@ -137,8 +137,13 @@ void DrawBatch(const BatchKey& key, const Mat4& viewProjection) {
     Lay(key.shader->source().defaults, uniforms, textures);
     if (key.material) Lay(*key.material, uniforms, textures);
     if (key.block) Lay(*key.block, uniforms, textures);
+    uint32_t keywords = key.keywords;
+    if (key.shader->hasWhiteVariant()) {
+        const auto color = std::ranges::find(uniforms, std::string_view("_Color"), &Uniform::name);
+        if (color != uniforms.end() && color->value == Vec4(1)) keywords |= Shader::WHITE_COLOR;
+    }
     DrawCall call;
-    call.program = key.shader->Program(key.keywords);
+    call.program = key.shader->Program(keywords);
     call.vertices = state.batchVertices;
     call.indices = state.batchIndices;
     call.uniforms = uniforms;
