@@ -470,9 +470,18 @@ public:
         }
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(command.vertexCount * sizeof(Vertex)),
                      _frame_.vertices.data() + command.firstVertex, GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(command.indexCount * sizeof(uint32_t)),
-                     _frame_.indices.data() + command.firstIndex, GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT, nullptr);
+        const uint32_t* indices = _frame_.indices.data() + command.firstIndex;
+        if (command.vertexCount <= 0x10000) {
+            // Half the bytes for the driver to read, as nearly every draw has fewer vertices than 16 bits count.
+            _shortIndices.assign(indices, indices + command.indexCount);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(command.indexCount * sizeof(uint16_t)),
+                         _shortIndices.data(), GL_STREAM_DRAW);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_SHORT, nullptr);
+        } else {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(command.indexCount * sizeof(uint32_t)),
+                         indices, GL_STREAM_DRAW);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT, nullptr);
+        }
     }
 
     void EndFrame() override {
@@ -690,6 +699,7 @@ private:
     bool _keepFrames = false;
     bool _presentPending = false;
     RecordedFrame _frame_, _lastFrame;
+    std::vector<uint16_t> _shortIndices;
     /// The frame drawn into while recording: 0 for the frame itself, else a target texture.
     TextureId _framebuffer = 0;
     std::unordered_set<TextureId> _clean;

@@ -194,10 +194,13 @@ void DrawCamera(Camera& camera) {
         const auto first = static_cast<uint32_t>(state.batchVertices.size());
         state.batchVertices.insert(state.batchVertices.end(), list.vertices().begin() + item.firstVertex,
                                    list.vertices().begin() + item.firstVertex + item.vertexCount);
+        const size_t at = state.batchIndices.size();
+        state.batchIndices.resize(at + item.indexCount);
+        uint32_t* out = state.batchIndices.data() + at;
+        const uint32_t* in = list.indices().data() + item.firstIndex;
         for (uint32_t index = 0; index < item.indexCount; ++index) {
             // An index past the piece's own vertices would read another's: it is dropped to the first.
-            const uint32_t local = list.indices()[item.firstIndex + index];
-            state.batchIndices.push_back(first + (local < item.vertexCount ? local : 0));
+            out[index] = first + (in[index] < item.vertexCount ? in[index] : 0);
         }
     }
     if (batch) DrawBatch(*batch, viewProjection);
