@@ -82,6 +82,12 @@ BatchKey KeyOf(const DrawSubmission& submission) {
     return key;
 }
 
+/// Whether two pieces have the same batch key, as far as can be told without working it out.
+bool DrawsAlike(const DrawSubmission& a, const DrawSubmission& b) {
+    return a.material == b.material && a.block == b.block && a.texture == b.texture && a.spriteRect == b.spriteRect &&
+           a.colorWrite == b.colorWrite && a.stencil == b.stencil && a.scissor == b.scissor;
+}
+
 void SetUniform(std::vector<Uniform>& uniforms, Uniform uniform) {
     for (Uniform& present : uniforms) {
         if (present.name == uniform.name) {
@@ -186,11 +192,16 @@ void DrawCamera(Camera& camera) {
 
     const Mat4 viewProjection = camera.viewProjectionMatrix();
     std::optional<BatchKey> batch;
+    const DrawSubmission* keyed = nullptr;  // the piece that `batch` was worked out for
     for (const DrawList::Item& item : list.items()) {
         if (item.indexCount == 0) continue;
-        const BatchKey key = KeyOf(item.submission);
-        if (batch && !batch->Joins(key)) DrawBatch(*batch, viewProjection);
-        batch = key;
+        // Pieces in a row mostly draw alike: the key is worked out again only when what it depends on differs.
+        if (!keyed || !DrawsAlike(*keyed, item.submission)) {
+            const BatchKey key = KeyOf(item.submission);
+            if (batch && !batch->Joins(key)) DrawBatch(*batch, viewProjection);
+            batch = key;
+            keyed = &item.submission;
+        }
         const auto first = static_cast<uint32_t>(state.batchVertices.size());
         state.batchVertices.insert(state.batchVertices.end(), list.vertices().begin() + item.firstVertex,
                                    list.vertices().begin() + item.firstVertex + item.vertexCount);
