@@ -241,6 +241,7 @@ public:
         _frame_.direct = _direct;
         _clean.clear();
         _replayed = 0;
+        _recording = true;
         _framebuffer = 0;
         _viewport = {0, 0, size.x, size.y};
     }
@@ -418,6 +419,7 @@ public:
     void EndFrame() override {
         // A frame that would draw what the last one drew, from fully cleared buffers, with the same textures and
         // programs, leaves the picture as it is: it is neither drawn nor shown again.
+        _recording = false;
         _frame_.resources = _resources;
         const bool damaged = _surface && _surface->damaged && _surface->damaged();
         if (!_redraw && !damaged && _frame_.exact && _frame_ == _lastFrame) return;
@@ -519,7 +521,7 @@ private:
     /// is done first, so that it sees the texture as it was.
     void _ChangeResources() {
         ++_resources;
-        if (_frame_.commands.empty() || _replayed == _frame_.commands.size()) return;
+        if (!_recording || _replayed == _frame_.commands.size()) return;
         _Replay();
         _redraw = true;
     }
@@ -635,6 +637,8 @@ private:
     TextureId _framebuffer = 0;
     std::unordered_set<TextureId> _clean;
     size_t _replayed = 0;
+    /// Between BeginFrame and EndFrame.
+    bool _recording = false;
     TextureId _replayTarget = 0;
     PixelRect _replayViewport;
     uint64_t _resources = 0;
