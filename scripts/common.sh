@@ -36,6 +36,18 @@ sample_update() {
         >"$1/text/LuaScript/game/news.lua"
 }
 
+# signed_sample DIR: a key pair made now (DIR/sample.key, never kept anywhere else) and DIR/sample.pkg, the sample's
+# package that checks its updates with it.
+signed_sample() {
+    local dir=$1
+    mkdir -p "$dir"
+    rm -rf "$dir/sample.key" "$dir/sample.key.pub" "$dir/content"
+    build/release/bin/stage-pack keygen "$dir/sample.key" >/dev/null
+    cp -r sample/content "$dir/content"
+    sed -i "0,/{/s|{|{\n    \"updateKey\": \"$(cat "$dir/sample.key.pub")\",|" "$dir/content/project.json"
+    build/release/bin/stage-pack package "$dir/content" "$dir/sample.pkg" >/dev/null
+}
+
 # update_playthrough FILE: sample/playthrough.input after confirming the download on the launch screen.
 update_playthrough() {
     {

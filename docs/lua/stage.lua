@@ -1,7 +1,45 @@
 ---@meta
 -- Written by `stage-pack docs` from the bindings; do not edit.
 
----@meta
+--- A 64-bit signed integer: LuaJIT's int64_t cdata (`1LL`), for values beyond 2^53. Arithmetic and comparisons
+--- work.
+---@class int64
+
+--- A 64-bit unsigned integer: LuaJIT's uint64_t cdata (`1ULL`).
+---@class uint64
+
+---@alias HostCallback userdata A callback that the client handed to Lua: it can only be handed back.
+
+---@class Vector2
+---@field x number
+---@field y number
+Vector2 = {}
+---@return Vector2
+function Vector2.New(x, y) end
+---@return number
+function Vector2.Dot(a, b) end
+---@return number
+function Vector2.Magnitude(a) end
+---@return number
+function Vector2.Distance(a, b) end
+---@return Vector2
+function Vector2.Normalize(a) end
+
+---@class Vector3
+---@field x number
+---@field y number
+---@field z number
+Vector3 = {}
+---@return Vector3
+function Vector3.New(x, y, z) end
+---@return number
+function Vector3.Dot(a, b) end
+---@return number
+function Vector3.Magnitude(a) end
+---@return number
+function Vector3.Distance(a, b) end
+---@return Vector3
+function Vector3.Normalize(a) end
 
 ---@class AdsMgr
 AdsMgr = {}
@@ -28,7 +66,7 @@ function BillboardMgr.SetElementText(id, uiName, text) end
 ---@param startTime integer
 ---@param endTime integer
 ---@param isReverse boolean
----@param onComplete? function
+---@param onComplete? fun()
 function BillboardMgr.BeginAutoFillMount(id, uiName, startTime, endTime, isReverse, onComplete) end
 
 ---@param id integer
@@ -48,6 +86,268 @@ function BillboardMgr.PlayEffect(id, fxId) end
 ---@param id integer
 ---@param fxId integer
 function BillboardMgr.StopEffect(id, fxId) end
+
+---@enum EventId
+EventId = {
+    EventInitStateChange = 1,
+    EventGameInitSucc = 5151,
+    EventCloseGameInitPanel = 5153,
+    EventLaunchPanelClosed = 5308,
+    EventPauseGame = 5301,
+    EventResumeGame = 5302,
+    EventPauseChanged = 5303,
+    EventQuitGame = 5307,
+    EventLogoutGame = 5152,
+    EventNetLuaMsg = 5001,
+    EventNetConnected = 5002,
+    EventNetClosed = 5003,
+    EventNetConnectError = 5004,
+    EventServerHeartBeat = 5309,
+    EventSwitchScene = 5051,
+    EventSceneSwitchBegin = 5055,
+    EventSceneLoadingShow = 5056,
+    EventLoadingShowComplete = 5057,
+    EventSceneUnloadBegin = 5052,
+    EventSceneLoaded = 5054,
+    EventSceneReady = 5058,
+    EventSceneSwitched = 5053,
+    EventCullingMaskChanged = 3,
+    EventJoystickStart = 5201,
+    EventJoystickMove = 5202,
+    EventJoystickEnd = 5203,
+    EventTwoFingerMove = 5204,
+    EventUIOpened = 5101,
+    EventUIMgrInited = 5108,
+    EventAdOpening = 5305,
+    EventAdReward = 5304,
+    EventAdClosed = 5306,
+    EventAvatarCreateBegin = 5210,
+    EventAvatarCreating = 61,
+    EventAvatarCreated = 5209,
+    EventEntityDead = 5212,
+    EventAvatarDead = 5205,
+    EventBeginEntityAI = 5213,
+    EventDeactiveEntityAI = 5214,
+    EventEntityDodged = 104,
+    EventEntityCured = 105,
+    EventChildBuildingAdded = 5215,
+    EventActorUnloaded = 53,
+}
+
+---@enum UIEventType
+UIEventType = {
+    Click = 1,
+    Hover = 2,
+    Press = 3,
+    LongPress = 4,
+    BeginDrag = 5,
+    Drag = 6,
+    EndDrag = 7,
+    BeginDragDrop = 8,
+    EndDragDrop = 9,
+    Url = 10,
+    DoubleClick = 11,
+}
+
+---@enum UISoundEventType
+UISoundEventType = {
+    None = 0,
+    SoundOnClick = 1,
+    SoundOnSubmit = 2,
+    SoundOnHover = 3,
+    SoundOnPress = 4,
+    SoundOnLongPress = 5,
+    SoundOnSelect = 6,
+    SoundOnScroll = 7,
+    SoundOnBeginDrag = 8,
+    SoundOnDrag = 9,
+    SoundOnEndDrag = 10,
+    SoundOnDrop = 11,
+    SoundOnBeginDragDrop = 12,
+    SoundOnEndDragDrop = 13,
+    SoundOnInputChanged = 14,
+    SoundOnDropDownChanged = 15,
+    SoundOnUrl = 16,
+    SoundOnDoubleClick = 17,
+    SoundOnToggeClick = 18,
+}
+
+---@enum UILayerType
+UILayerType = {
+    Billboard = 1,
+    Inter = 2,
+    Home = 3,
+    Normal = 4,
+    Info = 5,
+    Popup = 6,
+    Tips = 7,
+    Loading = 8,
+    Drag = 9,
+    Debug = 10,
+}
+
+---@enum UIDestroyType
+UIDestroyType = {
+    Normal = 0,
+    Never = 1,
+    AfterClose = 2,
+}
+
+---@enum UIState
+UIState = {
+    None = 0,
+    Show = 1,
+    Showing = 2,
+    Hide = 3,
+    Hiding = 4,
+}
+
+---@enum UIRaycastEventType
+UIRaycastEventType = {
+    All = 0,
+    NotAnswer = 1,
+    NotDragging = 2,
+}
+
+---@enum CDType
+CDType = {
+    None = 0,
+    SecEx = 1,
+    Min2Sec = 2,
+    Hour2Min2Sec = 3,
+    Sec2Millisecond = 4,
+    Sec = 5,
+}
+
+---@enum UIAniType
+UIAniType = {
+    Dummy = 0,
+    Move = 1,
+    Scale = 2,
+    Rotate = 3,
+    Alpha = 4,
+    Color = 5,
+    Active = 6,
+    InActive = 7,
+    Fill = 8,
+    Sound = 9,
+    Effect = 10,
+    SetMask = 11,
+}
+
+---@enum UIAniMethod
+UIAniMethod = {
+    Linear = 0,
+    OutQuad = 1,
+    InQuad = 2,
+    InBounce = 3,
+    OutBounce = 4,
+    AnimationCurve = 5,
+    InBack = 6,
+    OutBack = 7,
+    InOutQuart = 8,
+    InOutBounce = 9,
+    InOutElastic = 10,
+    InOutExpo = 11,
+    InOutSine = 12,
+    InOutQuint = 13,
+    Spring = 14,
+    Shake = 15,
+}
+
+---@enum UIAniLoopType
+UIAniLoopType = {
+    Once = 0,
+    PingPong = 1,
+    Loop = 2,
+}
+
+---@enum UIAnimLangType
+UIAnimLangType = {
+    Common = 0,
+    Arabic = 1,
+    NotArabic = 2,
+}
+
+---@enum KinetraType
+KinetraType = {
+    notUsed = 0,
+    linear = 1,
+    easeOutQuad = 2,
+    easeInQuad = 3,
+    easeInOutQuad = 4,
+    easeInCubic = 5,
+    easeOutCubic = 6,
+    easeInOutCubic = 7,
+    easeInQuart = 8,
+    easeOutQuart = 9,
+    easeInOutQuart = 10,
+    easeInQuint = 11,
+    easeOutQuint = 12,
+    easeInOutQuint = 13,
+    easeInSine = 14,
+    easeOutSine = 15,
+    easeInOutSine = 16,
+    easeInExpo = 17,
+    easeOutExpo = 18,
+    easeInOutExpo = 19,
+    easeInCirc = 20,
+    easeOutCirc = 21,
+    easeInOutCirc = 22,
+    easeInBounce = 23,
+    easeOutBounce = 24,
+    easeInOutBounce = 25,
+    easeInBack = 26,
+    easeOutBack = 27,
+    easeInOutBack = 28,
+    easeInElastic = 29,
+    easeOutElastic = 30,
+    easeInOutElastic = 31,
+    easeSpring = 32,
+    easeShake = 33,
+    punch = 34,
+    once = 35,
+    clamp = 36,
+    pingPong = 37,
+    animationCurve = 38,
+}
+
+---@enum LangType
+LangType = {
+    Default = 0,
+    Chinese = 1,
+    English = 2,
+    Arabic = 3,
+}
+
+---@enum GameInitState
+GameInitState = {
+    NotInit = 0,
+    InitFailed = 1,
+    InitBase = 2,
+    InitLaunchUI = 3,
+    InitRes = 4,
+    InitLua = 5,
+    InitNet = 6,
+    InitLang = 7,
+    InitUI = 8,
+    InitLogic = 9,
+    Init3rd = 10,
+    InitSucc = 11,
+}
+
+---@enum EntityType
+EntityType = {
+    None = 0,
+    Avatar = 1,
+    Hero = 2,
+    Monster = 3,
+    SceneObj = 4,
+    Preview = 5,
+    Building = 6,
+    Trap = 7,
+    Count = 8,
+}
 
 ---@class EntityLoader
 EntityLoader = {}
@@ -123,14 +423,14 @@ function EventMgr.Notify(evId) end
 function EventMgr.NotifyFromLua(evId) end
 
 ---@param evId integer
----@param handler host callback
----@overload fun(evId: integer, handler: function)
----@overload fun(evId: integer, self: table, handler: function)
+---@param handler HostCallback
+---@overload fun(evId: integer, handler: fun(evId: integer, ...: any))
+---@overload fun(evId: integer, self: table, handler: fun(self: table, evId: integer, ...: any))
 function EventMgr.Register(evId, handler) end
 
 ---@param evId integer
----@param handler host callback
----@overload fun(evId: integer, handler: function)
+---@param handler HostCallback
+---@overload fun(evId: integer, handler: fun(evId: integer, ...: any))
 function EventMgr.UnRegister(evId, handler) end
 
 ---@param evId integer
@@ -142,7 +442,7 @@ function EventMgr.UnRegisterAll() end
 LuaFuncInject = {}
 
 ---@param name string
----@param func function
+---@param func fun(...: any): any
 ---@overload fun(name: string)
 function LuaFuncInject.RegisterFunc(name, func) end
 
@@ -150,7 +450,7 @@ function LuaFuncInject.RegisterFunc(name, func) end
 ---@field nowTime number
 LuaOptimizeTimer = {}
 
----@param func function
+---@param func fun(time: integer)
 function LuaOptimizeTimer.Init(func) end
 
 ---@class LuaLog
@@ -164,6 +464,9 @@ function LuaLog.Info(varLog) end
 
 ---@param varLog string
 function LuaLog.Warn(varLog) end
+
+---@param varLog string
+function LuaLog.Err(varLog) end
 
 ---@class LuaHelper
 ---@field isDebug boolean
@@ -214,8 +517,8 @@ NetMgr = {}
 
 ---@param host string
 ---@param port integer
----@param onConnected function
----@param onDisconnected function
+---@param onConnected fun()
+---@param onDisconnected fun(code: integer)
 ---@return boolean
 function NetMgr.Start(host, port, onConnected, onDisconnected) end
 
@@ -225,8 +528,8 @@ function NetMgr.Disconnect(errorCode) end
 ---@param buff string
 function NetMgr.Send(buff) end
 
----@param onConnected function
----@param onDisconnected function
+---@param onConnected fun()
+---@param onDisconnected fun(code: integer)
 function NetMgr.SetConnectHandlers(onConnected, onDisconnected) end
 
 function NetMgr.Quit() end
@@ -248,7 +551,7 @@ RewardFlyMgr = {}
 ---@param dstUIName string
 ---@param flyTime number
 ---@param num integer
----@param onComplete? function
+---@param onComplete? fun(id: integer)
 ---@return integer
 function RewardFlyMgr.BeginFlyFromEntity(fxId, entityRid, xOffset, yOffset, dstUI, dstUIName, flyTime, num, onComplete) end
 
@@ -259,7 +562,7 @@ function RewardFlyMgr.BeginFlyFromEntity(fxId, entityRid, xOffset, yOffset, dstU
 ---@param dstUIName string
 ---@param flyTime number
 ---@param num integer
----@param onComplete? function
+---@param onComplete? fun(id: integer)
 ---@return integer
 function RewardFlyMgr.BeginFlyFromUI(fxId, srcUI, srcUIName, dstUI, dstUIName, flyTime, num, onComplete) end
 
@@ -270,8 +573,8 @@ function RewardFlyMgr.BeginFlyFromUI(fxId, srcUI, srcUIName, dstUI, dstUIName, f
 ---@param dstUIName string
 ---@param flyTime number
 ---@param num integer
----@param onComplete? function
----@param onOneComplete? function
+---@param onComplete? fun(id: integer)
+---@param onOneComplete? fun(id: integer, landed: integer, isLast: boolean)
 ---@return integer
 function RewardFlyMgr.BeginFlyFromPos(fxId, x, y, dstUI, dstUIName, flyTime, num, onComplete, onOneComplete) end
 
@@ -356,7 +659,7 @@ function SceneMgr.PlayWin4AllHeros() end
 function SceneMgr.PlayWin4AllMonsters() end
 
 ---@param entityType integer
----@param onClick function
+---@param onClick fun(...: any)
 function SceneMgr.RegisterClicked(entityType, onClick) end
 
 ---@param rid integer
@@ -406,7 +709,7 @@ function TimeMgr.Update() end
 ---@field uiResName string
 ---@field uiClass string
 ---@field rootPath string
----@field onOrderUpdated function
+---@field onOrderUpdated fun(t: table)
 UIBase = {}
 
 ---@param visible boolean
@@ -687,7 +990,7 @@ function UIBehaviour:SetMask() end
 
 function UIBehaviour:RemoveMask() end
 
----@param func function
+---@param func fun(t?: table)
 function UIBehaviour:SetMaskCloseFunc(func) end
 
 ---@param type integer
@@ -801,7 +1104,7 @@ function UIBehaviour:Image_SetFillAmount(uiName, fillAmount) end
 ---@param from number
 ---@param to number
 ---@param time number
----@param func? function
+---@param func? fun(t: table)
 ---@return integer
 function UIBehaviour:Image_AutoFillAmount(uiName, from, to, time, func) end
 
@@ -843,7 +1146,7 @@ function UIBehaviour:UIToggle_SetOn(uiName, isOn, sendCallback) end
 function UIBehaviour:UIToggle_IsOn(uiName) end
 
 ---@param uiName string
----@param callback function
+---@param callback fun(t: table, isOn: boolean)
 function UIBehaviour:UIToggle_SetCallback(uiName, callback) end
 
 ---@param toggleName string
@@ -855,7 +1158,7 @@ function UIBehaviour:UIToggle_SetGroup(toggleName, groupName) end
 function UIBehaviour:UIToggle_SetInteractbale(uiName, val) end
 
 ---@param uiName string
----@param callback function
+---@param callback fun(t: table, name: string, isOn: boolean)
 ---@param isOrgName? boolean
 function UIBehaviour:UIToggleGroup_SetCallback(uiName, callback, isOrgName) end
 
@@ -868,7 +1171,7 @@ function UIBehaviour:UISlider_SetVal(uiName, val) end
 function UIBehaviour:UISlider_GetVal(uiName) end
 
 ---@param uiName string
----@param func function
+---@param func fun(t: table, value: number)
 function UIBehaviour:UISlider_OnValChange(uiName, func) end
 
 ---@param uiName string
@@ -907,7 +1210,7 @@ function UIBehaviour:DropDown_SetValue(uiName, value, sendCallback) end
 function UIBehaviour:DropDown_RefreshShownValue(uiName) end
 
 ---@param uiName string
----@param cb function
+---@param cb fun(t: table, value: integer)
 function UIBehaviour:DropDown_OnValueChange(uiName, cb) end
 
 ---@param uiName string
@@ -927,7 +1230,7 @@ function UIBehaviour:UIPreview_PlayFx(uiName, fxId) end
 function UIBehaviour:UIPreview_StopFx(uiName, fxId) end
 
 ---@param uiName string
----@param func function
+---@param func fun(t: table, eventType: UIEventType)
 function UIBehaviour:SetEventTransferFunc(uiName, func) end
 
 ---@param uiName string
@@ -965,7 +1268,7 @@ function UIBehaviour:MeshEffect_SetEnable(uiName, enable) end
 ---@param x number
 ---@param y number
 ---@param loopType integer
----@param onComplete? function
+---@param onComplete? fun(t: table)
 ---@return integer
 function UIBehaviour:Kinetra_Move(uiName, time, x, y, loopType, onComplete) end
 
@@ -973,7 +1276,7 @@ function UIBehaviour:Kinetra_Move(uiName, time, x, y, loopType, onComplete) end
 ---@param to number
 ---@param moveTime number
 ---@param easyType integer
----@param onComplete? function
+---@param onComplete? fun(t: table)
 ---@return integer
 function UIBehaviour:Kinetra_MoveY(uiName, to, moveTime, easyType, onComplete) end
 
@@ -1024,7 +1327,7 @@ function UIBehaviour:IsActiveInHierarchy() end
 function UIBehaviour:SetActiveSelfInverse(uiName) end
 
 ---@param aniName string
----@overload fun(self: UIBehaviour, aniName: string, onFinish: function)
+---@overload fun(self: UIBehaviour, aniName: string, onFinish: fun(t: table))
 function UIBehaviour:PlayAni(aniName) end
 
 ---@param aniName string
@@ -1038,10 +1341,10 @@ function UIBehaviour:StopAllAnis() end
 
 ---@param uiName string
 ---@param effectId integer
----@overload fun(self: UIBehaviour, uiName: string, effectId: integer, stopFunc: function)
----@overload fun(self: UIBehaviour, uiName: string, effectId: integer, stopFunc: function, x: number, y: number)
----@overload fun(self: UIBehaviour, uiName: string, effectId: integer, startFunc: function, stopFunc: function, x: number, y: number)
----@overload fun(self: UIBehaviour, uiName: string, effectId: integer, startFunc: function, stopFunc: function, x: number, y: number, isBySys: boolean)
+---@overload fun(self: UIBehaviour, uiName: string, effectId: integer, stopFunc: fun(t: table))
+---@overload fun(self: UIBehaviour, uiName: string, effectId: integer, stopFunc: fun(t: table), x: number, y: number)
+---@overload fun(self: UIBehaviour, uiName: string, effectId: integer, startFunc: fun(t: table), stopFunc: fun(t: table), x: number, y: number)
+---@overload fun(self: UIBehaviour, uiName: string, effectId: integer, startFunc: fun(t: table), stopFunc: fun(t: table), x: number, y: number, isBySys: boolean)
 function UIBehaviour:PlayEffect(uiName, effectId) end
 
 ---@param uiName string
@@ -1081,12 +1384,12 @@ function UIBehaviour:IsPlayingEffect(uiName, effectId) end
 function UIBehaviour:StopAllEffects() end
 
 ---@param uiName string
----@param onComplete function
+---@param onComplete fun()
 function UIBehaviour:TextCD_OnComplete(uiName, onComplete) end
 
 ---@param uiName string
 ---@param moment int64
----@param onComplete function
+---@param onComplete fun()
 function UIBehaviour:TextCD_OnMoment(uiName, moment, onComplete) end
 
 ---@param uiName string
@@ -1120,8 +1423,8 @@ function UIBehaviour:UIHoriLayourGroup_Sort(uiName) end
 ---@param count integer
 ---@param itemCfgName string
 ---@param lineIndex integer
----@param callback function
----@overload fun(self: UIBehaviour, uiName: string, count: integer, itemCfgName: string, namePrefix: string?, lineIndex: integer, callback: function)
+---@param callback fun(t: table, name: string, index: integer)
+---@overload fun(self: UIBehaviour, uiName: string, count: integer, itemCfgName: string, namePrefix: string?, lineIndex: integer, callback: fun(t: table, name: string, index: integer))
 function UIBehaviour:UIScrollView_Update(uiName, count, itemCfgName, lineIndex, callback) end
 
 ---@param uiName string
@@ -1129,13 +1432,13 @@ function UIBehaviour:UIScrollView_Update(uiName, count, itemCfgName, lineIndex, 
 function UIBehaviour:UIScrollView_SetLineIndex(uiName, lineIndex) end
 
 ---@param uiName string
----@param callback function
+---@param callback fun(t: table, name: string, index: integer)
 function UIBehaviour:UIScrollView_SetCallback(uiName, callback) end
 
 ---@param uiName string
 ---@param delayTime integer
----@param checkComplete function
----@param onComplete? function
+---@param checkComplete fun(t: table): boolean
+---@param onComplete? fun(t: table)
 function UIBehaviour:UIScrollView_BeginMove(uiName, delayTime, checkComplete, onComplete) end
 
 ---@param uiName string
@@ -1150,12 +1453,12 @@ function UIBehaviour:SetScrollRectEnabled(uiName, enabled) end
 ---@param count integer
 ---@param page integer
 ---@param templateName string
----@param callback function
----@overload fun(self: UIBehaviour, uiName: string, count: integer, page: integer, templateName: string, namePrefix: string?, callback: function)
+---@param callback fun(t: table, name: string, index: integer, page: integer, maxPage: integer)
+---@overload fun(self: UIBehaviour, uiName: string, count: integer, page: integer, templateName: string, namePrefix: string?, callback: fun(t: table, name: string, index: integer, page: integer, maxPage: integer))
 function UIBehaviour:UIPageView_Update(uiName, count, page, templateName, callback) end
 
 ---@param uiName string
----@param handler function
+---@param handler fun(t: table, page: integer, maxPage: integer)
 function UIBehaviour:UIPageView_SetUpdateRectHandler(uiName, handler) end
 
 ---@param uiName string
@@ -1179,7 +1482,7 @@ function UIBehaviour:UISpriteNums_SetNum(uiName, num) end
 ---@param startTime int64
 ---@param endTime int64
 ---@param isReverse boolean
----@param func? function
+---@param func? fun()
 function UIBehaviour:Image_AutoFill4TimeStamp(uiName, startTime, endTime, isReverse, func) end
 
 ---@param uiName string
@@ -1271,4 +1574,57 @@ UserMgr = {}
 
 ---@return boolean
 function UserMgr.IsAvatarDead() end
+
+-- The functions that the client calls by name. The game's scripts define them; a missing one is logged and
+-- skipped. `LuaFuncInject.RegisterFunc(name, func)` redirects any of them.
+
+---@class Client
+Client = {}
+
+-- Called once, when start-up has loaded the scripts, the windows' managers and the SDKs: the game begins here.
+---@param saveKey string the save key of the built-in settings ("Internal/g", section Game, key usd)
+function Client.BeginInitGame(saveKey) end
+
+-- Called when the application quits, before the Lua VM closes.
+function Client.Quit() end
+
+---@class UI
+UI = {}
+
+-- Asked for the logic table of a window that has just been loaded; anything but a table leaves the window without
+-- logic ("Failed to create lua UI").
+---@param window UIBehaviour
+---@return table
+function UI._CreateLuaUI(window) end
+
+-- As _CreateLuaUI, for a child window: one nested in another's template, or made with `UIMgr.CreateChildUI`.
+---@param window UIBehaviour
+---@param parentTable table the parent window's logic table
+---@return table
+function UI._CreateChildLuaUI(window, parentTable) end
+
+-- The window's table and its nested windows are made.
+---@param t table
+---@param isMainUI boolean
+function UI._OnUILoadEnd(t, isMainUI) end
+
+-- The window has finished opening: after its open animation, before event 5101.
+---@param t table
+function UI._UIOpenComplete(t) end
+
+-- An input event that the window's script registered with `RegisterEvent`. The record is reused for the next event
+-- of its type: read it during the call.
+---@param t table
+---@param record UIEventHandler
+function UI._OnUIEvent(t, record) end
+
+-- The client asks the script to close a shown window (before destroying it, or on a tap of its closing mask); the
+-- script ends in `UIMgr.HideUI(name, isSilent)`.
+---@param name string
+---@param isSilent boolean
+function UI.CloseUIAni(name, isSilent) end
+
+-- The client hands over a window that it no longer keeps; the script ends in `UIMgr.DestroyUI(name)`.
+---@param name string
+function UI.DestroyUI(name) end
 

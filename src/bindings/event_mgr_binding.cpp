@@ -20,7 +20,7 @@ struct LuaValue<HostHandler> {
         return {EventCallback<>::FromLua(LuaValue<std::function<void()>>::Get(L, index), LuaRef(L, index),
                                          lua_touserdata(L, index))};
     }
-    static std::string Name() { return "host callback"; }
+    static std::string Name() { return "HostCallback"; }
 };
 
 namespace {
@@ -56,7 +56,10 @@ void BindEventMgr(LuaState& lua) {
         .Static("UnRegister", {"evId", "handler"},
                 [](int evId, LuaFunction handler) { EventMgr::UnRegister(evId, std::move(handler)); })
         .Static("UnRegisterId", {"evId"}, [](int evId) { EventMgr::UnRegisterId(evId); })
-        .Static("UnRegisterAll", {}, [] { EventMgr::UnRegisterAll(); });
+        .Static("UnRegisterAll", {}, [] { EventMgr::UnRegisterAll(); })
+        // A handler that fits no form is "invalid arguments to method"; a bad id is the id's own error.
+        .ChosenByType("Register")
+        .ChosenByType("UnRegister");
 }
 
 const LuaBindingRegistration registration("EventMgr", BindEventMgr);

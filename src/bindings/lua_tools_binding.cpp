@@ -49,6 +49,8 @@ const LuaBindingRegistration luaTools("LuaTools", [](LuaState& lua) {
     lua_pushcfunction(L, LuaLogErr);
     lua_setfield(L, -2, "Err");
     lua_pop(L, 1);
+    LuaVm::Of(L).docs.Member("LuaLog", LuaMemberDoc::Kind::Function, "Err").overloads = {
+        {{{"varLog", "string", ""}}, ""}};
 
     lua.Class<LuaHelper>("LuaHelper")
         .StaticProperty("isDebug", &LuaHelper::isDebug, &LuaHelper::isDebug)

@@ -13,7 +13,7 @@ void BindNetMgr(LuaState& lua) {
                 })
         .Static(
             "Disconnect", {"errorCode"}, [](int errorCode) { NetMgr::Disconnect(errorCode); }, 0)
-        .Static("Send", {"buff"}, [](std::string_view buff) { NetMgr::Send(buff); })
+        .Static("Send", {"buff"}, [](LuaString buff) { NetMgr::Send(buff); })
         .Static("SetConnectHandlers", {"onConnected", "onDisconnected"},
                 [](LuaFunction onConnected, LuaFunction onDisconnected) {
                     NetMgr::SetConnectHandlers(std::move(onConnected), std::move(onDisconnected));

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "base/util/log.h"
 #include "config/new_byte_converter.h"
@@ -41,6 +42,33 @@ using CfgKey = CfgColumnType<Row, 0>;
 
 template <class Row>
 constexpr size_t CfgColumnCount = std::tuple_size_v<std::remove_cvref_t<decltype(Row::COLUMNS)>>;
+
+/// The name of the field that a member pointer names, read from the compiler's own spelling of the template's
+/// argument ("... [with auto FIELD = &stage::UICfg::layer]"), so that it cannot drift from the declaration.
+template <auto FIELD>
+constexpr std::string_view CfgFieldName() {
+    constexpr std::string_view signature = __PRETTY_FUNCTION__;
+    constexpr size_t argument = signature.find("FIELD = ");
+    constexpr size_t end = signature.find_first_of("];", argument);
+    constexpr size_t start = signature.find_last_of(':', end) + 1;
+    static_assert(argument != std::string_view::npos && end != std::string_view::npos && start < end);
+    return signature.substr(start, end - start);
+}
+
+/// The name of the field of cell `Column`.
+template <class Row, size_t Column>
+constexpr std::string_view CfgColumnName() {
+    return CfgFieldName<std::get<Column>(Row::COLUMNS)>();
+}
+
+/// The names of the columns, in cell order.
+template <class Row>
+std::vector<std::string_view> CfgColumnNames() {
+    return [&]<size_t... Column>(std::index_sequence<Column...>) {
+        return std::vector<std::string_view>{CfgColumnName<Row, Column>()...};
+    }
+    (std::make_index_sequence<CfgColumnCount<Row>>{});
+}
 
 /// Fills the fields from the cells, one converter per field by its type.
 template <CfgRow Row>

@@ -13,11 +13,6 @@
 namespace stage {
 namespace {
 
-struct SourceRow {
-    int line = 0;
-    std::vector<std::string> cells;
-};
-
 class Problems {
 public:
     Problems(std::string_view file, std::vector<TableProblem>& list) : _file(file), _list(list) {}
@@ -33,8 +28,8 @@ constexpr size_t MAX_CELLS = 99;
 
 /// The header, and the rows after it with their cells split at TABs and unescaped: `\t` is a TAB, `\n` a line
 /// break, `\\` a backslash, and any other backslash stays as it is.
-std::vector<SourceRow> SplitSource(std::string_view source, std::string& header, Problems& problems) {
-    std::vector<SourceRow> rows;
+std::vector<TableSourceRow> SplitSource(std::string_view source, std::string& header, Problems& problems) {
+    std::vector<TableSourceRow> rows;
     for (int line = 1; !source.empty(); ++line) {
         const size_t end = source.find('\n');
         std::string_view text = source.substr(0, end);
@@ -45,7 +40,7 @@ std::vector<SourceRow> SplitSource(std::string_view source, std::string& header,
             continue;
         }
         if (text.empty()) continue;
-        SourceRow& row = rows.emplace_back();
+        TableSourceRow& row = rows.emplace_back();
         row.line = line;
         std::string* cell = &row.cells.emplace_back();
         for (size_t at = 0; at < text.size(); ++at) {
@@ -191,18 +186,25 @@ std::string KeyText(std::string_view cell) {
     }
 }
 
+/// "cell 3 (layer)"; a cell beyond the declaration has only its number.
+std::string CellName(const std::vector<std::string_view>& names, size_t cell) {
+    if (cell >= names.size()) return Format("cell {0}", cell + 1);
+    return Format("cell {0} ({1})", cell + 1, names[cell]);
+}
+
 template <class Row>
-void CheckRows(const std::vector<SourceRow>& rows, Problems& problems) {
+void CheckRows(const std::vector<TableSourceRow>& rows, Problems& problems) {
     constexpr size_t columns = CfgColumnCount<Row>;
     std::set<std::string, std::less<>> keys;
-    for (const SourceRow& row : rows) {
+    const std::vector<std::string_view> names = CfgColumnNames<Row>();
+    for (const TableSourceRow& row : rows) {
         if (row.cells.size() != columns) {
             problems.Add(row.line,
                          Format("{0} cells where the table {1} has {2}", row.cells.size(), Row::TABLE.name, columns));
         }
         for (size_t cell = 0; cell < row.cells.size(); ++cell) {
             if (std::string problem = CheckBytes(row.cells[cell]); !problem.empty()) {
-                problems.Add(row.line, Format("cell {0}: {1}", cell + 1, problem));
+                problems.Add(row.line, Format("{0}: {1}", CellName(names, cell), problem));
             }
         }
         [&]<size_t... Column>(std::index_sequence<Column...>) {
@@ -210,7 +212,7 @@ void CheckRows(const std::vector<SourceRow>& rows, Problems& problems) {
                 if (C >= row.cells.size()) return;
                 using Type = CfgColumnType<Row, C>;
                 if (std::string problem = CheckCell(row.cells[C], std::type_identity<Type>{}); !problem.empty()) {
-                    problems.Add(row.line, Format("cell {0}: {1}", C + 1, problem));
+                    problems.Add(row.line, Format("{0}: {1}", CellName(names, C), problem));
                 }
             };
             (check(std::integral_constant<size_t, Column>{}), ...);
@@ -222,9 +224,9 @@ void CheckRows(const std::vector<SourceRow>& rows, Problems& problems) {
     }
 }
 
-std::string Pack(const std::string& header, const std::vector<SourceRow>& rows) {
+std::string Pack(const std::string& header, const std::vector<TableSourceRow>& rows) {
     std::string packed = header + '\n';
-    for (const SourceRow& row : rows) {
+    for (const TableSourceRow& row : rows) {
         char flag = '0';
         const size_t flagAt = packed.size();
         packed += flag;
@@ -264,7 +266,7 @@ CheckedTable CheckTableSource(std::string_view fileName, std::string_view source
     CheckedTable checked;
     Problems problems(fileName, checked.problems);
     std::string header;
-    const std::vector<SourceRow> rows = SplitSource(source, header, problems);
+    std::vector<TableSourceRow> rows = SplitSource(source, header, problems);
     bool known = false;
     ForEachCfgTable([&]<class Row>(std::type_identity<Row>) {
         if (Row::TABLE.name != TableName(fileName)) return;
@@ -273,6 +275,7 @@ CheckedTable CheckTableSource(std::string_view fileName, std::string_view source
     });
     if (!known) problems.Add(1, Format("there is no table named {0}", TableName(fileName)));
     checked.packed = Pack(header, rows);
+    checked.rows = std::move(rows);
     return checked;
 }
 

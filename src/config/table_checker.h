@@ -16,12 +16,21 @@ struct TableProblem {
     std::string ToString() const;
 };
 
+/// A row of a table's source, its cells unescaped.
+struct TableSourceRow {
+    /// 1-based, in the source.
+    int line = 0;
+    std::vector<std::string> cells;
+};
+
 struct CheckedTable {
     /// Empty when the source is sound.
     std::vector<TableProblem> problems;
     /// The table file as the client reads it: the header, then each row behind its flag byte, TAB and LF escaped,
     /// every row ending in LF.
     std::string packed;
+    /// The rows, for the checks that read what they name.
+    std::vector<TableSourceRow> rows;
 };
 
 /// Checks an author's table source against the declaration of its table, which the file's name gives

@@ -92,7 +92,7 @@ void NetClient::OnOpened(uint64_t generation) {
     _isConnected = true;
     _isConnecting = false;
     _WakeThreads();
-    _Notify(CONNECTED);
+    _Notify(EventNetConnected);
 }
 
 void NetClient::OnMessageReceived(uint64_t generation, Bytes bytes) {

@@ -9,7 +9,6 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr auto PASS = 1000ms;
-constexpr int EVENT_NET_LUA_MSG = 5001;
 
 }  // namespace
 
@@ -115,12 +114,12 @@ void NetCore::_ClearQueues() {
 
 void NetCore::OnClosed() {
     _ClearQueues();
-    _Notify(CLOSED);
+    _Notify(EventNetClosed);
 }
 
 void NetCore::OnConnectError() {
     _ClearQueues();
-    _Notify(CONNECT_ERROR);
+    _Notify(EventNetConnectError);
 }
 
 // Sending.
@@ -280,7 +279,7 @@ void NetCore::Dispatch() {
         if (record->IsLuaMsg()) {
             const auto* bytes = reinterpret_cast<const uint8_t*>(record->msgData.data());
             const int length = static_cast<int>(record->msgData.size());
-            EventMgr::Notify(EVENT_NET_LUA_MSG, static_cast<int>(record->tag),
+            EventMgr::Notify(EventNetLuaMsg, static_cast<int>(record->tag),
                              std::span<const uint8_t>(bytes, record->msgData.size()), length);
         } else {
             // Copies: a handler may add another.

@@ -74,9 +74,12 @@ public:
     using OnConnectEvent = std::function<void(int opCode)>;
 
     static constexpr int MAX_PACK_LEN = 0xFFFF;
-    static constexpr int CONNECTED = 5002;
-    static constexpr int CLOSED = 5003;
-    static constexpr int CONNECT_ERROR = 5004;
+    /// The events of the scripts' messages (tag, packed frame, length) and of the connection: opened, closed,
+    /// could not open. The last three are also the op codes of `onConnectEvent`.
+    static constexpr int EventNetLuaMsg = 5001;
+    static constexpr int EventNetConnected = 5002;
+    static constexpr int EventNetClosed = 5003;
+    static constexpr int EventNetConnectError = 5004;
 
     NetCore();
     virtual ~NetCore();

@@ -112,9 +112,9 @@ void NetMgr::_OnReceiveRspMsg(int64_t session, int, SprotoTypeBase* body) {
 void NetMgr::_OnConnectEvent(int opCode) {
     auto& state = _State();
     // Copies: the callback may replace them.
-    if (opCode == NetCore::CLOSED || opCode == NetCore::CONNECT_ERROR) {
+    if (opCode == NetCore::EventNetClosed || opCode == NetCore::EventNetConnectError) {
         if (const LuaFunction callback = state._onDisconnected) callback.Call(opCode);
-    } else if (opCode == NetCore::CONNECTED) {
+    } else if (opCode == NetCore::EventNetConnected) {
         if (const LuaFunction callback = state._onConnected) callback.Call();
     }
     EventMgr::Notify(opCode);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "pack/content_checker.h"
 #include "platform/archive/zip_archive.h"
 #include "platform/assets/asset.h"
 
@@ -106,7 +107,10 @@ void PackBundles(const std::filesystem::path& content, const std::vector<std::st
             const bool isMade = madeFile != made.end();
             auto bytes = isMade ? std::optional(madeFile->second) : ReadContent(content, file, errors);
             if (!bytes) continue;
-            if (fileName.ends_with(".json") && !isMade) {
+            index.kinds[key][name] = AssetKinds::NameAndKind(fileName).second;
+            if (fileName.ends_with(".json") && isMade) {
+                index.madeJsonFiles.push_back({file, key, *bytes});
+            } else if (fileName.ends_with(".json")) {
                 index.jsonFiles.push_back({file, key, *bytes});
             } else if (!fileName.ends_with(".json")) {
                 index.otherFiles.push_back({fileName, key, *bytes});
@@ -164,7 +168,8 @@ References CheckJsonAssets(const ContentIndex& index, ContentErrors& errors) {
         for (const auto& reference : found) {
             if (const auto missing = MissingAsset(index, json.bundle, reference.bundle, reference.asset);
                 !missing.empty()) {
-                errors.Add(fmt::format("{}: {}: {}", json.file, reference.pointer, missing));
+                errors.Add(fmt::format("{}: {}{}: {}", json.file, reference.pointer,
+                                       NodeOfPointer(*parsed, reference.pointer), missing));
             } else if (!json.bundle.empty() && !reference.bundle.empty() && reference.bundle != json.bundle) {
                 references[json.bundle].insert(reference.bundle);
             }

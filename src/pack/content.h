@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/table_checker.h"
 #include "platform/util/file.h"
 #include "platform/util/json.h"
 
@@ -40,6 +41,22 @@ struct ContentIndex {
     /// The bundles' other files (pictures, fonts, sounds, meshes), loaded by their kind's loader when a JSON asset
     /// refers to one, so that a field sees the kind of asset that it names.
     std::vector<JsonFile> otherFiles;
+    /// The JSON assets that the packer made (the atlases of atlas folders).
+    std::vector<JsonFile> madeJsonFiles;
+    /// Each bundle's assets by name, with their kind ("template", "atlas", "wav", ...).
+    std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> kinds;
+    /// The tables' rows by table name ("UI"), with the file they came from.
+    struct Table {
+        std::string file;
+        std::vector<TableSourceRow> rows;
+    };
+    std::map<std::string, Table, std::less<>> tables;
+    /// The files below text/Setting/ by their path there ("Lang/cfg"), with the file they came from.
+    struct Setting {
+        std::string file;
+        std::string text;
+    };
+    std::map<std::string, Setting, std::less<>> settings;
 };
 
 /// The package's entries, by name.

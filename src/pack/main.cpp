@@ -1,12 +1,11 @@
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
-#include <sstream>
 
+#include "pack/docs_writer.h"
 #include "pack/packer.h"
 #include "pack/patch_packer.h"
-#include "platform/lua/lua_bindings.h"
-#include "platform/lua/lua_state.h"
+#include "pack/update_signer.h"
 #include "platform/util/console.h"
 #include "platform/util/file.h"
 #include "platform/util/format.h"
@@ -48,22 +47,25 @@ int Patch(const std::string& content, const std::string& base, const std::string
     return 0;
 }
 
-// Writes the Lua reference and the editor annotations, as the bindings declare themselves. 0 written, 1 not.
-int Docs(const std::string& outDir) {
+// Writes a key pair for signing updates. 0 written, 1 not.
+int Keygen(const std::string& keyFile) {
     try {
-        stage::LuaState lua;
-        stage::LuaBindings::OpenAll(lua);
-        std::ostringstream reference, annotations;
-        reference
-            << "# The Lua reference\n\nWritten by `stage-pack docs` from the bindings; do not edit.\n\n"
-               "A tween id (what the `Kinetra_*` operations return) is never 0, so that 0 may stand for \"no tween\"."
-               "\n\n";
-        lua.docs().WriteReference(reference);
-        annotations << "---@meta\n-- Written by `stage-pack docs` from the bindings; do not edit.\n\n";
-        lua.docs().WriteAnnotations(annotations);
-        std::filesystem::create_directories(outDir);
-        stage::ReplaceFile(std::filesystem::path(outDir) / "reference.md", reference.str());
-        stage::ReplaceFile(std::filesystem::path(outDir) / "stage.lua", annotations.str());
+        const std::string publicKey = stage::pack::MakeUpdateKey(keyFile);
+        stage::Console::Info(
+            stage::Format("wrote the private key {0}: keep it out of the content and the repository", keyFile));
+        stage::Console::Info(stage::Format("the package's project.json takes \"updateKey\": \"{0}\" (also in {1}.pub)",
+                                           publicKey, keyFile));
+    } catch (const stage::Error& failure) {
+        stage::Console::Err(failure.what());
+        return 1;
+    }
+    return 0;
+}
+
+// Writes the reference pages, the editor annotations and the checker's configuration. 0 written, 1 not.
+int Docs(const std::string& docsFolder) {
+    try {
+        stage::pack::WriteDocs(docsFolder);
     } catch (const std::exception& failure) {
         stage::Console::Err(failure.what());
         return 1;
@@ -89,14 +91,21 @@ int main(int argc, char** argv) {
     patch->add_option("--res-code", patchOptions.resCode, "the resource code after this pack")->required();
     patch->add_flag("--force", patchOptions.force, "the pack demands a new application package");
     patch->add_flag("--debug", patchOptions.debug, "the pack is for debug builds only");
-    auto* docs = app.add_subcommand("docs", "Writes the Lua reference and the editor annotations into OUTDIR");
-    docs->add_option("OUTDIR", outDir, "the folder of reference.md and stage.lua")->required();
+    patch->add_option("--key", patchOptions.keys, "a private key that signs the update (repeat it to sign with two)")
+        ->required();
+    std::string keyFile;
+    auto* keygen = app.add_subcommand("keygen", "Writes a new key pair for signing updates: KEY and KEY.pub");
+    keygen->add_option("KEY", keyFile, "the private key's file, kept outside the content and the repository")
+        ->required();
+    auto* docs = app.add_subcommand("docs", "Writes the pages that scripts are written from into the docs folder DOCS");
+    docs->add_option("DOCS", outDir, "the docs folder: events.md and lua/")->required();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& failure) {
         return app.exit(failure) == 0 ? 0 : 2;  // help asked for is no failure
     }
     if (*docs) return Docs(outDir);
+    if (*keygen) return Keygen(keyFile);
     if (*patch) return Patch(content, base, outDir, patchOptions);
     return Package(content, out);
 }

@@ -8,6 +8,7 @@
 #include "pack/atlas_packer.h"
 #include "pack/bundle_packer.h"
 #include "pack/content.h"
+#include "pack/content_checker.h"
 #include "pack/text_packer.h"
 #include "platform/archive/zip_archive.h"
 #include "platform/assets/package.h"
@@ -127,12 +128,16 @@ PackedContent PackContent(const fs::path& content) {
     ContentIndex index;
     PackProject(content, packed, errors);
     PackResources(content, index, packed, errors);
-    PackTexts(content, FilesBelow(content, "text", errors), packed.entries, errors);
+    PackTexts(content, FilesBelow(content, "text", errors), index, packed.entries, errors);
     PackBindingScripts(packed.entries);
     auto bundleFiles = FilesBelow(content, "bundles", errors);
     const MadeFiles made = MakePictures(content, bundleFiles, errors);
     PackBundles(content, bundleFiles, index, packed.entries, errors, made);
     const References references = CheckJsonAssets(index, errors);
+    ContentErrors names;
+    CheckContentReferences(index, packed.entries, names);
+    for (const std::string& line : names.lines) errors.Add(line);
+    packed.nameErrors = std::move(names.lines);
     packed.entries["assets/abd.json"] = Scramble(DependencyTable(index, references));
     packed.errors = std::move(errors.lines);
     return packed;
@@ -141,6 +146,11 @@ PackedContent PackContent(const fs::path& content) {
 std::vector<std::string> PackPackage(const fs::path& content, const fs::path& out) {
     PackedContent packed = PackContent(content);
     if (!packed.errors.empty()) return packed.errors;
+    WritePackage(std::move(packed), out);
+    return {};
+}
+
+void WritePackage(PackedContent packed, const fs::path& out) {
     ZipWriter writer;
     for (auto& [name, bytes] : packed.entries) {
         // A bundle is read whole and is compressed already.
@@ -149,7 +159,6 @@ std::vector<std::string> PackPackage(const fs::path& content, const fs::path& ou
         writer.Add(name, std::move(bytes), {.compress = !isBundle});
     }
     ReplaceFile(out, writer.Finish());
-    return {};
 }
 
 }  // namespace stage::pack

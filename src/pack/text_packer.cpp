@@ -7,6 +7,7 @@
 #include "config/table_checker.h"
 #include "core/text/string_utility.h"
 #include "pack/binding_scripts.h"
+#include "pack/content_checker.h"
 #include "platform/util/md5.h"
 #include "platform/util/scramble.h"
 
@@ -55,8 +56,8 @@ std::optional<std::string> LogicalTextPath(std::string_view file, std::string* p
     return std::nullopt;
 }
 
-void PackTexts(const std::filesystem::path& content, const std::vector<std::string>& files, Entries& entries,
-               ContentErrors& errors) {
+void PackTexts(const std::filesystem::path& content, const std::vector<std::string>& files, ContentIndex& index,
+               Entries& entries, ContentErrors& errors) {
     std::map<std::string, std::string> byLogicalPath;
     for (const auto& file : files) {
         std::string problem;
@@ -75,6 +76,12 @@ void PackTexts(const std::filesystem::path& content, const std::vector<std::stri
             CheckedTable table = CheckTableSource(file, *bytes);
             for (const TableProblem& problem : table.problems) errors.Add(problem.ToString());
             *bytes = std::move(table.packed);
+            const std::string_view name = std::string_view(file).substr(TEXT.size() + 4);
+            index.tables[std::string(name.substr(0, name.size() - 4))] = {file, std::move(table.rows)};
+        } else if (logical->starts_with("LuaScript/")) {
+            if (auto problem = LuaSyntaxError(file, *bytes)) errors.Add(std::move(*problem));
+        } else if (logical->starts_with("Setting/")) {
+            index.settings[logical->substr(8)] = {file, *bytes};
         } else if (file.ends_with(".xml")) {
             CheckXml(*bytes, file, errors);
         }

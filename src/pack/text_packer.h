@@ -10,9 +10,10 @@ namespace stage::pack {
 std::optional<std::string> LogicalTextPath(std::string_view file, std::string* problem);
 
 /// Packs the files below text/ as "assets/BinFile/<md5 of the logical path>.bytes", scrambled; tables get their flag
-/// bytes and escapes.
-void PackTexts(const std::filesystem::path& content, const std::vector<std::string>& files, Entries& entries,
-               ContentErrors& errors);
+/// bytes and escapes. Every Lua script must compile. The tables' rows and the settings go into the index, for the
+/// checks of what they name.
+void PackTexts(const std::filesystem::path& content, const std::vector<std::string>& files, ContentIndex& index,
+               Entries& entries, ContentErrors& errors);
 
 /// Adds the binding layer's own scripts below "LuaScript/", unless the content has its own copy.
 void PackBindingScripts(Entries& entries);

@@ -39,6 +39,18 @@ TEST_F(EntityLoaderBindingTest, ScriptsChainTheSettersAndGetTheRid) {
     EXPECT_TRUE(e->actor()->isSpriteAsset());
 }
 
+// A type that no class stands for fails as unknown, however far out of range: its rid is still drawn.
+TEST_F(EntityLoaderBindingTest, ATypeOutOfRangeLoadsNothing) {
+    Run(R"(
+        for _, eType in ipairs({-1, 32768, 40000, -2147483648, 2147483647, 65536}) do
+            assert(EntityLoader.BeginLoad():SetBaseAttrs(eType, 1001, 1, 1):Load() == 0, eType)
+        end
+        assert(EntityLoader.BeginLoad():SetBaseAttrs(2, 1001, 1, 1):Load() > 0)
+    )");
+    ExpectErrors({"Unknow entityType = -1", "Unknow entityType = 32768", "Unknow entityType = 40000",
+                  "Unknow entityType = -2147483648", "Unknow entityType = 2147483647", "Unknow entityType = 65536"});
+}
+
 TEST_F(EntityLoaderBindingTest, WrongArgumentsAreLuaErrors) {
     for (const char* code :
          {"SceneMgr.BeginLoadEntity():SetPos(1, 2)", "SceneMgr.BeginLoadEntity():SetBaseAttrs(1, 2, 3)",

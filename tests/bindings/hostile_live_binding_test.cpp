@@ -7,7 +7,6 @@
 #include "platform/lua/lua_state.h"
 #include "shell/services/lua_mgr.h"
 #include "ui/support/ui_fixture.h"
-#include "ui/support/widget_window.h"
 #include "ui/window/ui_mgr.h"
 
 namespace stage {
@@ -15,51 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A window of every kind of widget that its methods name, a list of items among them.
-const std::string WINDOW = WidgetWindow(R"(
-  {"name": "icon", "parent": 0, "components": {"UIImage": {"type": "Filled", "raycastTarget": false}}},
-  {"name": "List", "parent": 0, "rect": {"sizeDelta": [200, 300]},
-   "components": {"UIScrollRect": {"content": "List/Content", "horizontal": false, "inertia": false}}},
-  {"name": "Content", "parent": 6, "rect": {"sizeDelta": [200, 300]},
-   "components": {"UIScrollView": {"scrollRect": "List", "content": "List/Content", "cellSize": [50, 100],
-                                   "cols": 2}}},
-  {"name": "input", "parent": 0, "components": {"UIText": {}, "UIInputField": {"textComponent": "input"}}})");
-constexpr const char* ITEM = R"({"nodes": [{"name": "Item", "rect": {"sizeDelta": [50, 100]}}]})";
-
-// What a script hands a window's methods besides the hostile values: names of its widgets and names that are none,
-// and callbacks that destroy it or throw when they are kept and called later.
-constexpr const char* LIVE = R"(
-function UI._OnUIEvent(t, record) UI.lastRecord = record end
-local function open()
-    UIMgr.CreateUI('Win', '', true)
-    UIMgr.ShowUI('Win', false, -1, -1)
-    return UI.tables.Win.window
-end
-local keptWindow = open()
-function fetch(class, kept)
-    if class == "UIEventHandler" then return UI.lastRecord end
-    if class == "EntityLoader" then return SceneMgr.BeginLoadEntity() end
-    if kept then return keptWindow end
-    local window = UI.tables.Win and UI.tables.Win.window
-    if not window or not pcall(function() return window.uiName end) then window = open() end
-    return window
-end
-extra = { n = 8, "okBtn", "title", "Item", "nothing", "../", "Win/..", function() UIMgr.DestroyUI('Win') end,
-    string.rep("okBtn/", 20000) }
-widgets = { "okBtn", "title", "toggle", "slider", "icon", "List/Content", "input" }
-live = { UIBehaviour = "UIBase", UIEventHandler = false, EntityLoader = false }
-)";
-
-class HostileLiveBindingTest : public UIFixture {
-protected:
-    HostileLiveBindingTest() {
-        Window("Win", WINDOW);
-        Window("Item", ITEM);
-        Start();
-        Run(WALKER);
-        Run(LIVE);
-    }
-};
+using HostileLiveBindingTest = HostileLiveTest;
 
 TEST_F(HostileLiveBindingTest, LiveAndDestroyedObjectsRefuseHostileCallsWithoutCrashing) {
     LuaState& lua = *LuaMgr::Instance()->lua();
@@ -87,11 +42,7 @@ TEST_F(HostileLiveBindingTest, LiveAndDestroyedObjectsRefuseHostileCallsWithoutC
     Advance(3s);
     EXPECT_GT(LuaMgr::Instance()->Invoke<int>("failureCount"), liveFailures) << "calls on dead objects all succeeded";
 
-    Run("assert(1 + 1 == 2)");
-    LuaMgr::Instance()->Dispose();
-    Advance(3s);
-    TakeErrors();
-    TakeWarnings();
+    EndStanding();
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "platform/lua/lua_docs.h"
 #include "platform/util/format.h"
+#include "shell/services/lua_mgr.h"
+#include "ui/support/ui_fixture.h"
+#include "ui/support/widget_window.h"
 
 namespace stage {
 
@@ -136,6 +140,44 @@ function walkLive(members, bases, fetch, extra, widgets, kept)
 end
 )";
 
+/// A window of every kind of widget that its methods name, a list of items among them; its items' template.
+inline std::string HostileWindow() {
+    return WidgetWindow(R"(
+  {"name": "icon", "parent": 0, "components": {"UIImage": {"type": "Filled", "raycastTarget": false}}},
+  {"name": "List", "parent": 0, "rect": {"sizeDelta": [200, 300]},
+   "components": {"UIScrollRect": {"content": "List/Content", "horizontal": false, "inertia": false}}},
+  {"name": "Content", "parent": 6, "rect": {"sizeDelta": [200, 300]},
+   "components": {"UIScrollView": {"scrollRect": "List", "content": "List/Content", "cellSize": [50, 100],
+                                   "cols": 2}}},
+  {"name": "input", "parent": 0, "components": {"UIText": {}, "UIInputField": {"textComponent": "input"}}})");
+}
+constexpr const char* HOSTILE_ITEM = R"({"nodes": [{"name": "Item", "rect": {"sizeDelta": [50, 100]}}]})";
+
+/// What a script hands a window's methods besides the hostile values: names of its widgets and names that are none,
+/// and callbacks that destroy it or throw when they are kept and called later. `fetch(class, kept)` gives a live
+/// object of the class (the window opened again when a call destroyed it), or with `kept` the window of the start.
+constexpr const char* HOSTILE_LIVE = R"(
+function UI._OnUIEvent(t, record) UI.lastRecord = record end
+local function open()
+    UIMgr.CreateUI('Win', '', true)
+    UIMgr.ShowUI('Win', false, -1, -1)
+    return UI.tables.Win.window
+end
+local keptWindow = open()
+function fetch(class, kept)
+    if class == "UIEventHandler" then return UI.lastRecord end
+    if class == "EntityLoader" then return SceneMgr.BeginLoadEntity() end
+    if kept then return keptWindow end
+    local window = UI.tables.Win and UI.tables.Win.window
+    if not window or not pcall(function() return window.uiName end) then window = open() end
+    return window
+end
+extra = { n = 8, "okBtn", "title", "Item", "nothing", "../", "Win/..", function() UIMgr.DestroyUI('Win') end,
+    string.rep("okBtn/", 20000) }
+widgets = { "okBtn", "title", "toggle", "slider", "icon", "List/Content", "input" }
+live = { UIBehaviour = "UIBase", UIEventHandler = false, EntityLoader = false }
+)";
+
 /// The registered functions, methods and properties as a Lua table of {class, name, method, property, writable,
 /// overloads = {{types...}}}.
 inline std::string HostileMembers(const LuaBindingDocs& docs, int* count) {
@@ -173,5 +215,27 @@ inline std::string HostileBases(const LuaBindingDocs& docs) {
     }
     return list + "}";
 }
+
+/// The engine with the hostile window open, the walker and HOSTILE_LIVE loaded.
+class HostileLiveTest : public UIFixture {
+protected:
+    HostileLiveTest() {
+        Window("Win", HostileWindow());
+        Window("Item", HOSTILE_ITEM);
+        Start();
+        Run(WALKER);
+        Run(HOSTILE_LIVE);
+    }
+
+    /// Lua still runs; then what the bindings keep of the calls is released with the VM, as at quit, and nothing runs
+    /// into it afterwards. What the calls logged is theirs.
+    void EndStanding() {
+        Run("assert(1 + 1 == 2)");
+        LuaMgr::Instance()->Dispose();
+        Advance(std::chrono::seconds(3));
+        TakeErrors();
+        TakeWarnings();
+    }
+};
 
 }  // namespace stage

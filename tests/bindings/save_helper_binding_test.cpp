@@ -47,5 +47,30 @@ TEST_F(SaveHelperBindingTest, HostileArgumentsAreLuaErrors) {
     }
 }
 
+// Ids and keys are Lua strings: a number there is the binding's argument error, and nothing is written under its
+// digits. Number defaults are Lua numbers; a value may be a number or a text.
+TEST_F(SaveHelperBindingTest, IdsAndKeysMustBeStrings) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"SaveHelper.Save(1, 2)", "bad argument #1 'field' to 'SaveHelper.Save' (string expected, got number)"},
+        {"SaveHelper.Save(1, 'x')", "bad argument #1 'field' to 'SaveHelper.Save' (string expected, got number)"},
+        {"SaveHelper.GetInt(1)", "bad argument #1 'field' to 'SaveHelper.GetInt' (string expected, got number)"},
+        {"SaveHelper.GetFloat(1, 2)", "bad argument #1 'field'"},
+        {"SaveHelper.GetInt('k', '7')", "bad argument #2 'defVal' to 'SaveHelper.GetInt' (integer expected"},
+        {"SaveHelper.SaveLocal(7, 'f', 1)", "bad argument #1 'userId' to 'SaveHelper.SaveLocal' (string expected"},
+        {"SaveHelper.SaveLocal('u', 7, 'x')", "bad argument #2 'field' to 'SaveHelper.SaveLocal' (string expected"},
+        {"SaveHelper.GetLocalString(7, 'f')", "bad argument #1 'userId'"},
+        {"SaveHelper.GetLocalFloat('u', 'f', 'x')", "bad argument #3 'defVal'"},
+    };
+    for (const auto& [code, message] : cases) {
+        EXPECT_THAT(LuaMgr::Instance()->Invoke<std::string>("fails", code), HasSubstr(message)) << code;
+    }
+    EXPECT_EQ(SaveHelper::GetFloat("1", -1), -1);
+    EXPECT_EQ(SaveHelper::GetString("1", "none"), "none");
+    EXPECT_EQ(SaveHelper::GetLocalFloat("7", "f", -1), -1);
+    Run("SaveHelper.Save('k', 2) SaveHelper.SaveLocal('u', 'n', '12') assert(SaveHelper.GetLocalString('u', 'n') == "
+        "'12')");
+    EXPECT_EQ(SaveHelper::GetFloat("k"), 2);
+}
+
 }  // namespace
 }  // namespace stage

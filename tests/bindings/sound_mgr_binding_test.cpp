@@ -44,6 +44,11 @@ TEST_F(SoundMgrBindingTest, ScriptsPlayStopAndSetVolumes) {
     }
 }
 
+TEST_F(SoundMgrBindingTest, AnUnknownIdNamesTheScriptLineThatPlayedIt) {
+    LuaMgr::Instance()->lua()->Run("local a = 1\nSoundMgr.PlaySound(42)", "@game/hall.lua");
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre("[SoundMgr] Sound id is error:42, asked for at game/hall.lua:2"));
+}
+
 TEST_F(SoundMgrBindingTest, HostileArgumentsAreLuaErrors) {
     for (const char* code : {"SoundMgr.PlaySound()", "SoundMgr.PlaySound('x')", "SoundMgr.StopSound({})",
                              "SoundMgr.SetSoundVolume()", "SoundMgr.PlaySoundAtPos(1, {x=0,y=0,z=0}, false)"}) {

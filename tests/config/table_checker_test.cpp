@@ -51,33 +51,35 @@ TEST(TableCheckerTest, ReportsEveryProblemWithFileAndLine) {
         "1\t2\t3\t4\t5\n"
         "2\t2\t3\n"
         "3\t12 \t1.5\t-\t99999999999\n";
-    EXPECT_THAT(
-        ProblemsOf("Trap.tsv", source),
-        ElementsAre("Trap.tsv:3: the key 1 is repeated", "Trap.tsv:4: 3 cells where the table Trap has 5",
-                    "Trap.tsv:5: cell 2: \"12 \" is no integer", "Trap.tsv:5: cell 3: \"1.5\" is no integer",
-                    "Trap.tsv:5: cell 4: \"-\" is no integer", "Trap.tsv:5: cell 5: \"99999999999\" is no integer"));
+    EXPECT_THAT(ProblemsOf("Trap.tsv", source),
+                ElementsAre("Trap.tsv:3: the key 1 is repeated", "Trap.tsv:4: 3 cells where the table Trap has 5",
+                            "Trap.tsv:5: cell 2 (heroId): \"12 \" is no integer",
+                            "Trap.tsv:5: cell 3 (liveTime): \"1.5\" is no integer",
+                            "Trap.tsv:5: cell 4 (liveNum): \"-\" is no integer",
+                            "Trap.tsv:5: cell 5 (isSetGround): \"99999999999\" is no integer"));
 }
 
 TEST(TableCheckerTest, ChecksVectorsListsDictionariesBooleansAndBytes) {
     // Model: id, assetPath, assetName, scale, hpOffset, hangNodes
-    EXPECT_THAT(
-        ProblemsOf("Model.tsv",
-                   "h\n1\tp\tn\t1_2\t1_2_3\t1:a,2:b\n"
-                   "2\tp\tn\t1_2_3\t1_x_3\t1:a,1:b\n"
-                   "3\tp\tn\t\t\tx:a\n"
-                   "4\t\xE4\tn\t\t\t[1:a\n"),
-        ElementsAre("Model.tsv:2: cell 4: \"1_2\" is no vector: write x_y_z",
-                    "Model.tsv:3: cell 5: \"1_x_3\" is no vector: write x_y_z",
-                    "Model.tsv:3: cell 6: the key 1 is repeated", "Model.tsv:4: cell 6: \"x\" is no integer",
-                    "Model.tsv:5: cell 2: bad UTF-8", "Model.tsv:5: cell 6: \"[1:a\" has brackets that do not close"));
+    EXPECT_THAT(ProblemsOf("Model.tsv",
+                           "h\n1\tp\tn\t1_2\t1_2_3\t1:a,2:b\n"
+                           "2\tp\tn\t1_2_3\t1_x_3\t1:a,1:b\n"
+                           "3\tp\tn\t\t\tx:a\n"
+                           "4\t\xE4\tn\t\t\t[1:a\n"),
+                ElementsAre("Model.tsv:2: cell 4 (scale): \"1_2\" is no vector: write x_y_z",
+                            "Model.tsv:3: cell 5 (hpOffset): \"1_x_3\" is no vector: write x_y_z",
+                            "Model.tsv:3: cell 6 (hangNodes): the key 1 is repeated",
+                            "Model.tsv:4: cell 6 (hangNodes): \"x\" is no integer",
+                            "Model.tsv:5: cell 2 (assetPath): bad UTF-8",
+                            "Model.tsv:5: cell 6 (hangNodes): \"[1:a\" has brackets that do not close"));
     // Sound: id, assetPath, assetName, isLoop, isMusic, priority
     EXPECT_THAT(ProblemsOf("Sound.tsv", "h\n1\tp\tn\ttrue\tTRUE\t0\n2\tp\t\x07\t1\t0\t0\n"),
-                ElementsAre("Sound.tsv:2: cell 4: \"true\" is no boolean: write 1, 0, TRUE or FALSE",
-                            "Sound.tsv:3: cell 3: the control byte 07 is not allowed"));
+                ElementsAre("Sound.tsv:2: cell 4 (isLoop): \"true\" is no boolean: write 1, 0, TRUE or FALSE",
+                            "Sound.tsv:3: cell 3 (assetName): the control byte 07 is not allowed"));
     // AmmoGroup: id, ammoIds, offsetSet, rotateSet, rotateSetY, rotateAdd, delayedTime, bornSound
     EXPECT_THAT(ProblemsOf("AmmoGroup.tsv", "h\n1\t1,2\t0_0_0,1_1\t1.5,x\t\t-0.5\t10,\t0\n"),
-                ElementsAre("AmmoGroup.tsv:2: cell 3: \"1_1\" is no vector: write x_y_z",
-                            "AmmoGroup.tsv:2: cell 4: \"x\" is no decimal number"));
+                ElementsAre("AmmoGroup.tsv:2: cell 3 (offsetSet): \"1_1\" is no vector: write x_y_z",
+                            "AmmoGroup.tsv:2: cell 4 (rotateSet): \"x\" is no decimal number"));
 }
 
 TEST(TableCheckerTest, UnknownTablesAndOverlongRowsAreReported) {

@@ -217,9 +217,11 @@ void ResPack(std::string_view input) {
     info.fileSize = static_cast<int64_t>(input.size());
     Refusable([&] {
         ResPackInstaller installer(root / "data");
-        installer.Stage(Bytes(input), info);
+        installer.Stage(Bytes(input), info, "");
         installer.MoveIntoPlace();
+        installer.Record(info.resCode);
         installer.Finish();
+        installer.CheckWhole(info.resCode, 0);
     });
     fs::remove_all(root);
 }

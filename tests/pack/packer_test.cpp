@@ -87,7 +87,7 @@ TEST(PackerTest, BundlesAndTheirDependenciesFollowTheReferences) {
 
 TEST(PackerTest, SameContentGivesTheSameBytes) {
     PackageMaker maker;
-    maker.Add("bundles/ui/a.json", "{}").Add("text/LuaScript/main.lua", "x").Add("resources/VersionTag.txt", "{}");
+    maker.Add("bundles/ui/a.json", "{}").Add("text/LuaScript/main.lua", "x = 1").Add("resources/VersionTag.txt", "{}");
     const Bytes first = ReadFile(maker.Pack());
     std::filesystem::last_write_time(maker.contentFolder() / "bundles/ui/a.json",
                                      std::filesystem::file_time_type::clock::now() + std::chrono::hours(5));

@@ -1,5 +1,9 @@
 #include "pack/patch_packer.h"
 
+#include "pack/update_signer.h"
+#include "platform/crypto/signature.h"
+#include "platform/util/format.h"
+
 #include <gmock/gmock.h>
 
 #include "core/update/res_update_state.h"
@@ -19,6 +23,8 @@ using testing::HasSubstr;
 class PatchPackerTest : public ConsoleTest {
 protected:
     PatchPackerTest() {
+        pack::MakeUpdateKey(key);
+        maker.Add("project.json", Format(R"({{"updateKey": "{0}"}})", PublicKeyOf(ReadFile(key))));
         maker.Add("resources/VersionTag.txt", R"({"version": 105, "resVersion": 3})");
         maker.Add("text/LuaScript/main.lua", "print('one')");
         maker.Add("text/LuaScript/same.lua", "print('same')");
@@ -26,13 +32,15 @@ protected:
         fs::copy_file(base, folder.path() / "base.pkg");
         base = folder.path() / "base.pkg";
     }
-    pack::PatchResult Patch(int code, bool force = false) {
-        return pack::PackPatch(maker.contentFolder(), base, folder.path() / "out", {code, force, false});
+    pack::PatchResult Patch(int code, bool force = false, std::vector<fs::path> keys = {}) {
+        if (keys.empty()) keys = {key};
+        return pack::PackPatch(maker.contentFolder(), base, folder.path() / "out", {code, force, false, keys});
     }
     Json List() { return Json::Parse(Unscramble(ReadFile(folder.path() / "out" / "res_list.json"))); }
 
+    TempFolder keys, folder;
+    fs::path key = keys / "team.key";
     PackageMaker maker;
-    TempFolder folder;
     fs::path base;
 };
 
@@ -66,6 +74,50 @@ TEST_F(PatchPackerTest, ThePackHoldsWhatDiffersUnderItsPasswordAndTheListNamesIt
 TEST_F(PatchPackerTest, NothingIsWrittenForNoDifferenceOrACodeNotAboveThePackaged) {
     EXPECT_THAT(Patch(4).errors, ElementsAre(HasSubstr("differs")));
     EXPECT_THAT(Patch(3).errors, ElementsAre(HasSubstr("is not above the packaged resource code 3")));
+    EXPECT_FALSE(fs::exists(folder.path() / "out" / "res_list.json"));
+}
+
+TEST_F(PatchPackerTest, TheListCarriesEachPacksDigestAndIsSignedByEveryKey) {
+    maker.Add("text/LuaScript/main.lua", "print('two')");
+    ASSERT_THAT(Patch(4).errors, testing::IsEmpty());
+    maker.Add("text/LuaScript/main.lua", "print('three')");
+    // A second key, as while the players change to a new package that checks with it.
+    const fs::path next = keys / "next.key";
+    pack::MakeUpdateKey(next);
+    ASSERT_THAT(Patch(5, false, {key, next}).errors, testing::IsEmpty());
+
+    const Bytes list = ReadFile(folder.path() / "out" / "res_list.json");
+    for (const ResListInfo& info : ResListInfo::ParseList(Unscramble(list))) {
+        EXPECT_EQ(info.sha256, Sha256Hex(ReadFile(folder.path() / "out" / info.resName))) << info.resName;
+    }
+    const Bytes signatures = ReadFile(folder.path() / "out" / std::string(RES_LIST_SIGNATURE));
+    EXPECT_EQ(std::ranges::count(signatures, '\n'), 2);
+    for (const fs::path& signer : {key, next}) {
+        EXPECT_TRUE(VerifyResList(list, signatures, PublicKeyOf(ReadFile(signer))));
+    }
+    EXPECT_FALSE(VerifyResList(list + " ", signatures, PublicKeyOf(ReadFile(key))));
+}
+
+TEST_F(PatchPackerTest, AKeyThatIsNotTheBasesOrLiesWhereItIsPublishedSignsNothing) {
+    maker.Add("text/LuaScript/main.lua", "print('two')");
+    const fs::path other = keys / "other.key";
+    pack::MakeUpdateKey(other);
+    EXPECT_THROW(pack::MakeUpdateKey(other), Error) << "a key is never replaced";
+    const fs::path published = folder.path() / "out" / "team.key";
+    fs::create_directories(published.parent_path());
+    fs::copy_file(key, published);
+    const fs::path packed = maker.contentFolder() / "team.key";
+    fs::copy_file(key, packed);
+    WriteFile(keys / "bad.key", "not a key");
+
+    EXPECT_THAT(Patch(4, false, {other}).errors, ElementsAre(HasSubstr("none of the --key files has")));
+    EXPECT_THAT(Patch(4, false, {published}).errors, ElementsAre(HasSubstr("must not be kept in")));
+    EXPECT_THAT(Patch(4, false, {packed}).errors, ElementsAre(HasSubstr("must not be kept in")));
+    EXPECT_THAT(Patch(4, false, {keys / "bad.key"}).errors, ElementsAre(HasSubstr("not an Ed25519 private key")));
+    fs::remove(packed);
+    maker.Add("project.json", "{}");
+    base = maker.Pack();
+    EXPECT_THAT(Patch(4).errors, ElementsAre(HasSubstr("has no updateKey")));
     EXPECT_FALSE(fs::exists(folder.path() / "out" / "res_list.json"));
 }
 

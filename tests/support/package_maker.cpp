@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "pack/packer.h"
 #include "platform/util/file.h"
 
@@ -17,7 +19,11 @@ PackageMaker& PackageMaker::Add(std::string_view path, std::string_view bytes) {
 }
 
 std::filesystem::path PackageMaker::Pack() {
-    const auto errors = pack::PackPackage(contentFolder(), packagePath());
+    pack::PackedContent packed = pack::PackContent(contentFolder());
+    std::vector<std::string> errors = packed.errors;
+    if (_allowBrokenNames)
+        std::erase_if(errors, [&](const auto& line) { return std::ranges::count(packed.nameErrors, line); });
+    if (errors.empty()) pack::WritePackage(std::move(packed), packagePath());
     if (!errors.empty()) {
         ADD_FAILURE() << "the test's content does not pack:\n" << testing::PrintToString(errors);
         throw Error("the test's content does not pack");

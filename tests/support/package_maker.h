@@ -23,6 +23,12 @@ public:
 
     /// Packs the content and returns the package's path. A content error fails the test and throws.
     std::filesystem::path Pack();
+    /// From now on Pack also writes content that names what it does not hold (a sound row without its clip, a
+    /// sprite that the atlas lacks), which the packer refuses: for the client's own handling of such names.
+    PackageMaker& AllowBrokenNames() {
+        _allowBrokenNames = true;
+        return *this;
+    }
     /// The content errors of packing what there is; nothing is written.
     std::vector<std::string> Errors() const;
 
@@ -33,6 +39,7 @@ public:
 
 private:
     TempFolder _folder;
+    bool _allowBrokenNames = false;
 };
 
 }  // namespace stage

@@ -4,6 +4,7 @@
 
 #include "base/util/log.h"
 #include "platform/util/immortal.h"
+#include "platform/util/scope_exit.h"
 
 namespace stage {
 
@@ -47,6 +48,9 @@ struct EventMgr::_State {
     }
 
     int _trapInNotifyCallDepth = 0;
+    // Set while the queue is applied: a change asked for meanwhile (from a handler's text, say) joins the queue
+    // rather than changing the lists under the change being applied.
+    bool _applyingPendingOps = false;
     std::vector<_EventOpInfo> _pendingOps;
     std::unordered_map<int, std::vector<std::unique_ptr<_EventHandler>>> _handlers;
     std::unordered_map<int, std::vector<const std::type_info*>> _handlerParamType;
@@ -120,7 +124,7 @@ void EventMgr::UnRegisterAll() {
 // Applies the change at once when no raise runs, else queues it.
 void EventMgr::_Register(_EventOpInfo eventOp) {
     auto& state = _Get();
-    if (state._trapInNotifyCallDepth <= 0) {
+    if (state._trapInNotifyCallDepth <= 0 && !state._applyingPendingOps) {
         _DoEventOp(eventOp);
     } else {
         state._pendingOps.push_back(std::move(eventOp));
@@ -129,7 +133,7 @@ void EventMgr::_Register(_EventOpInfo eventOp) {
 
 void EventMgr::_UnRegister(_EventOpInfo eventOp) {
     auto& state = _Get();
-    if (state._trapInNotifyCallDepth <= 0) {
+    if (state._trapInNotifyCallDepth <= 0 && !state._applyingPendingOps) {
         _DoEventOp(eventOp);
         return;
     }
@@ -199,28 +203,19 @@ void EventMgr::_DoEventOp(_EventOpInfo& opInfo) {
 }
 
 void EventMgr::_ProcessPendingOps() {
-    auto& pending = _Get()._pendingOps;
-    if (pending.empty()) return;
-    // The depth is 0, so each change applies at once and none queues anything.
-    for (auto& op : pending) {
-        switch (op.opType) {
-            case _EventOpType::Register:
-                _Register(std::move(op));
-                break;
-            case _EventOpType::UnRegister:
-                _UnRegister(std::move(op));
-                break;
-            case _EventOpType::UnRegisterId:
-                UnRegisterId(op.evId);
-                break;
-            case _EventOpType::UnRegisterAll:
-                UnRegisterAll();
-                break;
-            case _EventOpType::Notify:
-                break;
-        }
+    auto& state = _Get();
+    // A raise nested in the application (a handler's text raising an event) leaves its changes to this loop.
+    if (state._applyingPendingOps) return;
+    state._applyingPendingOps = true;
+    ScopeExit applied([&state] { state._applyingPendingOps = false; });
+    // The queue is taken before it is applied, so that what is asked for meanwhile goes to a fresh one, applied
+    // after it in the order asked.
+    while (!state._pendingOps.empty()) {
+        std::vector<_EventOpInfo> batch;
+        batch.reserve(10);
+        batch.swap(state._pendingOps);
+        for (auto& op : batch) _DoEventOp(op);
     }
-    pending.clear();
 }
 
 // Raising.

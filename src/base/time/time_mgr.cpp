@@ -105,7 +105,7 @@ void TimeMgr::_OnSysHeartBeat(const ServerHeartBeat& body) {
     _OnSyncServerTime(static_cast<int>(static_cast<uint32_t>(body.serverTimeTick)));
     // Every heartbeat gets its own reply; only the latest can be cancelled.
     state._timerId = StaticTimerHeap::AddMillisecondTimer(SYNC_TIME, 0, &TimeMgr::_OnHeartBeatReq);
-    EventMgr::Notify(EVENT_SERVER_HEART_BEAT, state._serverSyncSecond, state._serverTimeZone);
+    EventMgr::Notify(EventServerHeartBeat, state._serverSyncSecond, state._serverTimeZone);
 }
 
 void TimeMgr::_OnSyncServerTime(int serverTimeStamp) {

@@ -31,7 +31,8 @@ class TimeMgr {
 public:
     static constexpr int SYNC_TIME = 10000;
     static constexpr int DELAY_ERROR = 2;
-    static constexpr int EVENT_SERVER_HEART_BEAT = 5309;
+    /// Raised at each server heartbeat with the second of the last synchronisation and the time zone.
+    static constexpr int EventServerHeartBeat = 5309;
 
     static void SetConnection(TimeMgrConnection connection);
 

@@ -17,12 +17,6 @@
 
 namespace stage {
 
-namespace {
-
-constexpr int EventEntityCured = 105;
-
-}  // namespace
-
 // ---- Property ----
 
 void Property::SetLockMove(int flag) {

@@ -104,6 +104,9 @@ protected:
 /// the one it started with.
 class Entity : public Property, public ICamTarget {
 public:
+    /// Raised with the source's rid, the entity's rid and the whole amount of a cure.
+    static constexpr int EventEntityCured = 105;
+
     Actor* actor() const { return _btleActor; }
     bool isActorLoaded() const { return IsSetFlag(EntityFlag::ActorLoaded); }
     bool IsDead() const { return IsSetFlag(EntityFlag::Dead); }

@@ -64,11 +64,12 @@ void EntityExt::LookAt2D(Entity* src, const Vec3& pos) {
 }
 
 int EntityUtil::GenerateHostObjId(int eType) {
-    // Past 65535 the counter reaches the type's bits, so a rid could come round again: one that a live entity
-    // holds is drawn again.
+    // The type keeps to bits 16 to 30, so that every type gives positive rids: one that no class stands for (below 0,
+    // or from 32768 on) still gets one, and its creation fails as an unknown type. Past 65535 the counter reaches the
+    // type's bits, so a rid could come round again: one that a live entity holds is drawn again.
+    const uint32_t typeBits = (static_cast<uint32_t>(eType) << 16) & 0x7FFF0000u;
     while (true) {
-        const int rid =
-            static_cast<int>(static_cast<uint32_t>(IdUtility::GetUniqueId()) | (static_cast<uint32_t>(eType) << 16));
+        const int rid = static_cast<int>(static_cast<uint32_t>(IdUtility::GetUniqueId()) | typeBits);
         if (rid > 0 && !EntityMgr::Instance().GetEntity(rid)) return rid;
     }
 }

@@ -10,10 +10,12 @@
 
 #include "core/res/load_operation.h"
 #include "core/res/text_operation.h"
+#include "platform/util/enum_names.h"
 
 namespace stage {
 
 enum class LangType { Default, Chinese, English, Arabic, Count };
+STAGE_ENUM_NAMES(LangType, Default, Chinese, English, Arabic);
 
 /// Maps a requested (path, name) to the run-time bundle path and asset name. It sets both outputs on every call and
 /// gives the same outputs for the same inputs during a run.

@@ -8,6 +8,8 @@
 #include "core/update/res_pack_installer.h"
 #include "core/util/env.h"
 #include "core/util/routine_utility.h"
+#include "platform/crypto/signature.h"
+#include "platform/engine/project_settings.h"
 #include "platform/store/save_store.h"
 #include "platform/util/format.h"
 #include "platform/util/immortal.h"
@@ -53,32 +55,77 @@ SaveStore& Store() {
     return SaveStore::Default();
 }
 
-void _UpdateResVersionInfo(const ResVersionInfo& info) {
-    Store().Save("app_build_time", info.buildTime);
-    Store().Save("app_version", info.version);
-    Store().Save("app_res_code", info.resVersion);
+// Writes the values in one write. A store that cannot be written (a full disk) is logged, and the update goes on
+// with what it knows: the next start classifies again.
+void Remember(const TypedValues& values) {
+    try {
+        Store().SaveAll(values);
+    } catch (const StoreError& failure) {
+        Logcat::Err<ResMonitor>("the update's state is not saved: {0}", failure.what());
+    }
+}
+
+// The three application keys and, on a first launch with a packaged code above 0 or on a cover launch, the code:
+// one write, so that a kill leaves the old classification or the new, never a mix.
+void _UpdateResVersionInfo(const ResVersionInfo& info, bool isCover) {
+    auto& self = State();
+    TypedValues values{
+        {"app_build_time", info.buildTime}, {"app_version", info.version}, {"app_res_code", info.resVersion}};
+    if (isCover || self._resCode < info.resVersion) {
+        self._resCode = info.resVersion;
+        values.insert_or_assign("res_code", info.resVersion);
+    } else {
+        Logcat::Err<ResMgr>("Res code is Error：{0}, {1}", info.resVersion, self._resCode);
+    }
+    Remember(values);
 }
 
 void _SetNewResCode(int code, bool isCover) {
     auto& self = State();
     if (isCover || self._resCode < code) {
         self._resCode = code;
-        Store().Save("res_code", code);
+        Remember({{"res_code", code}});
     } else {
         Logcat::Err<ResMgr>("Res code is Error：{0}, {1}", code, self._resCode);
     }
 }
 
-// The download folder, empty.
-void ResetDownloadFolder() {
-    const fs::path folder = Env::ResDynamicPath::dataPath();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    fs::create_directories(folder);
-}
-
 ResPackInstaller Installer() {
     return ResPackInstaller(Env::ResDynamicPath::dataPath());
+}
+
+// The downloaded resources are dropped: the start goes on with the packaged ones, and their packs are due again.
+void ResetDownloads(std::string_view why) {
+    auto& self = State();
+    Logcat::Err<ResMonitor>("{0}; the download folder is emptied and its packs are fetched again", why);
+    Installer().Reset();
+    _SetNewResCode(self._versionInfo.resVersion, true);
+}
+
+// A pack staged whole before an interruption is finished; a partial one is thrown away. Then the download folder is
+// trusted only as it was installed.
+void ResumeInstall() {
+    auto& self = State();
+    ResPackInstaller installer = Installer();
+    if (const auto pending = installer.Pending()) {
+        try {
+            installer.MoveIntoPlace();
+            installer.Record(std::max(self._resCode, pending->resCode));
+        } catch (const std::exception& failure) {
+            installer.Discard();
+            ResetDownloads(Format("the interrupted install of res code {0} cannot be finished: {1}", pending->resCode,
+                                  failure.what()));
+            return;
+        }
+        // Already recorded when the interruption came after the code was saved.
+        if (pending->resCode > self._resCode) _SetNewResCode(pending->resCode, false);
+        installer.Finish();
+    } else {
+        installer.Discard();
+    }
+    if (const auto damage = installer.CheckWhole(self._resCode, self._versionInfo.resVersion)) {
+        ResetDownloads(Format("the download folder is not whole: {0}", *damage));
+    }
 }
 
 void _InitResEnv() {
@@ -99,29 +146,19 @@ void _InitResEnv() {
     const int appResCode = Store().LoadInt("app_res_code", -1);
     if (buildTime == -1) {
         self._launchType = ResLaunchType::Fitst;
-        _UpdateResVersionInfo(tag);
-        _SetNewResCode(tag.resVersion, false);
     } else if (buildTime == tag.buildTime && version == tag.version && appResCode == tag.resVersion) {
         self._launchType = ResLaunchType::Normal;
         self._resCode = Store().LoadInt("res_code", appResCode);
     } else {
         self._launchType = ResLaunchType::Cover;
-        // Emptied before the keys say that this package is in place: an interruption must not leave old files.
-        ResetDownloadFolder();
-        Installer().Discard();
-        _UpdateResVersionInfo(tag);
-        _SetNewResCode(tag.resVersion, true);
     }
-    if (self._launchType != ResLaunchType::Cover) {
-        // A pack that was staged whole before an interruption is finished; a partial one is thrown away.
-        ResPackInstaller installer = Installer();
-        if (const auto pending = installer.PendingCode()) {
-            installer.MoveIntoPlace();
-            _SetNewResCode(*pending, false);
-            installer.Finish();
-        } else {
-            installer.Discard();
-        }
+    if (self._launchType == ResLaunchType::Normal) {
+        ResumeInstall();
+    } else {
+        // Emptied before the keys say that this package is in place, so that a kill leaves a start that empties it
+        // again. On a first launch nothing stored tells what a folder left there holds (a lost store, say).
+        Installer().Reset();
+        _UpdateResVersionInfo(tag, self._launchType == ResLaunchType::Cover);
     }
     self._httpsUrl = Format("{0}/StageAssets/{1}/Android/{2}/{3}/", tag.httpsAddress, tag.packageName, tag.resDir,
                             IsDebug() ? "Debug" : "Release");
@@ -129,38 +166,74 @@ void _InitResEnv() {
                  self._resCode, IsDebug(), self._httpsUrl);
 }
 
+// The folders were emptied with the classification; a folder that cannot be made shows at the first write into it.
 void _CheckNewAppLaunch() {
+    std::error_code ignored;
     switch (State()._launchType) {
         case ResLaunchType::Cover:
-            fs::create_directories(Env::ResDynamicPath::dataPath());
+            fs::create_directories(Env::ResDynamicPath::dataPath(), ignored);
             break;
         case ResLaunchType::Fitst:
-            fs::create_directories(Env::ResDynamicPath::dataPath());
-            fs::create_directories(Env::ResDynamicPath::tmpPath());
+            fs::create_directories(Env::ResDynamicPath::dataPath(), ignored);
+            fs::create_directories(Env::ResDynamicPath::tmpPath(), ignored);
             break;
         case ResLaunchType::Normal:
             break;
     }
 }
 
+// The signature file's bytes, or nothing when it cannot be fetched.
+Routine FetchSignatures(std::string url, std::optional<std::string>& signatures, std::string& error) {
+    auto request = WebRequest::Get(url, {.timeoutSeconds = LIST_TIMEOUT_SECONDS});
+    co_await request;
+    const WebResponse& response = request->response();
+    if (response.succeeded()) {
+        signatures = request->TakeBody();
+    } else {
+        error = Format("StatusCode：{0}， Message：{1}", response.statusCode, response.error);
+    }
+}
+
 Routine _ValidAppVersionInfo() {
     auto& self = State();
     SetState(ResUpdateState::Res_CheckVersion);
+    const std::string& publicKey = ProjectSettings::updateKey();
+    if (publicKey.empty()) {
+        // Nothing downloaded could be told from what anybody on the way serves.
+        Logcat::Warn<ResMonitor>("the package has no updateKey in its project.json: no update is installed");
+        SetState(ResUpdateState::Res_Complete);
+        co_return;
+    }
     std::vector<ResListInfo> list;
+    std::string listDigest;
     {
         auto request = WebRequest::Get(self._httpsUrl + "res_list.json", {.timeoutSeconds = LIST_TIMEOUT_SECONDS});
         co_await request;
         const WebResponse& response = request->response();
-        std::string error = response.error;
-        if (response.succeeded()) {
+        if (!response.succeeded()) {
+            Logcat::Err("GetResList Error-->StatusCode：{0}， Message：{1}", response.statusCode, response.error);
+            SetState(ResUpdateState::Res_Complete);
+            co_return;
+        }
+        const Bytes bytes = request->TakeBody();
+        std::optional<std::string> signatures;
+        std::string error;
+        co_await FetchSignatures(self._httpsUrl + std::string(RES_LIST_SIGNATURE), signatures, error);
+        // No entry counts before the list is known to be the team's.
+        if (!signatures) {
+            error = Format("its signature {0} cannot be fetched: {1}", RES_LIST_SIGNATURE, error);
+        } else if (!VerifyResList(bytes, *signatures, publicKey)) {
+            error = Format("it is not signed by the package's updateKey ({0})", RES_LIST_SIGNATURE);
+        } else {
             try {
-                list = ResListInfo::ParseList(Unscramble(response.body));
+                list = ResListInfo::ParseList(Unscramble(bytes));
+                listDigest = Sha256Hex(bytes);
             } catch (const Error& failure) {
                 error = failure.what();
             }
         }
-        if (!error.empty() || !response.succeeded()) {
-            Logcat::Err("GetResList Error-->StatusCode：{0}， Message：{1}", response.statusCode, error);
+        if (!error.empty()) {
+            Logcat::Err<ResMonitor>("res_list.json is refused: {0}", error);
             SetState(ResUpdateState::Res_Complete);
             co_return;
         }
@@ -213,14 +286,30 @@ Routine _ValidAppVersionInfo() {
             co_return;
         }
         Logcat::Dbg("Dowload complete：{0}", info.resName);
+        Bytes pack = request->TakeBody();
+        if (const std::string digest = Sha256Hex(pack); digest != info.sha256) {
+            // Not the pack that the list signs: refused as a failed download is, before it is opened.
+            Logcat::Err<ResMonitor>("Download {0} refused: its SHA-256 is {1}, the signed list says \"{2}\"",
+                                    info.resName, digest, info.sha256);
+            self._waitingUpdateQueue.clear();
+            co_return;
+        }
         ResPackInstaller installer = Installer();
         try {
-            installer.Stage(request->TakeBody(), info);
-            installer.MoveIntoPlace();
+            installer.Stage(std::move(pack), info, listDigest);
         } catch (const ResPackError& failure) {
             // The update ends as a failed download does; the packs before it stay.
             Logcat::Err<ResMonitor>("UnCompress error：{0}", failure.what());
             self._waitingUpdateQueue.clear();
+            co_return;
+        }
+        try {
+            installer.MoveIntoPlace();
+            installer.Record(std::max(self._resCode, info.resCode));
+        } catch (const ResPackError& failure) {
+            installer.Discard();
+            self._waitingUpdateQueue.clear();
+            ResetDownloads(Format("UnCompress error：{0}", failure.what()));
             co_return;
         }
         _SetNewResCode(info.resCode, false);

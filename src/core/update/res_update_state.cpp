@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "platform/crypto/signature.h"
 #include "platform/util/format.h"
 #include "platform/util/json.h"
 
@@ -28,9 +29,9 @@ constexpr auto VERSION_FIELDS = std::tuple{
     std::pair{"packageName", &ResVersionInfo::packageName},   std::pair{"versionFlag", &ResVersionInfo::versionFlag},
     std::pair{"buildTime", &ResVersionInfo::buildTime}};
 constexpr auto LIST_FIELDS =
-    std::tuple{std::pair{"version", &ResListInfo::version}, std::pair{"resCode", &ResListInfo::resCode},
-               std::pair{"resName", &ResListInfo::resName}, std::pair{"resFlag", &ResListInfo::resFlag},
-               std::pair{"fileSize", &ResListInfo::fileSize}};
+    std::tuple{std::pair{"version", &ResListInfo::version},   std::pair{"resCode", &ResListInfo::resCode},
+               std::pair{"resName", &ResListInfo::resName},   std::pair{"resFlag", &ResListInfo::resFlag},
+               std::pair{"fileSize", &ResListInfo::fileSize}, std::pair{"sha256", &ResListInfo::sha256}};
 
 template <class T, class Fields>
 T ReadObject(const Json& object, const Fields& fields) {
@@ -61,6 +62,17 @@ std::vector<ResListInfo> ResListInfo::ParseList(std::string_view text) {
 std::string ResListInfo::ToString() const {
     return Format("version:{0}, resVersion:{1}, isDebug:{2}, isForce:{3}", version, resCode, IsDebug(),
                   IsForceVersion());
+}
+
+bool VerifyResList(std::string_view list, std::string_view signatures, std::string_view publicKey) {
+    while (!signatures.empty()) {
+        const size_t end = std::min(signatures.find('\n'), signatures.size());
+        std::string_view line = signatures.substr(0, end);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (Verify(publicKey, list, line)) return true;
+        signatures.remove_prefix(std::min(end + 1, signatures.size()));
+    }
+    return false;
 }
 
 std::string GetVersionDesc(int version) {

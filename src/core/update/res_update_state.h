@@ -53,6 +53,8 @@ struct ResListInfo {
     std::string resName;
     int resFlag = 0;
     int64_t fileSize = 0;
+    /// The pack's SHA-256, an added member that the signed list carries.
+    std::string sha256;
 
     bool IsDebug() const { return (resFlag & 2) != 0; }
     bool IsForceVersion() const { return (resFlag & 4) != 0; }
@@ -61,6 +63,12 @@ struct ResListInfo {
     /// Throws JsonError for a text that is not an array of such objects.
     static std::vector<ResListInfo> ParseList(std::string_view text);
 };
+
+/// The file beside "res_list.json" that signs it: one Base64 Ed25519 signature of the list's bytes, as served, per
+/// line, so that a list can be signed by an old key and a new one while clients change keys.
+constexpr std::string_view RES_LIST_SIGNATURE = "res_list.json.sig";
+/// Whether one of the signatures signs `list` under `publicKey`.
+bool VerifyResList(std::string_view list, std::string_view signatures, std::string_view publicKey);
 
 /// "1.2.3" for 123: hundreds, tens and units, the hundreds unbounded (1203 gives "12.0.3").
 std::string GetVersionDesc(int version);

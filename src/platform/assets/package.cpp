@@ -8,6 +8,8 @@
 
 #include "platform/archive/zip_archive.h"
 #include "platform/assets/asset_bundle.h"
+#include "platform/util/console.h"
+#include "platform/util/file.h"
 #include "platform/util/format.h"
 #include "platform/util/immortal.h"
 #include "platform/util/string_map.h"
@@ -89,6 +91,13 @@ void Package::Mount(const fs::path& package, const fs::path& dataFolder) {
     Device::SetDataFolder(error ? dataFolder : data);
     for (const auto& folder : {Device::dataFolder() / "persistent", Device::dataFolder() / "cache"}) {
         fs::create_directories(folder, error);
+        if (error && fs::exists(fs::symlink_status(folder)) && !fs::is_directory(folder)) {
+            // Something else took the folder's place: it is kept aside, and the game starts with the folder empty.
+            const fs::path aside = KeepDamaged(folder);
+            Console::Err(Format("{0} is not a folder; kept as {1}, the folder starts empty", folder.string(),
+                                aside.filename().string()));
+            fs::create_directories(folder, error);
+        }
         if (error) throw AssetError(Format("cannot make the folder {0}: {1}", folder.string(), error.message()));
     }
     Mounted() = std::move(next);

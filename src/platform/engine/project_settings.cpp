@@ -1,6 +1,7 @@
 #include "platform/engine/project_settings.h"
 
 #include "platform/assets/asset.h"
+#include "platform/crypto/signature.h"
 #include "platform/render/layers.h"
 #include "platform/util/format.h"
 #include "platform/util/immortal.h"
@@ -11,6 +12,7 @@ namespace {
 struct Settings {
     ProjectSettings::AssetReference firstScene;
     Json sdk;
+    std::string updateKey;
 };
 
 Settings& Current() {
@@ -37,6 +39,11 @@ void ProjectSettings::Load(const Json& project) {
         } else if (key == "sdk") {
             if (!value.IsObject()) Fail(key, "expected an object");
             next.sdk = value;
+        } else if (key == "updateKey") {
+            if (!value.IsString() || !IsPublicKey(value.AsString())) {
+                Fail(key, "expected the Base64 of an Ed25519 public key, as stage-pack keygen writes it");
+            }
+            next.updateKey = value.AsString();
         } else if (key != "name" && key != "renderLayers" && key != "sortingLayers") {
             Fail(key, "this setting is unknown");
         }
@@ -57,6 +64,10 @@ const ProjectSettings::AssetReference& ProjectSettings::firstScene() {
 
 const Json& ProjectSettings::sdk() {
     return Current().sdk;
+}
+
+const std::string& ProjectSettings::updateKey() {
+    return Current().updateKey;
 }
 
 }  // namespace stage

@@ -71,6 +71,8 @@ V LuaTable::Get(std::string_view key) const {
     const int top = lua_gettop(L);
     ScopeExit restore([&] { lua_settop(L, top); });
     Push(L);
+    // The slot of the registry that holds the table is within a script's reach.
+    if (!lua_istable(L, -1)) return V();
     lua_pushlstring(L, key.data(), key.size());
     lua_rawget(L, -2);
     return LuaResult<V>(L, -1, key);
@@ -83,6 +85,7 @@ void LuaTable::Set(std::string_view key, const V& value) const {
     const int top = lua_gettop(L);
     ScopeExit restore([&] { lua_settop(L, top); });
     Push(L);
+    if (!lua_istable(L, -1)) return;
     lua_pushlstring(L, key.data(), key.size());
     LuaPush(L, value);
     lua_rawset(L, -3);

@@ -46,6 +46,11 @@ public:
     const std::type_info* selfType = nullptr;  // for methods: what self must be
     std::string selfName;
     std::vector<std::unique_ptr<LuaOverload>> overloads;
+    size_t place = 0;  // in the VM's callables: what its Lua function holds
+    /// The forms are told apart by the types of their arguments: a call that no form takes is "invalid arguments to
+    /// method: Class.Name", unless the argument that fails is one that every form has and takes as the same type, which
+    /// is that argument's error.
+    bool chosenByType = false;
 
     /// Pushes the Lua function, which holds this callable.
     void Push(lua_State* L);
@@ -54,6 +59,8 @@ private:
     static int _Dispatch(lua_State* L);
     int _Invoke(lua_State* L) const;
     int _CallReporting(const LuaOverload& overload, lua_State* L, int first, int count) const;
+    /// Whether every form has an argument at `position` (from 1) and takes it as the same type.
+    bool _AllTakeAlike(int position) const;
 };
 
 }  // namespace stage

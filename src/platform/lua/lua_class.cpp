@@ -5,8 +5,13 @@
 namespace stage {
 namespace {
 
+// A class's closures hold its place in the VM's classes, a number: a script can change an upvalue through the debug
+// library, so the place is checked, and at worst names another class.
 const LuaClassInfo& InfoOf(lua_State* L) {
-    return *static_cast<const LuaClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const auto& classes = LuaVm::Of(L).classStore;
+    const double place = lua_tonumber(L, lua_upvalueindex(1));
+    if (!(place >= 0 && place < static_cast<double>(classes.size()))) luaL_error(L, "a bound class was forged");
+    return *classes[static_cast<size_t>(place)];
 }
 
 // Pushes the value under the key at `key` in the first of the class's own tables (by `table`) that has it, walking
@@ -14,6 +19,7 @@ const LuaClassInfo& InfoOf(lua_State* L) {
 bool FindUp(lua_State* L, const LuaClassInfo* info, int LuaClassInfo::*table, int key) {
     for (; info; info = info->base) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, info->*table);
+        if (!lua_istable(L, -1)) luaL_error(L, "a script has replaced the members of %s", info->name.c_str());
         lua_pushvalue(L, key);
         lua_rawget(L, -2);
         lua_remove(L, -2);
@@ -33,7 +39,7 @@ int ObjectIndex(lua_State* L) {
     if (FindUp(L, &info, &LuaClassInfo::classTable, 2)) return 1;
     if (!FindUp(L, &info, &LuaClassInfo::getters, 2)) return 0;
     lua_pushvalue(L, 1);
-    lua_call(L, 1, 1);
+    LuaCallNested(L, 1, 1);
     return 1;
 }
 
@@ -43,7 +49,7 @@ int ObjectNewIndex(lua_State* L) {
     if (FindUp(L, &info, &LuaClassInfo::setters, 2)) {
         lua_pushvalue(L, 1);
         lua_pushvalue(L, 3);
-        lua_call(L, 2, 0);
+        LuaCallNested(L, 2, 0);
         return 0;
     }
     return LuaGuard(L, [&]() -> int {
@@ -69,7 +75,7 @@ int ObjectToString(lua_State* L) {
 int ClassIndex(lua_State* L) {
     const LuaClassInfo& info = InfoOf(L);
     if (FindUp(L, &info, &LuaClassInfo::staticGetters, 2)) {
-        lua_call(L, 0, 1);
+        LuaCallNested(L, 0, 1);
         return 1;
     }
     return FindUp(L, info.base, &LuaClassInfo::classTable, 2) ? 1 : 0;
@@ -80,7 +86,7 @@ int ClassNewIndex(lua_State* L) {
     const LuaClassInfo& info = InfoOf(L);
     if (FindUp(L, &info, &LuaClassInfo::staticSetters, 2)) {
         lua_pushvalue(L, 3);
-        lua_call(L, 1, 0);
+        LuaCallNested(L, 1, 0);
         return 0;
     }
     if (FindUp(L, &info, &LuaClassInfo::staticGetters, 2)) {
@@ -98,8 +104,8 @@ int NewTable(lua_State* L) {
     return luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
-void SetClosure(lua_State* L, const char* name, lua_CFunction function, LuaClassInfo* info) {
-    lua_pushlightuserdata(L, info);
+void SetClosure(lua_State* L, const char* name, lua_CFunction function, size_t place) {
+    lua_pushnumber(L, static_cast<double>(place));
     lua_pushcclosure(L, function, 1);
     lua_setfield(L, -2, name);
 }
@@ -127,6 +133,7 @@ LuaClassInfo* LuaMakeClass(lua_State* L, const std::string& name, const std::typ
         baseInfo = LuaFindClass(L, *base);
         if (!baseInfo) throw Error(Format("bind the base of {0} before it", name));
     }
+    const size_t place = vm.classStore.size();
     auto& info = *vm.classStore.emplace_back(new LuaClassInfo{name, type, baseInfo});
     vm.classes.emplace(type, &info);
     vm.docs.Class(name, baseInfo ? baseInfo->name : "");
@@ -138,8 +145,8 @@ LuaClassInfo* LuaMakeClass(lua_State* L, const std::string& name, const std::typ
 
     lua_newtable(L);
     lua_createtable(L, 0, 2);
-    SetClosure(L, "__index", ClassIndex, &info);
-    SetClosure(L, "__newindex", ClassNewIndex, &info);
+    SetClosure(L, "__index", ClassIndex, place);
+    SetClosure(L, "__newindex", ClassNewIndex, place);
     lua_setmetatable(L, -2);
     lua_pushvalue(L, -1);
     info.classTable = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -148,13 +155,12 @@ LuaClassInfo* LuaMakeClass(lua_State* L, const std::string& name, const std::typ
     lua_rawset(L, LUA_GLOBALSINDEX);
 
     lua_createtable(L, 0, 5);
-    SetClosure(L, "__index", ObjectIndex, &info);
-    SetClosure(L, "__newindex", ObjectNewIndex, &info);
-    SetClosure(L, "__tostring", ObjectToString, &info);
+    SetClosure(L, "__index", ObjectIndex, place);
+    SetClosure(L, "__newindex", ObjectNewIndex, place);
+    SetClosure(L, "__tostring", ObjectToString, place);
     // Scripts see the class's name in place of the metatable, and cannot change it.
     lua_pushlstring(L, name.data(), name.size());
     lua_setfield(L, -2, "__metatable");
-    LuaMarkObjectMetatable(L, &info);
     info.instanceMeta = luaL_ref(L, LUA_REGISTRYINDEX);
     return &info;
 }
@@ -199,6 +205,7 @@ void LuaClassBase::_Add(Slot slot, const std::string& name, const std::type_info
         return;
     }
     callable = vm.callables.emplace_back(std::make_unique<LuaCallable>()).get();
+    callable->place = vm.callables.size() - 1;
     callable->name = _info->name + "." + name;
     callable->selfType = selfType;
     callable->selfName = _info->name;
@@ -208,6 +215,12 @@ void LuaClassBase::_Add(Slot slot, const std::string& name, const std::type_info
     callable->Push(L);
     lua_rawset(L, -3);
     lua_pop(L, 1);
+}
+
+void LuaClassBase::_ChosenByType(const std::string& name) {
+    const auto found = _info->callables.find(name);
+    if (found == _info->callables.end()) throw Error(Format("{0}.{1} is not bound", _info->name, name));
+    found->second->chosenByType = true;
 }
 
 void LuaClassBase::_AddEnum(const std::string& name, std::span<const std::pair<const char*, int64_t>> values) {

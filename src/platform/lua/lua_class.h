@@ -226,7 +226,8 @@ private:
     int _Call(lua_State* L, [[maybe_unused]] int first, [[maybe_unused]] int count, std::index_sequence<I...>) const {
         T* self = nullptr;
         if constexpr (!std::is_void_v<T>) {
-            Object* object = LuaHandleOf(L, 1).Resolve();
+            // The callable has checked self before it calls.
+            Object* object = LuaAcceptedHandleOf(L, 1).Resolve();
             if (!object) throw MissingObjectError(typeid(T));
             self = static_cast<T*>(object);
         }
@@ -307,6 +308,7 @@ protected:
     void _Add(Slot slot, const std::string& name, const std::type_info* selfType,
               std::unique_ptr<LuaOverload> overload);
     void _AddEnum(const std::string& name, std::span<const std::pair<const char*, int64_t>> values);
+    void _ChosenByType(const std::string& name);
 
     LuaState* _lua;
     LuaClassInfo* _info;
@@ -329,6 +331,12 @@ public:
     template <class F, class... Defaults>
     LuaClass& Static(const std::string& name, std::initializer_list<const char*> params, F f, Defaults... defaults) {
         _Add(Slot::Member, name, nullptr, lua_detail::MakeFunction(f, params, defaults...));
+        return *this;
+    }
+
+    /// Marks the forms bound under `name` as told apart by their argument types (see LuaCallable::chosenByType).
+    LuaClass& ChosenByType(const std::string& name) {
+        _ChosenByType(name);
         return *this;
     }
 

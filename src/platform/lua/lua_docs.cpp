@@ -41,6 +41,11 @@ LuaClassDoc& LuaBindingDocs::Class(const std::string& name, const std::string& b
     return *found;
 }
 
+LuaClassDoc* LuaBindingDocs::FindClass(std::string_view name) {
+    auto found = std::find_if(_classes.begin(), _classes.end(), [&](const auto& c) { return c.name == name; });
+    return found == _classes.end() ? nullptr : &*found;
+}
+
 LuaMemberDoc& LuaBindingDocs::Member(const std::string& className, LuaMemberDoc::Kind kind, const std::string& name) {
     auto& members = Class(className).members;
     auto found =
@@ -84,7 +89,6 @@ void LuaBindingDocs::WriteReference(std::ostream& out) const {
 }
 
 void LuaBindingDocs::WriteAnnotations(std::ostream& out) const {
-    out << "---@meta\n\n";
     for (const auto& c : _classes) {
         const bool isEnum =
             c.members.size() == 1 && c.members[0].kind == LuaMemberDoc::Kind::Enum && c.members[0].name == c.name;
@@ -123,6 +127,29 @@ void LuaBindingDocs::WriteAnnotations(std::ostream& out) const {
                 << ") end\n\n";
         }
     }
+}
+
+void LuaBindingDocs::WriteCheckerGlobals(std::ostream& out) const {
+    out << "read_globals = {\n";
+    for (const auto& c : _classes) {
+        out << "    " << c.name << " = {fields = {";
+        std::vector<std::string> seen;
+        for (const auto& member : c.members) {
+            if (member.kind == LuaMemberDoc::Kind::Enum && member.name == c.name) {
+                for (const auto& entry : member.values) out << "\"" << entry.first << "\", ";
+                continue;
+            }
+            if (std::find(seen.begin(), seen.end(), member.name) != seen.end()) continue;
+            seen.push_back(member.name);
+            if (member.kind == LuaMemberDoc::Kind::StaticProperty && member.writable) {
+                out << member.name << " = {read_only = false}, ";
+            } else {
+                out << "\"" << member.name << "\", ";
+            }
+        }
+        out << "}},\n";
+    }
+    out << "}\n";
 }
 
 }  // namespace stage

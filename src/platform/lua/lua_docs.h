@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,11 +44,17 @@ public:
     /// The member's record in its class, made on first use.
     LuaMemberDoc& Member(const std::string& className, LuaMemberDoc::Kind kind, const std::string& name);
     const std::vector<LuaClassDoc>& classes() const { return _classes; }
+    /// The class's record, or null.
+    LuaClassDoc* FindClass(std::string_view name);
 
     /// One Markdown section a class: its base, then each member with its forms, parameters and defaults.
     void WriteReference(std::ostream& out) const;
-    /// Lua declarations with `---@` annotations that an editor reads for completion and type checks.
+    /// Lua declarations with `---@` annotations that an editor reads for completion and type checks; the caller
+    /// writes the file's `---@meta` line.
     void WriteAnnotations(std::ostream& out) const;
+    /// The `read_globals` of a checker's configuration: every class and enumeration as a global with its members as
+    /// fields, the writable static properties writable.
+    void WriteCheckerGlobals(std::ostream& out) const;
 
 private:
     std::vector<LuaClassDoc> _classes;

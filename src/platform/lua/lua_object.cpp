@@ -6,17 +6,13 @@
 namespace stage {
 namespace {
 
-// The key under which an object metatable holds its LuaClassInfo, as a light userdata.
-char classKey;
+using ObjectBox = LuaObjectBox;
 
-// The userdata of an object. The mark tells it from a foreign userdata that a script has given an object metatable
-// through the debug library.
-constexpr uint64_t OBJECT_MARK = 0x5354414745424f58;
-
-struct ObjectBox {
-    uint64_t mark = OBJECT_MARK;
-    ObjectHandle handle;
-};
+const ObjectBox* BoxAt(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(ObjectBox)) return nullptr;
+    const auto* box = static_cast<const ObjectBox*>(lua_touserdata(L, index));
+    return box->mark == ObjectBox::MARK ? box : nullptr;
+}
 
 }  // namespace
 
@@ -33,9 +29,9 @@ void LuaPushObject(lua_State* L, Object* object, const std::type_info& staticTyp
     }
     const ObjectHandle handle = object->handle();
     LuaVm& vm = LuaVm::Of(L);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, vm.objectCache);
+    LuaPushOwn(L, vm.objectCache, LUA_TTABLE);
     lua_rawgeti(L, -1, static_cast<int>(handle.index));
-    if (lua_type(L, -1) == LUA_TUSERDATA && static_cast<ObjectBox*>(lua_touserdata(L, -1))->handle == handle) {
+    if (const ObjectBox* cached = BoxAt(L, -1); cached && cached->handle == handle) {
         lua_remove(L, -2);
         return;
     }
@@ -46,26 +42,33 @@ void LuaPushObject(lua_State* L, Object* object, const std::type_info& staticTyp
         lua_pop(L, 1);
         throw Error("the class " + ShortTypeName(staticType) + " is not bound to Lua");
     }
-    new (lua_newuserdata(L, sizeof(ObjectBox))) ObjectBox{OBJECT_MARK, handle};
+    new (lua_newuserdata(L, sizeof(ObjectBox))) ObjectBox{ObjectBox::MARK, info, handle};
     lua_rawgeti(L, LUA_REGISTRYINDEX, info->instanceMeta);
-    lua_setmetatable(L, -2);
+    if (lua_istable(L, -1)) {
+        lua_setmetatable(L, -2);
+    } else {
+        lua_pop(L, 1);
+    }
     lua_pushvalue(L, -1);
     lua_rawseti(L, -3, static_cast<int>(handle.index));
     lua_remove(L, -2);
 }
 
 const LuaClassInfo* LuaClassOf(lua_State* L, int index) {
-    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return nullptr;
-    lua_pushlightuserdata(L, &classKey);
-    lua_rawget(L, -2);
-    const auto* info = static_cast<const LuaClassInfo*>(lua_touserdata(L, -1));
-    lua_pop(L, 2);
-    if (!info || lua_objlen(L, index) != sizeof(ObjectBox)) return nullptr;
-    return static_cast<const ObjectBox*>(lua_touserdata(L, index))->mark == OBJECT_MARK ? info : nullptr;
+    const ObjectBox* box = BoxAt(L, index);
+    return box ? box->info : nullptr;
+}
+
+const LuaClassInfo* LuaClassOf(lua_State* L, int index, ObjectHandle& handle) {
+    const ObjectBox* box = BoxAt(L, index);
+    if (!box) return nullptr;
+    handle = box->handle;
+    return box->info;
 }
 
 ObjectHandle LuaHandleOf(lua_State* L, int index) {
-    return static_cast<ObjectBox*>(lua_touserdata(L, index))->handle;
+    const ObjectBox* box = BoxAt(L, index);
+    return box ? box->handle : ObjectHandle();
 }
 
 std::string LuaDescribe(lua_State* L, int index) {
@@ -75,13 +78,6 @@ std::string LuaDescribe(lua_State* L, int index) {
         return kind == 1 ? "int64" : kind == 2 ? "uint64" : "cdata";
     }
     return luaL_typename(L, index);
-}
-
-/// Marks `instanceMeta` (on the top of the stack) as the metatable of the objects of `info`.
-void LuaMarkObjectMetatable(lua_State* L, const LuaClassInfo* info) {
-    lua_pushlightuserdata(L, &classKey);
-    lua_pushlightuserdata(L, const_cast<LuaClassInfo*>(info));
-    lua_rawset(L, -3);
 }
 
 }  // namespace stage

@@ -37,17 +37,31 @@ struct LuaClassInfo {
     }
 };
 
+/// The userdata of an object. It names its class itself: a script can give it any metatable through the debug
+/// library, and the mark tells it from a foreign userdata.
+struct LuaObjectBox {
+    static constexpr uint64_t MARK = 0x5354414745424f58;
+    uint64_t mark = MARK;
+    const LuaClassInfo* info = nullptr;
+    ObjectHandle handle;
+};
+
 /// Pushes the one userdata of the object (nil for null): the same Lua value for as long as Lua keeps it, of the
 /// object's most derived bound class. `staticType` is used when the object's own class is not bound.
 void LuaPushObject(lua_State* L, Object* object, const std::type_info& staticType);
-/// The bound class of an object's userdata at `index`; null for any other value.
+/// The bound class of an object's userdata at `index`, as its box records it, whatever metatable it has now; null for
+/// any other value.
 const LuaClassInfo* LuaClassOf(lua_State* L, int index);
-/// The handle in an object's userdata at `index`, which LuaClassOf must have accepted.
+/// As LuaClassOf, and the box's handle into `handle`.
+const LuaClassInfo* LuaClassOf(lua_State* L, int index, ObjectHandle& handle);
+/// The handle in an object's userdata at `index`; an empty one for any other value.
 ObjectHandle LuaHandleOf(lua_State* L, int index);
+/// The handle in the object's userdata at `index`, which LuaClassOf has accepted within this call.
+inline ObjectHandle LuaAcceptedHandleOf(lua_State* L, int index) {
+    return static_cast<const LuaObjectBox*>(lua_touserdata(L, index))->handle;
+}
 /// The class bound for `type` in this VM, or null.
 const LuaClassInfo* LuaFindClass(lua_State* L, const std::type_info& type);
-/// Marks the table on the top of the stack as the metatable of the objects of `info`.
-void LuaMarkObjectMetatable(lua_State* L, const LuaClassInfo* info);
 /// What a value is, for error messages: a bound class's name, "int64", or Lua's type name.
 std::string LuaDescribe(lua_State* L, int index);
 

@@ -57,15 +57,25 @@ std::string LuaRef::ToString() const {
     if (!valid()) return "nil";
     lua_State* L = _vm->L;
     const int top = lua_gettop(L);
+    lua_checkstack(L, 4);
+    // Through the one protected call, as a __tostring may call back into C++ and so on.
+    lua_rawgeti(L, LUA_REGISTRYINDEX, _vm->messageHandler);
     lua_pushliteral(L, "tostring");
     lua_rawget(L, LUA_GLOBALSINDEX);
     Push(L);
     std::string text;
-    if (lua_pcall(L, 1, 1, 0) == 0 && lua_type(L, -1) == LUA_TSTRING) {
-        size_t length = 0;
-        const char* chars = lua_tolstring(L, -1, &length);
-        text.assign(chars, length);
-    } else {
+    try {
+        LuaProtectedCall(L, top + 1, 1, 1);
+        if (lua_type(L, -1) == LUA_TSTRING) {
+            size_t length = 0;
+            const char* chars = lua_tolstring(L, -1, &length);
+            text.assign(chars, length);
+        }
+    } catch (const LuaError&) {
+        // A failing or too deeply nested text: the value's type stands for it.
+    }
+    if (text.empty()) {
+        Push(L);
         text = luaL_typename(L, -1);
     }
     lua_settop(L, top);
@@ -91,6 +101,10 @@ int LuaTable::Length() const {
     if (!valid()) return 0;
     lua_State* L = _vm->L;
     Push(L);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return 0;
+    }
     const int length = static_cast<int>(lua_objlen(L, -1));
     lua_pop(L, 1);
     return length;

@@ -1,5 +1,6 @@
 #include "platform/lua/lua_state.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -10,6 +11,7 @@
 #include "platform/sproto/sproto_module.h"
 #include "platform/util/console.h"
 #include "platform/util/format.h"
+#include "platform/util/scope_exit.h"
 
 extern "C" {
 int luaopen_lpeg(lua_State* L);
@@ -19,16 +21,27 @@ int luaopen_socket_core(lua_State* L);
 namespace stage {
 namespace {
 
-constexpr int MAX_CALL_DEPTH = 100;
 constexpr std::string_view MISSING_SCRIPT = "load lua file failed：";
 
-void* Allocate(void* vm, void* block, size_t, size_t size) {
+void* Allocate(void* state, void* block, size_t oldSize, size_t size) {
+    auto* vm = static_cast<LuaVm*>(state);
     if (size == 0) {
+        if (block) vm->heapBytes -= oldSize;
         std::free(block);
         return nullptr;
     }
-    ++static_cast<LuaVm*>(vm)->allocations;
-    return std::realloc(block, size);
+    void* moved = std::realloc(block, size);
+    if (!moved) return nullptr;
+    vm->heapBytes += size - (block ? oldSize : 0);
+    ++vm->allocations;
+    // A script that allocates for long without calling the host would grow without end: past the far mark the VM's
+    // own collector runs again, until the next safe point stops it. The write is all that restarting takes, so it may
+    // be done from here, even in the middle of a collection step.
+    if (vm->heapBytes >= vm->collectLimit && !vm->selfCollecting && !vm->collecting && !vm->collectorStopped && vm->L) {
+        vm->selfCollecting = true;
+        lua_gc(vm->L, LUA_GCRESTART, 0);
+    }
+    return moved;
 }
 
 // An error outside every protected call would end the process; it becomes an exception instead.
@@ -37,14 +50,27 @@ int Panic(lua_State* L) {
     throw LuaError(message ? message : "unprotected Lua error", "");
 }
 
+// The text of an error object that is not a string: its __tostring, called within the nesting limit, or its type.
+void ErrorText(lua_State* L) {
+    LuaVm& vm = LuaVm::Of(L);
+    if (vm.callDepth < LUA_MAX_CALL_DEPTH && luaL_getmetafield(L, 1, "__tostring")) {
+        lua_pushvalue(L, 1);
+        ++vm.callDepth;
+        const int status = lua_pcall(L, 1, 1, 0);
+        --vm.callDepth;
+        if (status == 0 && lua_type(L, -1) == LUA_TSTRING) {
+            lua_replace(L, 1);
+            return;
+        }
+        lua_pop(L, 1);
+    }
+    lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+    lua_replace(L, 1);
+}
+
 // Keeps the traceback of the error beside the message, for the protected call to take.
 int MessageHandler(lua_State* L) {
-    if (lua_type(L, 1) != LUA_TSTRING && lua_type(L, 1) != LUA_TNUMBER) {
-        if (!luaL_callmeta(L, 1, "__tostring") || !lua_isstring(L, -1)) {
-            lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
-        }
-        lua_replace(L, 1);
-    }
+    if (lua_type(L, 1) != LUA_TSTRING && lua_type(L, 1) != LUA_TNUMBER) ErrorText(L);
     luaL_traceback(L, L, nullptr, 1);
     size_t length = 0;
     const char* traceback = lua_tolstring(L, -1, &length);
@@ -102,18 +128,62 @@ int LoadFile(lua_State* L) {
 int DoFileInLua(lua_State* L) {
     LoadFile(L);
     const int base = lua_gettop(L) - 1;
-    lua_call(L, 0, LUA_MULTRET);
+    LuaCallNested(L, 0, LUA_MULTRET);
     return lua_gettop(L) - base;
 }
 
+// The 64-bit integer types, and a value of each, from which the layout of such values is learnt. The FFI reaches
+// raw memory, which no script may: it stays for the 64-bit integers alone. Its module must stay alive all the same,
+// as the FFI's own state lives in it: it is kept where no script reaches, at the bottom of the main stack.
 constexpr const char* INT64_SUPPORT = R"(
 local ffi = require("ffi")
-local int64, uint64, istype = ffi.typeof("int64_t"), ffi.typeof("uint64_t"), ffi.istype
-return ffi, int64, uint64, function(v)
-    if istype(int64, v) then return 1 elseif istype(uint64, v) then return 2 end
-    return 0
-end
+return ffi, ffi.typeof("int64_t"), ffi.typeof("uint64_t"), 0LL, 0ULL
 )";
+
+int FullCollection(lua_State* L) {
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
+// collectgarbage, as the base library has it, with its collections run by LuaCollect.
+int CollectGarbageInLua(lua_State* L) {
+    static const char* const OPTIONS[] = {"stop",     "restart",    "collect",   "count", "step",
+                                          "setpause", "setstepmul", "isrunning", nullptr};
+    LuaVm& vm = LuaVm::Of(L);
+    switch (luaL_checkoption(L, 1, "collect", OPTIONS)) {
+        case 0:
+            vm.collectorStopped = true;
+            lua_pushnumber(L, 0);
+            return 1;
+        case 1:
+            vm.collectorStopped = false;
+            lua_pushnumber(L, 0);
+            return 1;
+        case 2:
+            LuaCollect(L);
+            lua_pushnumber(L, 0);
+            return 1;
+        case 3:
+            lua_pushnumber(L, static_cast<double>(vm.heapBytes) / 1024.0);
+            return 1;
+        case 4:
+            LuaCollect(L);
+            lua_pushboolean(L, 1);
+            return 1;
+        case 5: {
+            const int previous = vm.collectPause;
+            vm.collectPause = std::clamp(static_cast<int>(luaL_optnumber(L, 2, 0)), 100, 1000);
+            lua_pushnumber(L, previous);
+            return 1;
+        }
+        case 6:
+            lua_pushnumber(L, lua_gc(L, LUA_GCSETSTEPMUL, static_cast<int>(luaL_optnumber(L, 2, 0))));
+            return 1;
+        default:
+            lua_pushboolean(L, !vm.collectorStopped);
+            return 1;
+    }
+}
 
 }  // namespace
 
@@ -150,21 +220,76 @@ bool LuaPushFunction(lua_State* L, std::string_view dottedName) {
     return false;
 }
 
+void LuaPushOwn(lua_State* L, int ref, int type) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    if (lua_type(L, -1) == type) return;
+    lua_pop(L, 1);
+    throw Error("a script has replaced what the bindings keep in the Lua registry");
+}
+
+void LuaCallNested(lua_State* L, int argumentCount, int resultCount) {
+    LuaVm& vm = LuaVm::Of(L);
+    if (vm.callDepth >= LUA_MAX_CALL_DEPTH) {
+        luaL_error(L, "stack overflow (calls between Lua and C++ nested too deeply)");
+    }
+    // Lua's errors unwind C++ frames, so the count comes back down on either way out.
+    ++vm.callDepth;
+    ScopeExit unwind([&vm] { --vm.callDepth; });
+    lua_call(L, argumentCount, resultCount);
+}
+
+LuaNesting::LuaNesting(lua_State* L) : _vm(LuaVm::Of(L)) {
+    if (_vm.callDepth >= LUA_MAX_CALL_DEPTH) {
+        throw LuaError("stack overflow (calls between Lua and C++ nested too deeply)", "");
+    }
+    ++_vm.callDepth;
+}
+
+void LuaCollect(lua_State* L) {
+    LuaVm& vm = LuaVm::Of(L);
+    if (vm.collecting) return;
+    vm.collecting = true;
+    if (!lua_checkstack(L, 2)) {
+        vm.collecting = false;
+        return;
+    }
+    // Each error ends one finalizer and leaves the cycle unfinished: the next pass goes on with the others.
+    while (true) {
+        lua_pushcfunction(L, FullCollection);
+        ++vm.callDepth;
+        const int status = lua_pcall(L, 0, 0, 0);
+        --vm.callDepth;
+        if (status == 0) break;
+        const char* message = lua_tostring(L, -1);
+        Console::Err(Format("a Lua finalizer failed: {0}", message ? message : luaL_typename(L, -1)));
+        lua_pop(L, 1);
+    }
+    lua_gc(L, LUA_GCSTOP, 0);
+    vm.selfCollecting = false;
+    const size_t live = vm.heapBytes;
+    vm.collectAt = std::max(live / 100 * static_cast<size_t>(vm.collectPause), live + (size_t{1} << 20));
+    vm.collectLimit = vm.collectAt + std::max(vm.collectAt, LUA_SELF_COLLECT_MARGIN);
+    vm.collecting = false;
+}
+
 void LuaProtectedCall(lua_State* L, int handlerIndex, int argumentCount, int resultCount) {
     LuaVm& vm = LuaVm::Of(L);
     // Each nesting of C++ and Lua takes C stack; LuaJIT's own limit is too deep for instrumented builds.
-    if (vm.callDepth >= MAX_CALL_DEPTH) {
+    if (vm.callDepth >= LUA_MAX_CALL_DEPTH) {
         lua_settop(L, handlerIndex - 1);
         throw LuaError("stack overflow (calls between Lua and C++ nested too deeply)", "");
     }
+    LuaCollectIfDue(L);
     vm.traceback.clear();
     ++vm.callDepth;
     const int status = lua_pcall(L, argumentCount, resultCount, handlerIndex);
     --vm.callDepth;
     if (status == 0) return;
-    std::string message = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1)
-                          : status == LUA_ERRMEM         ? "not enough memory"
-                                                         : "error in error handling";
+    // The handler cannot run when it would itself fail, or in what a stack overflow leaves of the stack.
+    std::string message = status == LUA_ERRERR ? "error in error handling (a stack overflow, or a failing handler)"
+                          : lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1)
+                          : status == LUA_ERRMEM           ? "not enough memory"
+                                                           : "error of a non-string value";
     lua_settop(L, handlerIndex - 1);
     throw LuaError(message, std::exchange(vm.traceback, {}));
 }
@@ -187,13 +312,12 @@ LuaState::LuaState() : _vm(std::make_shared<LuaVm>()) {
     _vm->objectCache = Store(L);
 
     Load(INT64_SUPPORT, "=int64");
-    lua_call(L, 0, 4);
-    _vm->int64Kind = Store(L);
+    lua_call(L, 0, 5);
+    LuaValueSupport::LearnInt64Layout(L, -4, -2, -1);
+    lua_pop(L, 2);
     _vm->uint64Type = Store(L);
     _vm->int64Type = Store(L);
-    // The FFI reaches raw memory, which no script may: it stays for the 64-bit integers alone. Its module must stay
-    // reachable all the same, as the FFI's own state lives in it.
-    Store(L);
+    lua_insert(L, 1);
     lua_getglobal(L, "package");
     for (const char* list : {"loaded", "preload"}) {
         lua_getfield(L, -1, list);
@@ -207,7 +331,9 @@ LuaState::LuaState() : _vm(std::make_shared<LuaVm>()) {
     Preload("socket.core", luaopen_socket_core);
     Preload("pb", luaopen_pb);
     Preload("sproto.core", luaopen_sproto_core);
-    lua_settop(L, 0);
+    lua_register(L, "collectgarbage", CollectGarbageInLua);
+    LuaCollect(L);
+    lua_settop(L, LUA_STACK_BASE);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     Console::Info(Format("Lua VM made in {0:0.000} s", took.count()));
 }
@@ -287,7 +413,7 @@ void LuaState::DoFile(const std::string& name) {
 }
 
 void LuaState::CollectGarbage() {
-    if (_vm->L) lua_gc(_vm->L, LUA_GCCOLLECT, 0);
+    if (_vm->L) LuaCollect(_vm->L);
 }
 
 LuaFunction LuaState::GetFunction(std::string_view dottedName) {

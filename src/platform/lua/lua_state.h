@@ -29,18 +29,30 @@ using LuaScriptReader = std::function<std::optional<std::string>(std::string_vie
 
 /// What a VM shares with the references into it. It outlives the VM: `L` is null once the VM has closed, which is
 /// how a reference knows to do nothing.
+///
+/// The registry slots below are the host's own, but a script reaches the registry through the debug library: each is
+/// checked for its type where it is taken, and nothing of it is trusted to tell a type.
 struct LuaVm : std::enable_shared_from_this<LuaVm> {
     lua_State* L = nullptr;
     uint64_t allocations = 0;  // blocks the VM has asked its allocator for
+    size_t heapBytes = 0;      // what the VM holds of its allocator now
     int messageHandler = LUA_NOREF;
     int objectCache = LUA_NOREF;  // slot index to the userdata of the live object there, weak-valued
-    int int64Type = LUA_NOREF;
+    int int64Type = LUA_NOREF;    // the int64_t and uint64_t types, which make a value when called
     int uint64Type = LUA_NOREF;
-    int int64Kind = LUA_NOREF;  // function(v): 1 for an int64_t cdata, 2 for a uint64_t one, else nothing
     int vector2Meta = LUA_NOREF;
     int vector3Meta = LUA_NOREF;
-    int callDepth = 0;      // protected calls from C++ under way
+    int callDepth = 0;      // calls into Lua from C++ under way
     std::string traceback;  // left by the message handler for the protected call that it served
+    // The collector runs only where the host runs it (LuaCollect), so that a finalizer's error is caught there.
+    size_t collectAt = 0;           // heapBytes at which the next collection is due
+    int collectPause = 200;         // the next collection is due when the heap has grown to this percentage of the last
+    bool collecting = false;        // a collection runs: finalizers that call back do not start another
+    bool collectorStopped = false;  // the script stopped the collector (collectgarbage("stop"))
+    // heapBytes past which the VM's own collector runs again until the next safe point: for a script that allocates
+    // for long without calling the host
+    size_t collectLimit = SIZE_MAX;
+    bool selfCollecting = false;  // the VM's own collector runs, since the heap passed collectLimit
     LuaScriptReader reader;
     std::unordered_map<std::type_index, LuaClassInfo*> classes;
     std::vector<std::unique_ptr<LuaClassInfo>> classStore;
@@ -55,6 +67,56 @@ struct LuaVm : std::enable_shared_from_this<LuaVm> {
         return *static_cast<LuaVm*>(vm);
     }
 };
+
+/// The slots at the bottom of the main stack that the VM keeps for itself: no script reaches them, not even through
+/// the debug library. The stack is empty at this height, and is never set below it.
+constexpr int LUA_STACK_BASE = 1;
+
+/// How deeply calls into Lua from C++ may nest, each through the one protected call or LuaCallNested.
+constexpr int LUA_MAX_CALL_DEPTH = 100;
+
+/// Pushes the host's value in the registry slot `ref`, which must be of Lua type `type`; one that a script has
+/// replaced is an Error.
+void LuaPushOwn(lua_State* L, int ref, int type);
+
+/// Calls the function and its `argumentCount` arguments on the stack from a C function that Lua called, as lua_call
+/// does: an error goes on as a Lua error. It counts toward the nesting limit, past which it raises a Lua error.
+void LuaCallNested(lua_State* L, int argumentCount, int resultCount);
+
+/// Counts a C++ call that can run Lua through metamethods (a read that is not raw) toward the nesting limit, for as
+/// long as it lives; past the limit it throws LuaError.
+class LuaNesting {
+public:
+    explicit LuaNesting(lua_State* L);
+    ~LuaNesting() { --_vm.callDepth; }
+    LuaNesting(const LuaNesting&) = delete;
+    LuaNesting& operator=(const LuaNesting&) = delete;
+
+private:
+    LuaVm& _vm;
+};
+
+/// A whole cycle of the collector, under a protected call: a finalizer's error is logged and the cycle goes on. The
+/// VM's own collector does not run by itself (it would run finalizers wherever memory is asked for, on a compiled
+/// trace's exit too); this runs at the host's safe points instead: each call between C++ and Lua. The one exception
+/// is a script that allocates far past a due collection without calling the host (LUA_SELF_COLLECT_MARGIN): rather
+/// than let the heap grow without end, the VM's own collector runs until the next safe point. A finalizer that raises
+/// in that window is not contained: on a compiled trace's exit this LuaJIT's unwinder ends the process.
+void LuaCollect(lua_State* L);
+
+/// How far the heap may grow past a due collection, while a script runs without calling the host, before the VM's
+/// own collector runs again: at least this, or as much again as the heap that made the collection due. It is large,
+/// as a finalizer that raises while that collector runs may end the process (see LuaCollect).
+inline constexpr size_t LUA_SELF_COLLECT_MARGIN = size_t{256} << 20;
+
+/// Runs the collector to the end of a cycle when the heap has grown enough since the last (see LuaCollect), or when
+/// the VM's own collector has run since (a script that allocated for long without calling the host): it stops again.
+inline void LuaCollectIfDue(const LuaVm& vm, lua_State* L) {
+    if ((vm.heapBytes >= vm.collectAt || vm.selfCollecting) && !vm.collecting && !vm.collectorStopped) LuaCollect(L);
+}
+inline void LuaCollectIfDue(lua_State* L) {
+    LuaCollectIfDue(LuaVm::Of(L), L);
+}
 
 /// Pushes the traceback handler and the function `dottedName` names ("UI._OnUIEvent": fields reached from a global
 /// table, looked up raw so that nothing runs). Pushes nothing and returns false when there is no such function.
@@ -116,6 +178,8 @@ public:
     const std::shared_ptr<LuaVm>& vm() const { return _vm; }
     /// Blocks allocated by the VM since it was made.
     uint64_t allocationCount() const { return _vm->allocations; }
+    /// What the VM holds of memory now.
+    size_t heapBytes() const { return _vm->heapBytes; }
 
     /// Makes `require(name)` open the module with `open`.
     void Preload(const char* name, lua_CFunction open);

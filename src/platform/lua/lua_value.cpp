@@ -1,6 +1,8 @@
 #include "platform/lua/lua_value.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace stage {
 
@@ -11,27 +13,75 @@ void LuaValueSupport::Refuse(lua_State* L, int index, const std::string& expecte
     throw LuaConversionError(expected, LuaDescribe(L, index));
 }
 
+namespace {
+
+// LuaJIT's fixed type ids of the 64-bit integers and of a type object.
+constexpr uint16_t CTYPE_INT64 = 11;
+constexpr uint16_t CTYPE_UINT64 = 12;
+constexpr int CDATA = 10;  // LuaJIT's cdata, in lua_type
+
+// A cdata's header ends with its 16-bit type id, just before the payload; how far before depends on how the VM was
+// built, and is learnt once from values of known types.
+std::atomic<int> cdataTypeOffset{0};
+std::atomic<uint16_t> typeObjectType{0};  // the type id of a type object, learnt with the offset
+
+uint16_t CdataType(const void* payload, int offset) {
+    uint16_t type = 0;
+    std::memcpy(&type, static_cast<const uint8_t*>(payload) - offset, sizeof(type));
+    return type;
+}
+
+// The int64_t or uint64_t type object: it makes a value when called.
+bool IsIntegerType(lua_State* L, int index, uint16_t integerType) {
+    if (lua_type(L, index) != CDATA) return false;
+    const void* payload = lua_topointer(L, index);
+    int32_t typeOf = 0;
+    std::memcpy(&typeOf, payload, sizeof(typeOf));
+    return CdataType(payload, cdataTypeOffset) == typeObjectType && typeOf == integerType;
+}
+
+}  // namespace
+
+void LuaValueSupport::LearnInt64Layout(lua_State* L, int int64Type, int int64Index, int uint64Index) {
+    for (const int offset : {6, 2, 10, 14}) {
+        if (CdataType(lua_topointer(L, int64Index), offset) == CTYPE_INT64 &&
+            CdataType(lua_topointer(L, uint64Index), offset) == CTYPE_UINT64) {
+            cdataTypeOffset = offset;
+            typeObjectType = CdataType(lua_topointer(L, int64Type), offset);
+            if (IsIntegerType(L, int64Type, CTYPE_INT64)) return;
+        }
+    }
+    throw Error("the Lua VM keeps its 64-bit integers in a form that this build does not know");
+}
+
 int LuaValueSupport::Int64Kind(lua_State* L, int index) {
-    if (lua_type(L, index) != 10) return 0;  // LuaJIT's cdata
-    LuaVm& vm = LuaVm::Of(L);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, vm.int64Kind);
-    lua_pushvalue(L, index);
-    lua_call(L, 1, 1);
-    const int kind = static_cast<int>(lua_tointeger(L, -1));
-    lua_pop(L, 1);
-    return kind;
+    if (lua_type(L, index) != CDATA) return 0;
+    const uint16_t type = CdataType(lua_topointer(L, index), cdataTypeOffset);
+    return type == CTYPE_INT64 ? 1 : type == CTYPE_UINT64 ? 2 : 0;
 }
 
 uint64_t LuaValueSupport::Int64Bits(lua_State* L, int index) {
     // A scalar cdata's payload is where lua_topointer points.
-    return *static_cast<const uint64_t*>(lua_topointer(L, index));
+    uint64_t bits = 0;
+    std::memcpy(&bits, lua_topointer(L, index), sizeof(bits));
+    return bits;
 }
 
 void LuaValueSupport::PushInt64(lua_State* L, uint64_t bits, bool isSigned) {
     LuaVm& vm = LuaVm::Of(L);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, isSigned ? vm.int64Type : vm.uint64Type);
-    lua_call(L, 0, 1);
-    *static_cast<uint64_t*>(const_cast<void*>(lua_topointer(L, -1))) = bits;
+    const uint16_t type = isSigned ? CTYPE_INT64 : CTYPE_UINT64;
+    LuaPushOwn(L, isSigned ? vm.int64Type : vm.uint64Type, CDATA);
+    if (!IsIntegerType(L, -1, type)) {
+        lua_pop(L, 1);
+        throw Error("a script has replaced the bindings' 64-bit integer type");
+    }
+    // The call goes through the metatable of all cdata, which a script can replace: what it gives is checked.
+    LuaCallNested(L, 0, 1);
+    if (Int64Kind(L, -1) != (isSigned ? 1 : 2)) {
+        lua_pop(L, 1);
+        throw Error("a script has replaced how 64-bit integers are made");
+    }
+    std::memcpy(const_cast<void*>(lua_topointer(L, -1)), &bits, sizeof(bits));
 }
 
 float LuaValueSupport::Field(lua_State* L, int index, const char* name, float absent, const char* expected) {
@@ -59,14 +109,18 @@ void LuaValueSupport::PushVector(lua_State* L, const float* components, int coun
     const int meta = count == 2 ? vm.vector2Meta : vm.vector3Meta;
     if (meta != LUA_NOREF) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, meta);
-        lua_setmetatable(L, -2);
+        if (lua_istable(L, -1)) {
+            lua_setmetatable(L, -2);
+        } else {
+            lua_pop(L, 1);
+        }
     }
 }
 
 void LuaHostFunctionSupport::SetMetatable(lua_State* L, const void* key, lua_CFunction call, lua_CFunction collect) {
     lua_pushlightuserdata(L, const_cast<void*>(key));
     lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_isnil(L, -1)) {
+    if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         lua_createtable(L, 0, 3);
         lua_pushcfunction(L, call);

@@ -33,7 +33,8 @@ namespace stage {
 /// Booleans are Lua booleans. Integers of up to 32 bits, enumerations and std::chrono durations are plain numbers,
 /// read truncated toward zero and saturated. Other 64-bit integers are LuaJIT's int64_t and uint64_t cdata, which
 /// keep all their bits; a plain number is accepted for them. Strings and byte buffers (std::vector<uint8_t>,
-/// std::span<const uint8_t>) are Lua strings, embedded zeros included; a number is accepted for a string. Vectors are
+/// std::span<const uint8_t>) are Lua strings, embedded zeros included; a number is accepted for a string, but not
+/// for a LuaString nor a byte buffer. Vectors are
 /// tables with x, y (and z); colours tables with r, g, b, a. std::vector and maps are tables. Lua functions arrive as
 /// LuaFunction or std::function; nil gives an empty one. Engine objects are userdata holding their handle.
 template <class T, class Enable = void>
@@ -54,8 +55,11 @@ struct LuaValueSupport {
         if (lua_type(L, index) != LUA_TNUMBER) Refuse(L, index, expected);
         return lua_tonumber(L, index);
     }
-    /// 1 for an int64_t cdata, 2 for a uint64_t cdata, 0 otherwise.
+    /// 1 for an int64_t cdata, 2 for a uint64_t cdata, 0 otherwise; read from the value itself, so that nothing a
+    /// script can reach decides it.
     static int Int64Kind(lua_State* L, int index);
+    /// Learns where the VM keeps a cdata's type, from the int64_t type object and an int64_t and a uint64_t value.
+    static void LearnInt64Layout(lua_State* L, int int64Type, int int64Index, int uint64Index);
     static uint64_t Int64Bits(lua_State* L, int index);
     static void PushInt64(lua_State* L, uint64_t bits, bool isSigned);
     static float Field(lua_State* L, int index, const char* name, float absent, const char* expected);
@@ -154,6 +158,24 @@ struct LuaValue<std::string> {
     static std::string Name() { return "string"; }
 };
 
+/// A parameter that must be a Lua string, where a plain string takes a number too: ids and keys, say. It views the
+/// Lua string on the stack, valid for the call that it is an argument of.
+struct LuaString : std::string_view {
+    LuaString() = default;
+    LuaString(std::string_view text) : std::string_view(text) {}  // NOLINT(google-explicit-constructor)
+};
+
+template <>
+struct LuaValue<LuaString> {
+    static void Push(lua_State* L, LuaString value) { LuaStringSupport::Push(L, value.data(), value.size()); }
+    static bool Is(lua_State* L, int index) { return LuaStringSupport::Is(L, index); }
+    static LuaString Get(lua_State* L, int index) {
+        if (!Is(L, index)) LuaValueSupport::Refuse(L, index, Name());
+        return LuaStringSupport::Get(L, index, "string");
+    }
+    static std::string Name() { return "string"; }
+};
+
 /// Views the Lua string on the stack: valid for the call that it is an argument of.
 template <>
 struct LuaValue<std::string_view> {
@@ -181,6 +203,7 @@ struct LuaByteBufferValue {
     static void Push(lua_State* L, const Buffer& value) { LuaStringSupport::Push(L, value.data(), value.size()); }
     static bool Is(lua_State* L, int index) { return LuaStringSupport::Is(L, index); }
     static Buffer Get(lua_State* L, int index) {
+        if (!Is(L, index)) LuaValueSupport::Refuse(L, index, Name());
         const auto bytes = LuaStringSupport::Get(L, index, "string");
         const auto* first = reinterpret_cast<const uint8_t*>(bytes.data());
         return Buffer(first, first + bytes.size());

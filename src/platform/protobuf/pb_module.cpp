@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/lua/lua_call.h"
 #include "platform/util/format.h"
@@ -32,8 +33,25 @@ public:
     std::string text;
 };
 
+// The userdata that holds a VM's types, an upvalue of each function of the module. A script reaches it through the
+// debug library: it may swap it for another value or call its __gc, after which the module refuses to work.
+constexpr uint64_t TYPES_MARK = 0x5354414745504254ULL;
+
+struct TypesBox {
+    uint64_t mark;
+    PbTypes* types;
+};
+
+TypesBox* BoxAt(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(TypesBox)) return nullptr;
+    auto* box = static_cast<TypesBox*>(lua_touserdata(L, index));
+    return box->mark == TYPES_MARK && box->types ? box : nullptr;
+}
+
 PbTypes& TypesOf(lua_State* L) {
-    return **static_cast<std::unique_ptr<PbTypes>*>(lua_touserdata(L, lua_upvalueindex(1)));
+    TypesBox* box = BoxAt(L, lua_upvalueindex(1));
+    if (!box) throw Error("pb: the module's types are gone");
+    return *box->types;
 }
 
 const pb::Descriptor& MessageType(lua_State* L, int index) {
@@ -296,7 +314,7 @@ int Decode(lua_State* L) {
 }
 
 int Collect(lua_State* L) {
-    static_cast<std::unique_ptr<PbTypes>*>(lua_touserdata(L, 1))->~unique_ptr();
+    if (TypesBox* box = BoxAt(L, 1)) delete std::exchange(box->types, nullptr);
     return 0;
 }
 
@@ -305,7 +323,8 @@ int Collect(lua_State* L) {
 
 extern "C" int luaopen_pb(lua_State* L) {
     using namespace stage;
-    new (lua_newuserdata(L, sizeof(std::unique_ptr<PbTypes>))) std::unique_ptr<PbTypes>(new PbTypes());
+    auto types = std::make_unique<PbTypes>();
+    new (lua_newuserdata(L, sizeof(TypesBox))) TypesBox{TYPES_MARK, types.release()};
     lua_createtable(L, 0, 1);
     lua_pushcfunction(L, Collect);
     lua_setfield(L, -2, "__gc");

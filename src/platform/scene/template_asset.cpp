@@ -19,7 +19,17 @@ struct NodeFile final : FieldLoader {
     std::string Where() const override {
         std::string pointer;
         for (const std::string& step : steps) pointer += "/" + step;
-        return source.place + ": " + (pointer.empty() ? "/" : pointer);
+        return source.place + ": " + (pointer.empty() ? "/" : pointer) + NodeNamed();
+    }
+    // " (node Root/panel/title)" when the place lies inside a node that has been read, else nothing.
+    std::string NodeNamed() const {
+        if (steps.size() < 2 || steps[0] != "nodes") return "";
+        size_t index = 0;
+        for (const char digit : steps[1]) index = index * 10 + static_cast<size_t>(digit - '0');
+        if (index >= nodes.size()) return "";
+        std::string path = nodes[index]->name();
+        for (const Node* up = nodes[index]->parent(); up; up = up->parent()) path = up->name() + "/" + path;
+        return " (node " + path + ")";
     }
     Node* FindNode(std::string_view path) const override {
         if (roots.size() == 1 && source.kind != "scene") return roots.front()->Find(path);

@@ -25,15 +25,20 @@ struct Handle {
     const SprotoType* type;
 };
 
-Handle& Check(lua_State* L, int index, const char* meta, const char* expected) {
+// A schema or a type, told apart by the handle itself: a script can swap metatables through the debug library. A
+// handle whose __gc a script has called is refused.
+Handle* HandleAt(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(Handle)) return nullptr;
     auto* handle = static_cast<Handle*>(lua_touserdata(L, index));
-    bool ok = handle && lua_objlen(L, index) == sizeof(Handle) && lua_getmetatable(L, index);
-    if (ok) {
-        luaL_getmetatable(L, meta);
-        ok = lua_rawequal(L, -1, -2) && handle->mark == MARK;
-        lua_pop(L, 2);
+    return handle->mark == MARK ? handle : nullptr;
+}
+
+Handle& Check(lua_State* L, int index, const char* meta, const char* expected) {
+    Handle* handle = HandleAt(L, index);
+    const bool wantType = meta == TYPE_META;
+    if (!handle || (handle->type != nullptr) != wantType) {
+        throw Error(Format("bad argument #{0} ({1} expected, got {2})", index, expected, luaL_typename(L, index)));
     }
-    if (!ok) throw Error(Format("bad argument #{0} ({1} expected, got {2})", index, expected, luaL_typename(L, index)));
     return *handle;
 }
 
@@ -217,28 +222,28 @@ int QueryType(lua_State* L) {
     });
 }
 
-// The type: a type handle at `index`, or a schema there and a type name after it.
-const SprotoType& TypeArgument(lua_State* L, int& index) {
-    if (lua_getmetatable(L, index)) {
-        luaL_getmetatable(L, PROTO_META);
-        const bool isProto = lua_rawequal(L, -1, -2);
-        lua_pop(L, 2);
-        if (isProto) {
-            const Handle& proto = Check(L, index, PROTO_META, "sproto schema");
-            const SprotoType& type = FindType(proto, Text(L, index + 1, "type name"));
-            index += 2;
-            return type;
-        }
+// The type: a type handle at `index`, or a schema there and a type name after it. `keep` holds the schema for the
+// rest of the call, as reading a table can run a script that calls the handle's __gc.
+const SprotoType& TypeArgument(lua_State* L, int& index, std::shared_ptr<const SprotoSchema>& keep) {
+    if (const Handle* handle = HandleAt(L, index); handle && !handle->type) {
+        keep = handle->schema;
+        const SprotoType& type = FindType(*handle, Text(L, index + 1, "type name"));
+        index += 2;
+        return type;
     }
-    const SprotoType& type = *Check(L, index, TYPE_META, "sproto type").type;
+    const Handle& handle = Check(L, index, TYPE_META, "sproto type");
+    keep = handle.schema;
     ++index;
-    return type;
+    return *handle.type;
 }
 
 int Encode(lua_State* L) {
     return LuaGuard(L, [L] {
+        // The message's fields are read through their metamethods, which may encode again.
+        const LuaNesting nesting(L);
         int at = 1;
-        const SprotoType& type = TypeArgument(L, at);
+        std::shared_ptr<const SprotoSchema> keep;
+        const SprotoType& type = TypeArgument(L, at, keep);
         if (lua_type(L, at) != LUA_TTABLE) {
             throw Error(Format("bad argument #{0} (table expected, got {1})", at, luaL_typename(L, at)));
         }
@@ -251,7 +256,8 @@ int Encode(lua_State* L) {
 int Decode(lua_State* L) {
     return LuaGuard(L, [L] {
         int at = 1;
-        const SprotoType& type = TypeArgument(L, at);
+        std::shared_ptr<const SprotoSchema> keep;
+        const SprotoType& type = TypeArgument(L, at, keep);
         const std::string_view bytes = Text(L, at, "string");
         const double offset = lua_isnoneornil(L, at + 1) ? 0 : luaL_checknumber(L, at + 1);
         if (!(offset >= 0) || offset > static_cast<double>(bytes.size())) {
@@ -301,8 +307,7 @@ int Protocol(lua_State* L) {
 }
 
 int Collect(lua_State* L) {
-    auto* handle = static_cast<Handle*>(lua_touserdata(L, 1));
-    if (handle && lua_objlen(L, 1) == sizeof(Handle) && handle->mark == MARK) {
+    if (Handle* handle = HandleAt(L, 1)) {
         handle->~Handle();
         handle->mark = 0;
     }

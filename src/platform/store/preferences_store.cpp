@@ -1,21 +1,38 @@
 #include "platform/store/preferences_store.h"
 
 #include "platform/assets/package.h"
+#include "platform/util/console.h"
 #include "platform/util/file.h"
 #include "platform/util/format.h"
 
 namespace stage {
 
-PreferencesStore::PreferencesStore(std::filesystem::path file) : _file(std::move(file)) {
+namespace fs = std::filesystem;
+
+PreferencesStore::PreferencesStore(fs::path file) : _file(std::move(file)) {
     std::error_code error;
-    if (!std::filesystem::exists(_file, error)) return;
+    if (!fs::exists(fs::symlink_status(_file, error))) return;
+    std::string damage;
     try {
         _values = DecodeTypedValues(ReadFile(_file), _file.string());
-    } catch (const StoreError& damage) {
-        _damage = damage;
+        return;
+    } catch (const StoreError& failure) {
+        damage = failure.what();
     } catch (const FileError& failure) {
-        _damage = StoreError(failure.what());
+        damage = failure.what();
     }
+    const fs::path aside = KeepDamaged(_file);
+    Console::Err(Format("{0}; kept as {1}, the preferences start empty", damage, aside.filename().string()));
+}
+
+fs::path PreferencesStore::KeepCopy() {
+    const fs::path aside = fs::path(_file) += ".damaged";
+    if (_copied) return aside;
+    _copied = true;
+    std::error_code error;
+    fs::remove_all(aside, error);
+    fs::copy_file(_file, aside, error);
+    return aside;
 }
 
 PreferencesStore& PreferencesStore::Default() {
@@ -24,17 +41,12 @@ PreferencesStore& PreferencesStore::Default() {
     return store;
 }
 
-const TypedValues& PreferencesStore::_Values() const {
-    if (_damage) throw *_damage;
-    return _values;
-}
-
 bool PreferencesStore::Has(std::string_view key) const {
-    return _Values().contains(key);
+    return _values.contains(key);
 }
 
 std::optional<TypedValue> PreferencesStore::Get(std::string_view key) const {
-    const auto& values = _Values();
+    const auto& values = _values;
     const auto found = values.find(key);
     if (found == values.end()) return std::nullopt;
     return found->second;
@@ -56,13 +68,13 @@ std::string PreferencesStore::GetString(std::string_view key, std::string_view f
 }
 
 void PreferencesStore::Set(std::string_view key, TypedValue value) {
-    TypedValues values = _Values();
+    TypedValues values = _values;
     values.insert_or_assign(std::string(key), std::move(value));
     _Write(std::move(values));
 }
 
 void PreferencesStore::Delete(std::string_view key) {
-    TypedValues values = _Values();
+    TypedValues values = _values;
     if (const auto found = values.find(key); found != values.end()) {
         values.erase(found);
         _Write(std::move(values));
@@ -71,7 +83,6 @@ void PreferencesStore::Delete(std::string_view key) {
 
 void PreferencesStore::DeleteAll() {
     _Write({});
-    _damage.reset();
 }
 
 void PreferencesStore::_Write(TypedValues values) {

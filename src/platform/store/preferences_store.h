@@ -10,8 +10,9 @@
 namespace stage {
 
 /// Typed values kept between runs in one file. Every change replaces the file and syncs it before it returns, so a
-/// kill at any instant leaves the old content or the new. A damaged file makes every call throw a StoreError naming
-/// it, and is left as it is until DeleteAll is asked for. Main thread only.
+/// kill at any instant leaves the old content or the new. A file that cannot be read (torn, garbage, a folder) is
+/// logged as an error naming it, kept beside it as "<file>.damaged" for diagnosis, and the store starts empty: no
+/// damage on the device keeps the game from starting. A write that fails throws a StoreError. Main thread only.
 class PreferencesStore {
 public:
     /// Reads the file when there is one.
@@ -35,16 +36,18 @@ public:
     void SetFloat(std::string_view key, float value) { Set(key, value); }
     void SetString(std::string_view key, std::string value) { Set(key, std::move(value)); }
     void Delete(std::string_view key);
-    /// Empties the store, also one whose file is damaged.
+    /// Empties the store.
     void DeleteAll();
+    /// Copies the file to "<file>.damaged", for diagnosis of an entry that its owner found damaged, and returns that
+    /// name. Only the first call of a run copies, so that the copy holds every entry found damaged in it.
+    std::filesystem::path KeepCopy();
 
 private:
-    const TypedValues& _Values() const;
     void _Write(TypedValues values);
 
     std::filesystem::path _file;
     TypedValues _values;
-    std::optional<StoreError> _damage;
+    bool _copied = false;
 };
 
 }  // namespace stage

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "platform/assets/package.h"
+#include "platform/util/base64.h"
+#include "platform/util/console.h"
 #include "platform/util/format.h"
 
 namespace stage {
@@ -31,26 +33,6 @@ Bytes RandomBytes(size_t count) {
     if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1) {
         throw StoreError("the system gives no random bytes");
     }
-    return bytes;
-}
-
-std::string ToBase64(std::string_view bytes) {
-    std::string text(4 * ((bytes.size() + 2) / 3), '\0');
-    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                                       reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    text.resize(length);
-    return text;
-}
-
-std::optional<Bytes> FromBase64(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
-    Bytes bytes(text.size() / 4 * 3, '\0');
-    const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                                       reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    if (length < 0) return std::nullopt;
-    size_t padding = 0;
-    for (size_t at = text.size(); at > 0 && text[at - 1] == '=' && padding < 2; --at) ++padding;
-    bytes.resize(length - padding);
     return bytes;
 }
 
@@ -108,29 +90,32 @@ SaveStore& SaveStore::Default() {
 const std::string& SaveStore::_Key() {
     if (!_key.empty()) return _key;
     std::error_code error;
-    if (!fs::exists(_keyFile, error)) {
-        Bytes key = RandomBytes(KEY_SIZE);
+    if (fs::exists(fs::symlink_status(_keyFile, error))) {
+        std::string damage;
         try {
-            ReplaceFile(_keyFile, key, FileAccess::OwnerOnly);
+            Bytes key = ReadFile(_keyFile);
+            if (key.size() == KEY_SIZE) {
+                // A copy or a restore may have widened the file's rights: only its owner may read it.
+                constexpr auto others = fs::perms::group_all | fs::perms::others_all;
+                if ((fs::status(_keyFile, error).permissions() & others) != fs::perms::none) {
+                    fs::permissions(_keyFile, others, fs::perm_options::remove, error);
+                }
+                return _key = std::move(key);
+            }
+            damage = Format("a key of {0} bytes, expected {1}", key.size(), KEY_SIZE);
         } catch (const FileError& failure) {
-            throw StoreError(failure.what());
+            damage = failure.what();
         }
-        return _key = std::move(key);
+        // The stores sealed with it cannot be opened again: each is found damaged at its first read, and starts empty.
+        const fs::path aside = KeepDamaged(_keyFile);
+        Console::Err(Format("{0}: damaged: {1}; kept as {2}, a new key is made", _keyFile.string(), damage,
+                            aside.filename().string()));
     }
-    Bytes key;
+    Bytes key = RandomBytes(KEY_SIZE);
     try {
-        key = ReadFile(_keyFile);
+        ReplaceFile(_keyFile, key, FileAccess::OwnerOnly);
     } catch (const FileError& failure) {
         throw StoreError(failure.what());
-    }
-    if (key.size() != KEY_SIZE) {
-        throw StoreError(
-            Format("{0}: damaged: a key of {1} bytes, expected {2}", _keyFile.string(), key.size(), KEY_SIZE));
-    }
-    // A copy or a restore may have widened the file's rights: only its owner may read it.
-    constexpr auto others = fs::perms::group_all | fs::perms::others_all;
-    if ((fs::status(_keyFile, error).permissions() & others) != fs::perms::none) {
-        fs::permissions(_keyFile, others, fs::perm_options::remove, error);
     }
     return _key = std::move(key);
 }
@@ -141,9 +126,20 @@ TypedValues SaveStore::_Read(std::string_view store) {
     const auto* text = std::get_if<std::string>(&*entry);
     const auto sealed = text ? FromBase64(*text) : std::nullopt;
     const auto plain = sealed ? Open(_Key(), store, *sealed) : std::nullopt;
-    if (!plain)
-        throw StoreError(Format("{0}: damaged: it does not decrypt with this installation's key", PlaceOf(store)));
-    return DecodeTypedValues(*plain, PlaceOf(store));
+    std::string damage = Format("{0} in {1}: damaged: it does not decrypt with this installation's key {2}",
+                                PlaceOf(store), _preferences.file().string(), _keyFile.filename().string());
+    if (plain) {
+        try {
+            return DecodeTypedValues(*plain, PlaceOf(store));
+        } catch (const StoreError& failure) {
+            damage = Format("{0} in {1}", failure.what(), _preferences.file().string());
+        }
+    }
+    // The store goes on empty; the file as it was is kept for diagnosis.
+    const fs::path aside = _preferences.KeepCopy();
+    Console::Err(Format("{0}; kept a copy as {1}, the store starts empty", damage, aside.filename().string()));
+    _preferences.Delete(EntryOf(store));
+    return {};
 }
 
 void SaveStore::_Write(std::string_view store, const TypedValues& values) {
@@ -154,6 +150,12 @@ void SaveStore::Save(std::string_view key, TypedValue value, std::string_view st
     TypedValues values = _Read(store);
     values.insert_or_assign(std::string(key), std::move(value));
     _Write(store, values);
+}
+
+void SaveStore::SaveAll(const TypedValues& values, std::string_view store) {
+    TypedValues stored = _Read(store);
+    for (const auto& [key, value] : values) stored.insert_or_assign(key, value);
+    _Write(store, stored);
 }
 
 std::optional<TypedValue> SaveStore::Load(std::string_view key, std::string_view store) {

@@ -9,8 +9,7 @@
 
 namespace stage {
 
-/// A store that cannot be read or written. The message names the store and, where there is one, the place. A damaged
-/// store is never overwritten unless its owner asks for that.
+/// A store that cannot be read or written. The message names the store and, where there is one, the place.
 class StoreError : public Error {
 public:
     using Error::Error;

@@ -78,6 +78,15 @@ void ReplaceFile(const fs::path& path, std::string_view bytes, FileAccess access
     SyncFolder(path.has_parent_path() ? path.parent_path() : ".");
 }
 
+fs::path KeepDamaged(const fs::path& path) {
+    const fs::path aside = fs::path(path) += ".damaged";
+    std::error_code error;
+    fs::remove_all(aside, error);
+    fs::rename(path, aside, error);
+    if (error) fs::remove_all(path, error);
+    return aside;
+}
+
 void SyncFolder(const fs::path& folder) {
     const OpenFile file(folder, O_RDONLY | O_DIRECTORY);
     if (fsync(file) != 0) Fail("sync", folder);

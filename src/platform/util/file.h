@@ -28,6 +28,10 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes, FileAc
 /// As WriteFile, but a failure, or a kill at any instant, leaves either the old content or the new.
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, FileAccess access = FileAccess::Shared);
 
+/// Moves a damaged file or folder out of the way, to "<path>.damaged" (replacing an older one), for diagnosis, and
+/// returns that name; removes it when it cannot be moved. Never throws.
+std::filesystem::path KeepDamaged(const std::filesystem::path& path);
+
 /// Makes the files that were created, renamed or removed in the folder survive a power cut. Throws FileError.
 void SyncFolder(const std::filesystem::path& folder);
 

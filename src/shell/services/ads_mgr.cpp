@@ -12,8 +12,6 @@ namespace stage {
 
 namespace {
 
-constexpr int EventAdReward = 5304, EventAdOpening = 5305, EventAdClosed = 5306;
-
 struct State {
     int timeOut = AdsMgr::DEFAULT_TIME_OUT;
     int adsCount = 0;

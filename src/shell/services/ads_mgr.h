@@ -30,6 +30,8 @@ public:
 /// the ad is reported opened (5305), rewarded (5304) and closed (5306) with its id. Main thread only.
 class AdsMgr {
 public:
+    /// Raised with the ad id after a rewarded ad is asked for: opening, reward, closed.
+    static constexpr int EventAdReward = 5304, EventAdOpening = 5305, EventAdClosed = 5306;
     static constexpr int DEFAULT_TIME_OUT = 10000;
     static constexpr int SHOW_DELAY = 100;
     /// How long after a provider's report its event is raised.

@@ -4,6 +4,7 @@
 #include "base/util/res_helper.h"
 #include "base/util/sys_ext.h"
 #include "platform/lua/lua_bindings.h"
+#include "platform/lua/lua_where.h"
 
 namespace stage {
 
@@ -14,7 +15,7 @@ void LuaMgr::Init() {
     _lua->SetScriptReader([this](std::string_view name) { return LoadFile(name); });
     _lua->Start();
     OpenLibs();
-    lua_settop(_lua->state(), 0);
+    lua_settop(_lua->state(), LUA_STACK_BASE);
     LuaBindings::OpenAll(*_lua);
 }
 
@@ -57,6 +58,11 @@ void LuaMgr::Dispose() {
     _lua.reset();
 }
 
+std::string LuaMgr::CallerPlace() {
+    const LuaMgr* host = Existing();
+    return host && host->lua() ? LuaCallerPlace(host->lua()->state()) : std::string();
+}
+
 std::string LuaMgr::stackString(lua_State* L, int n) {
     const int top = lua_gettop(L);
     std::string text;
@@ -65,7 +71,7 @@ std::string LuaMgr::stackString(lua_State* L, int n) {
         if (i > 1) text += "    ";
         lua_pushvalue(L, -1);
         lua_pushvalue(L, i);
-        lua_call(L, 1, 1);
+        LuaCallNested(L, 1, 1);
         size_t length = 0;
         if (const char* chars = lua_tolstring(L, -1, &length)) text.append(chars, length);
         lua_pop(L, 1);
@@ -73,7 +79,7 @@ std::string LuaMgr::stackString(lua_State* L, int n) {
     if (printTrace) {
         lua_getglobal(L, "debug");
         lua_getfield(L, -1, "traceback");
-        lua_call(L, 0, 1);
+        LuaCallNested(L, 0, 1);
         text += '\n';
         size_t length = 0;
         if (const char* chars = lua_tolstring(L, -1, &length)) text.append(chars, length);

@@ -73,6 +73,9 @@ public:
     /// The values at stack positions 1 to n, by `tostring`, four spaces apart; then a line feed and the traceback of
     /// `L` at this point. Leaves the stack as it was.
     static std::string stackString(lua_State* L, int n);
+    /// "game/hall.lua:42": the script line that is running now, for error lines that name their caller; empty when the
+    /// host's own code runs (or there is no VM).
+    static std::string CallerPlace();
 
 private:
     static constexpr size_t MAX_ARGUMENTS = 12;

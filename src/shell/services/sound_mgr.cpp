@@ -19,6 +19,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/transform.h"
 #include "platform/util/immortal.h"
+#include "shell/services/lua_mgr.h"
 
 namespace stage {
 namespace {
@@ -267,11 +268,32 @@ void SoundMgr::Init() {
     KnDescr::playClipAt = PlayClipAt;
 }
 
+namespace {
+
+const SoundMgr::Caller* innermostCaller = nullptr;
+
+// ", asked for by ..." naming who played the id, or nothing when nobody can be named.
+std::string AskedBy() {
+    if (innermostCaller) return ", asked for by " + innermostCaller->text();
+    const std::string place = LuaMgr::CallerPlace();
+    return place.empty() ? std::string() : ", asked for at " + place;
+}
+
+}  // namespace
+
+SoundMgr::Caller::Caller(std::string caller) : _caller(std::move(caller)), _outer(innermostCaller) {
+    innermostCaller = this;
+}
+
+SoundMgr::Caller::~Caller() {
+    innermostCaller = _outer;
+}
+
 int SoundMgr::_Play(int soundId, const Vec3* pos, bool isAsync) {
     if (soundId <= 0) return -1;
     const SoundCfg* row = SoundCfgMgr::TryGetById(soundId);
     if (!row) {
-        Log::Err<SoundMgr>("Sound id is error:{0}", soundId);
+        Log::Err<SoundMgr>("Sound id is error:{0}{1}", soundId, AskedBy());
         return -1;
     }
     State& state = S();

@@ -121,6 +121,21 @@ private:
 /// at all while it is 0 or less; music plays at the music volume. Main thread only.
 class SoundMgr {
 public:
+    /// While one lives, a sound id that the table lacks is logged as asked for by `caller` ("the openAudio of the UI
+    /// row Settings"); without one, by the Lua line that is running, if any. They nest; the innermost names the caller.
+    class Caller {
+    public:
+        explicit Caller(std::string caller);
+        ~Caller();
+        Caller(const Caller&) = delete;
+        Caller& operator=(const Caller&) = delete;
+        const std::string& text() const { return _caller; }
+
+    private:
+        std::string _caller;
+        const Caller* _outer;
+    };
+
     using SoundType = SoundFx::SoundType;
 
     /// Makes the persistent node "Sounds" with the listener at the world origin, reads both volumes from the local

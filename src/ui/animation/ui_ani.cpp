@@ -10,6 +10,7 @@
 #include "platform/canvas/graphic.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
+#include "platform/util/format.h"
 #include "shell/services/sound_mgr.h"
 #include "ui/animation/ui_ani_mgr.h"
 #include "ui/effects/ui_effect_mgr.h"
@@ -510,6 +511,8 @@ bool UIAni_Sound::OnLoad(const UIAnimSettingData& setting, UIBehaviour*) {
 }
 
 void UIAni_Sound::OnPlay() {
+    const SoundMgr::Caller caller(Format("the sound step {0} of the window {1}", _aniName,
+                                         _bindUI.Get() ? _bindUI.Get()->uiName() : std::string()));
     _soundPlayId = SoundMgr::PlaySound(_soundId, true);
     OnComplete();
 }

@@ -9,6 +9,7 @@
 #include "core/res/res_mgr.h"
 #include "platform/math/curve.h"
 #include "platform/particles/particle_fields.h"
+#include "platform/util/enum_names.h"
 #include "platform/util/string_map.h"
 #include "ui/window/ui_def.h"
 
@@ -33,6 +34,7 @@ enum class UIAniType {
     Effect = 10,
     SetMask = 11
 };
+STAGE_ENUM_NAMES(UIAniType, Dummy, Move, Scale, Rotate, Alpha, Color, Active, InActive, Fill, Sound, Effect, SetMask);
 /// The eases of animation steps.
 enum class UIAniMethod {
     Linear = 0,
@@ -52,7 +54,10 @@ enum class UIAniMethod {
     Spring = 14,
     Shake = 15
 };
+STAGE_ENUM_NAMES(UIAniMethod, Linear, OutQuad, InQuad, InBounce, OutBounce, AnimationCurve, InBack, OutBack, InOutQuart,
+                 InOutBounce, InOutElastic, InOutExpo, InOutSine, InOutQuint, Spring, Shake);
 enum class UIAniLoopType { Once = 0, PingPong = 1, Loop = 2 };
+STAGE_ENUM_NAMES(UIAniLoopType, Once, PingPong, Loop);
 
 /// One step of an animation group. `aniType`, `aniMeth` and `loopType` hold the values of UIAniType, UIAniMethod and
 /// UIAniLoopType; the values are texts whose form the step's kind decides (UIAnimValues).

@@ -113,7 +113,8 @@ bool UIAtlasMgr::SetSpriteByResourceCfg(IAtlasImage& image, int resId) {
     }
     auto atlas = _LoadAtlas(image.atlasImageComponent().instanceId(), assetPath, assetName, image.isInit());
     if (!atlas) {
-        Log::Err<UIAtlasMgr>("ResourceCfg Error, Asset not exist {0} .", assetName);
+        Log::Err<UIAtlasMgr>("ResourceCfg Error, Asset not exist {0} . Resource row {1}{2}", assetName, resId,
+                             UIHelper::DescribeWidget(image.atlasImageComponent().node()));
         return false;
     }
     UnloadAtlas(image);

@@ -56,7 +56,7 @@ void UIImage::SetSpriteName(std::string_view name) {
     if (!_atlas) {
         _isSpriteMissing = true;
         SetSprite(nullptr);
-        Log::Err<UIImage>("setSprite[name = {0}] fail, atlas is not exist", name);
+        Log::Err<UIImage>("setSprite[name = {0}] fail, atlas is not exist{1}", name, UIHelper::DescribeWidget(node()));
         return;
     }
     if (name.empty()) {
@@ -70,7 +70,8 @@ void UIImage::SetSpriteName(std::string_view name) {
     if (!data || !data->sprite) {
         _isSpriteMissing = true;
         SetSprite(nullptr);
-        Log::Err<UIImage>("sprite[{0}.{1}] is not exist or null", _atlas->atlasName(), name);
+        Log::Err<UIImage>("sprite[{0}.{1}] is not exist or null{2}", _atlas->atlasName(), name,
+                          UIHelper::DescribeWidget(node()));
         return;
     }
     _spriteName = name;

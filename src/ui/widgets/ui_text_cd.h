@@ -5,6 +5,7 @@
 
 #include "platform/lua/lua.h"
 #include "platform/scene/object.h"
+#include "platform/util/enum_names.h"
 #include "ui/widgets/business_ui.h"
 
 namespace stage {
@@ -13,6 +14,7 @@ class UIText;
 
 /// How a countdown shows the time left.
 enum class CDType { None = 0, SecEx = 1, Min2Sec = 2, Hour2Min2Sec = 3, Sec2Millisecond = 4, Sec = 5 };
+STAGE_ENUM_NAMES(CDType, None, SecEx, Min2Sec, Hour2Min2Sec, Sec2Millisecond, Sec);
 
 /// Turns the node's UIText into a countdown towards an end time on the pausable client clock (ms). It ticks every
 /// 100 ms on the global timer heap and rewrites the text only when the shown value changes (the last second of

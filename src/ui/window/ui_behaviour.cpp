@@ -1,6 +1,7 @@
 #include "ui/window/ui_behaviour.h"
 
 #include "platform/scene/node.h"
+#include "platform/util/format.h"
 #include "shell/services/lua_mgr.h"
 #include "shell/services/sound_mgr.h"
 #include "ui/animation/ui_fx_data.h"
@@ -157,12 +158,17 @@ void UIBehaviour::PlayUISound(UISoundEventType type, std::string_view uiName) {
         const int own = _uiFxData->GetUISound(type, uiName);
         if (own == 1) return;
         if (own > 1) {
+            const SoundMgr::Caller caller(
+                Format("the sound of the widget {0} of the window {1} in its animation asset", uiName, this->uiName()));
             SoundMgr::PlaySound(own, true);
             return;
         }
     }
     const int id = UIDefaultSound::GetSound(type);
-    if (id > 0) SoundMgr::PlaySound(id, true);
+    if (id <= 0) return;
+    const SoundMgr::Caller caller(
+        Format("the default sound of {0} events, for the widget {1} of the window {2}", type, uiName, this->uiName()));
+    SoundMgr::PlaySound(id, true);
 }
 
 void UIBehaviour::PlayUISound(UISoundEventType type, Node* widget) {

@@ -52,6 +52,8 @@ enum class UIEventType {
     Url = 10,
     DoubleClick = 11,
 };
+STAGE_ENUM_NAMES(UIEventType, Click, Hover, Press, LongPress, BeginDrag, Drag, EndDrag, BeginDragDrop, EndDragDrop, Url,
+                 DoubleClick);
 constexpr int UI_EVENT_TYPE_COUNT = 11;
 constexpr uint32_t UIEventBit(UIEventType type) {
     return 1u << (static_cast<int>(type) & 31);
@@ -79,6 +81,10 @@ enum class UISoundEventType {
     SoundOnDoubleClick = 17,
     SoundOnToggeClick = 18,
 };
+STAGE_ENUM_NAMES(UISoundEventType, None, SoundOnClick, SoundOnSubmit, SoundOnHover, SoundOnPress, SoundOnLongPress,
+                 SoundOnSelect, SoundOnScroll, SoundOnBeginDrag, SoundOnDrag, SoundOnEndDrag, SoundOnDrop,
+                 SoundOnBeginDragDrop, SoundOnEndDragDrop, SoundOnInputChanged, SoundOnDropDownChanged, SoundOnUrl,
+                 SoundOnDoubleClick, SoundOnToggeClick);
 
 /// What becomes of a hidden main window.
 enum class UIDestroyType {
@@ -86,6 +92,7 @@ enum class UIDestroyType {
     Never = 1,       // kept until Lua destroys it
     AfterClose = 2,  // handed to Lua for destruction as soon as it is hidden
 };
+STAGE_ENUM_NAMES(UIDestroyType, Normal, Never, AfterClose);
 
 enum class UIState { None = 0, Show = 1, Showing = 2, Hide = 3, Hiding = 4 };
 STAGE_ENUM_NAMES(UIState, None, Show, Showing, Hide, Hiding);

@@ -9,6 +9,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/util/format.h"
+#include "shell/services/lua_mgr.h"
 #include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_mgr.h"
 
@@ -24,6 +25,14 @@ UIBehaviour* UIHelper::GetParentUI(Node* node) {
         if (auto* ui = at->GetComponent<UIBehaviour>()) return ui;
     }
     return nullptr;
+}
+
+std::string UIHelper::DescribeWidget(Node* node) {
+    std::string text;
+    if (const UIBehaviour* ui = node ? GetParentUI(node) : nullptr) text += ", UI: " + ui->uiName();
+    if (node) text += ", node: " + StageExt::GetFullPath(node->transform(), nullptr);
+    if (const std::string place = LuaMgr::CallerPlace(); !place.empty()) text += ", asked for at " + place;
+    return text;
 }
 
 void UIHelper::GetOverSceneNodes(Vec2 position, std::vector<RaycastResult>& list) {

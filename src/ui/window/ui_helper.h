@@ -21,6 +21,9 @@ class UIHelper {
 public:
     /// The node's own window, else that of its nearest ancestor below the UI root; null when none.
     static UIBehaviour* GetParentUI(Node* node);
+    /// ", UI: Hall, node: Hall/top/coin, asked for at game/hall.lua:12": the window, the node's path and the running
+    /// script line, for the error lines of widgets; the parts that are not known are left out.
+    static std::string DescribeWidget(Node* node);
     /// The path of the component's node from the top of its hierarchy, for messages.
     static std::string FullPath(const Component& component);
     /// Everything under a screen point, through the event system's raycast, into `list` (emptied first).

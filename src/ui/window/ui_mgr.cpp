@@ -15,6 +15,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/scene/template_asset.h"
+#include "platform/util/format.h"
 #include "platform/util/immortal.h"
 #include "shell/services/camera_mgr.h"
 #include "shell/services/lua_mgr.h"
@@ -32,9 +33,6 @@
 namespace stage {
 
 namespace {
-
-constexpr int EventUIOpened = 5101;
-constexpr int EventUIMgrInited = 5108;
 
 bool Alive(const UIBehaviour* ui) {
     return ui && !ui->isDestroyed();
@@ -205,6 +203,15 @@ void UIMgr::_OnLoadUIFinish(Node* uiTemplate, const std::string& uiName, const s
         Log::Err<UIMgr>("load ui[{0}] template [{1}] fail", uiName, row ? std::string(row->assetName) : resName);
         return;
     }
+    // A layer that no panel has fails the creation, as the layers themselves do; said here, the message names the
+    // table row at fault instead of only the script line that asked for the window.
+    try {
+        UILayerMgr::GetLayer(std::string(row->layer));
+    } catch (const Error& failure) {
+        ResMgr::ReleaseBundleRef(row->assetPath, row->assetName);
+        throw Error(Format("the window {0} cannot be placed: the layer \"{1}\" of its row {2} in the UI table: {3}",
+                           uiName, row->layer, row->assetName, failure.what()));
+    }
     Node* copy = _InstantiateWindow(uiTemplate, *row, uiName);
     if (!copy) return;
     auto* ui = copy->GetComponent<UIBehaviour>();
@@ -258,7 +265,10 @@ void UIMgr::_OpenUIImmediate(UIBehaviour* ui, int posX, int posY) {
     if (!Alive(keep.Get())) return;
     const UICfg* row = ui->dbase()->cfg;
     // A silent show skips only the open animation: the open sound plays.
-    if (row && row->openAudio > 0) SoundMgr::PlaySound(row->openAudio, true);
+    if (row && row->openAudio > 0) {
+        const SoundMgr::Caller caller(Format("the openAudio of the UI row {0}", row->assetName));
+        SoundMgr::PlaySound(row->openAudio, true);
+    }
 }
 
 Routine UIMgr::_OpenUIByAnim(Ref<UIBehaviour> ui, PooledRef<UIAniGroup> group, int posX, int posY) {
@@ -308,7 +318,10 @@ void UIMgr::HideUI(const std::string& uiName, bool isSilent) {
     _StopOpeningRoutines(uiName);
     ui->StopAllAnis();
     const UICfg* row = ui->dbase()->cfg;
-    if (!isSilent && row && row->closeAudio > 0) SoundMgr::PlaySound(row->closeAudio, true);
+    if (!isSilent && row && row->closeAudio > 0) {
+        const SoundMgr::Caller caller(Format("the closeAudio of the UI row {0}", row->assetName));
+        SoundMgr::PlaySound(row->closeAudio, true);
+    }
     if (!isSilent && row && !row->closeAni.empty()) {
         ui->BeginPlayHideAnim();
         ui->dbase()->uiState = UIState::Hiding;

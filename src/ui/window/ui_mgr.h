@@ -35,6 +35,10 @@ struct UICfg;
 /// Lua function "UI.DestroyUI", and Lua destroys them with DestroyUI. Main thread only.
 class UIMgr {
 public:
+    /// Raised with the window's name when it has finished opening, and once the manager is ready.
+    static constexpr int EventUIOpened = 5101;
+    static constexpr int EventUIMgrInited = 5108;
+
     // The root.
     static void InitRoot();
     static Node* uiRoot();

@@ -270,6 +270,28 @@ TEST_F(EventMgrTest, LuaRegistersCppCallbacksAndAFunctionUnregistersItselfDuring
     EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("handler:Class:LuaHostCallback Method:Invoke")));
 }
 
+// Applying the queue logs a repeated registration through the self table's text, which may raise an event whose
+// handler queues more: the queue is taken before it is applied, and what comes meanwhile is applied after it.
+TEST_F(EventMgrTest, ATextThatRaisesWhileTheQueueIsAppliedQueuesBehindIt) {
+    Run(R"(
+        local raises = 0
+        local self = setmetatable({}, {__tostring = function()
+            raises = raises + 1
+            if raises <= 3 then EventMgr.Notify(7002) end
+            return "hostile" .. raises
+        end})
+        local function handler() table.insert(seen, "handler") end
+        EventMgr.Register(7002, function() EventMgr.Register(7001, self, handler) table.insert(seen, "7002") end)
+        EventMgr.Register(7001, self, handler)
+        EventMgr.Register(7001, function() EventMgr.Register(7001, self, handler) end)
+        EventMgr.Notify(7001)
+        EventMgr.UnRegister(7001, handler)
+        EventMgr.Notify(7001)
+    )");
+    EXPECT_THAT(Seen(), ElementsAre("handler", "7002", "7002", "7002"));
+    EXPECT_EQ(TakeWarnings().size(), 4u);
+}
+
 TEST_F(EventMgrTest, LuaCallsWithArgumentsThatNoFormTakesAreErrors) {
     EXPECT_THAT(ErrorOf("EventMgr.NotifyFromLua(1, 2, 3, 4)"),
                 HasSubstr("invalid arguments to method: EventMgr.NotifyFromLua"));
@@ -278,6 +300,16 @@ TEST_F(EventMgrTest, LuaCallsWithArgumentsThatNoFormTakesAreErrors) {
     EXPECT_THAT(ErrorOf("EventMgr.Register(1, nil, function() end)"),
                 HasSubstr("invalid arguments to method: EventMgr.Register"));
     EXPECT_THAT(ErrorOf("EventMgr.UnRegister(1, 5)"), HasSubstr("invalid arguments to method: EventMgr.UnRegister"));
+    // A handler that fits no form, also where one form alone takes the count; a bad id is the id's own error.
+    for (const char* code : {"EventMgr.Register(1, 2, 3)", "EventMgr.Register(1, {}, 3)", "EventMgr.Register(1, 'f')",
+                             "EventMgr.Register(1, 2, function() end)"}) {
+        EXPECT_THAT(ErrorOf(code), HasSubstr("invalid arguments to method: EventMgr.Register")) << code;
+    }
+    EXPECT_THAT(ErrorOf("EventMgr.UnRegister(1, {})"), HasSubstr("invalid arguments to method: EventMgr.UnRegister"));
+    EXPECT_THAT(ErrorOf("EventMgr.Register('x', function() end)"),
+                HasSubstr("bad argument #1 'evId' to 'EventMgr.Register' (integer expected, got string)"));
+    EXPECT_THAT(ErrorOf("EventMgr.UnRegister({}, print)"), HasSubstr("bad argument #1 'evId'"));
+    EXPECT_THAT(ErrorOf("EventMgr.NotifyFromLua(1, 2, {})"), HasSubstr("bad argument #3"));
     EXPECT_THAT(ErrorOf("EventMgr.Notify()"), HasSubstr("wrong number of arguments"));
     EXPECT_THAT(ErrorOf("EventMgr.UnRegisterAll(1)"), HasSubstr("wrong number of arguments"));
     EXPECT_THAT(ErrorOf("EventMgr.Notify('x')"), HasSubstr("bad argument #1"));

@@ -45,12 +45,13 @@ TEST_F(SaveHelperTest, GetIntTruncatesAFloatEntryAndOtherMismatchesGiveTheDefaul
     EXPECT_EQ(SaveHelper::GetLocalInt("u", "n"), 2147483647);
 }
 
-TEST_F(SaveHelperTest, DamagedStoreRaisesAndIsKept) {
+TEST_F(SaveHelperTest, ADamagedStoreIsLoggedAndStartsEmpty) {
     SaveHelper::Save("a", 1.0f);
     PreferencesStore::Default().SetString("save:gess.es", "not a store");
-    EXPECT_THROW(SaveHelper::GetFloat("a"), StoreError);
-    EXPECT_THROW(SaveHelper::Save("a", 2.0f), StoreError);
-    EXPECT_EQ(PreferencesStore::Default().GetString("save:gess.es"), "not a store");
+    EXPECT_EQ(SaveHelper::GetFloat("a", 7), 7);
+    ExpectErrors({"save store \"gess.es\" in "});
+    SaveHelper::Save("a", 2.0f);
+    EXPECT_EQ(SaveHelper::GetFloat("a"), 2.0f);
 }
 
 }  // namespace

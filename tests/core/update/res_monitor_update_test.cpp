@@ -9,9 +9,11 @@
 #include "core/util/env.h"
 #include "core/util/routine_utility.h"
 #include "platform/archive/zip_archive.h"
+#include "platform/crypto/signature.h"
 #include "platform/store/save_store.h"
 #include "platform/util/format.h"
 #include "support/http_server.h"
+#include "support/signed_updates.h"
 
 namespace stage {
 namespace {
@@ -27,16 +29,28 @@ struct Pack {
     int version, resCode, resFlag;
     std::string name;
     std::vector<std::pair<std::string, std::string>> files;
+    /// Served and signed in place of the zip of `files`.
+    std::string zip = {};
 };
 
 // A pack's zip, its entries under the password that the list entry gives.
 std::string Zip(const Pack& pack, std::string password = "") {
+    if (!pack.zip.empty()) return pack.zip;
     if (password.empty()) password = GetPackPassword({pack.version, pack.resCode, pack.name, pack.resFlag, 0});
     ZipWriter writer;
     for (const auto& [name, bytes] : pack.files) {
         writer.Add(name, bytes, {.encryption = ZipEncryption::Aes256, .password = password});
     }
     return writer.Finish();
+}
+
+// Starts the update; `ended` turns true when it has ended.
+void StartUpdate(bool& ended) {
+    ended = false;
+    RoutineUtility::RunRoutine([](bool& ended) -> Routine {
+        co_await ResMonitor::InitEnv();
+        ended = true;
+    }(ended));
 }
 
 class ResUpdateTest : public ResTest {
@@ -46,34 +60,32 @@ protected:
                   Format(R"({{"version": 5, "resVersion": 12, "httpsAddress": "{0}", "resDir": "res",
                              "packageName": "game", "buildTime": 777}})",
                          server.address()));
+        updates.AddKey(maker);
         Mount();
         Env::Instance()->SetIsDebug(false);  // as the start-up leaves it
         ResMonitor::OnResStateChanged([this](ResUpdateState state) { states.push_back(state); });
     }
 
-    void List(const std::vector<Pack>& packs) {
+    // Serves the packs and their list, signed as the packer signs them; the list's text.
+    std::string List(const std::vector<Pack>& packs) {
         std::string json = "[";
         for (const Pack& pack : packs) {
             const std::string zip = Zip(pack);
-            json +=
-                Format(R"({0}{{"version": {1}, "resCode": {2}, "resName": "{3}", "resFlag": {4}, "fileSize": {5}}})",
-                       json.size() > 1 ? "," : "", pack.version, pack.resCode, pack.name, pack.resFlag, zip.size());
+            json += Format(R"({0}{{"version": {1}, "resCode": {2}, "resName": "{3}", "resFlag": {4}, "fileSize": {5}, )"
+                           R"("sha256": "{6}"}})",
+                           json.size() > 1 ? "," : "", pack.version, pack.resCode, pack.name, pack.resFlag, zip.size(),
+                           Sha256Hex(zip));
             server.Serve(std::string(BASE) + "/" + pack.name, zip);
         }
-        server.Serve(std::string(BASE) + "res_list.json", Scramble(json + "]"));
+        updates.ServeList(server, BASE, json + "]");
+        return json + "]";
     }
     // Runs the update to its end.
     void Update() {
         Start();
         Finish();
     }
-    void Start() {
-        ended = false;
-        RoutineUtility::RunRoutine([](bool& ended) -> Routine {
-            co_await ResMonitor::InitEnv();
-            ended = true;
-        }(ended));
-    }
+    void Start() { StartUpdate(ended); }
     void Finish() {
         for (int frame = 0; frame < 500 && !ended; ++frame) Advance(1);
         ASSERT_TRUE(ended) << "the update did not end";
@@ -84,6 +96,7 @@ protected:
     }
 
     TestHttpServer server;
+    SignedUpdates updates;
     std::vector<ResUpdateState> states;
     bool ended = false;
 };
@@ -127,7 +140,7 @@ TEST_F(ResUpdateTest, ADueForcedPackEndsTheUpdateBeforeAnythingIsFetched) {
     List({{5, 13, 0, "p13.zip", {{"a.txt", "13"}}}, {7, 1, 4, "force.zip", {{"a.txt", "f"}}}});
     Update();
     EXPECT_EQ(states.back(), S::Res_ForceUpdate);
-    EXPECT_EQ(server.requests(), 1);
+    EXPECT_EQ(server.requests(), 2) << "the list and its signature";
     EXPECT_EQ(Downloaded("a.txt"), "(none)");
 }
 
@@ -140,16 +153,14 @@ TEST_F(ResUpdateTest, ABadListOrPackEndsTheUpdateAndLeavesNoPartOfThePack) {
     };
     const Pack good{5, 13, 0, "p13.zip", {{"a.txt", "13"}}};
     const Pack next{5, 14, 0, "p14.zip", {{"a.txt", "14"}}};
+    // A pack that the team signed as it is.
     const auto withPack = [&](std::string zip) {
-        return [this, good, next, zip] {
-            List({good, next});
-            server.Serve(std::string(BASE) + "/p13.zip", zip);
-        };
+        return [this, next, zip] { List({{5, 13, 0, "p13.zip", {}, zip}, next}); };
     };
     const std::vector<Case> cases = {
         {"no list", [] {}, S::Res_Complete, "GetResList Error-->StatusCode：404"},
-        {"list not JSON", [this] { server.Serve(std::string(BASE) + "res_list.json", Scramble("[{")); },
-         S::Res_Complete, "GetResList Error-->StatusCode：200"},
+        {"list not JSON", [this] { updates.ServeList(server, BASE, "[{"); }, S::Res_Complete,
+         "res_list.json is refused: "},
         {"pack missing",
          [this, good] {
              List({good});
@@ -176,8 +187,6 @@ TEST_F(ResUpdateTest, ABadListOrPackEndsTheUpdateAndLeavesNoPartOfThePack) {
 }
 
 TEST_F(ResUpdateTest, EntriesOutsideTheFolderAreSkippedAndPlainOrEmptyPacksInstalled) {
-    List({{5, 13, 0, "p13.zip", {{"x", ""}}}, {5, 14, 0, "p14.zip", {{"x", ""}}}});
-    server.Serve(std::string(BASE) + "/p14.zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
     const std::string password = GetPackPassword({5, 13, "p13.zip", 0, 0});
     ZipWriter writer;
     for (const char* name : {"ok.txt", "../out.txt", "/abs.txt", "a\\..\\..\\b.txt", "sub/c.txt"}) {
@@ -185,7 +194,8 @@ TEST_F(ResUpdateTest, EntriesOutsideTheFolderAreSkippedAndPlainOrEmptyPacksInsta
                    {.encryption = ZipEncryption::Aes256, .password = password});
     }
     writer.Add("plain.txt", Bytes{'p'});
-    server.Serve(std::string(BASE) + "/p13.zip", writer.Finish());
+    List({{5, 13, 0, "p13.zip", {}, writer.Finish()},
+          {5, 14, 0, "p14.zip", {}, std::string("PK\x05\x06", 4) + std::string(18, '\0')}});
     ResMonitor::OnShowUpdateConfirmDialog([](int64_t) { ResMonitor::ResumeUpdateRes(); });
     Update();
 
@@ -220,35 +230,186 @@ TEST_F(ResUpdateTest, AFullDiskEndsTheUpdateWithAnErrorAndKeepsTheInstalledPacks
     EXPECT_FALSE(fs::exists(fs::path(Env::ResDynamicPath::dataPath()).parent_path() / "_Cache.staging"));
 }
 
-TEST_F(ResUpdateTest, AnInstallInterruptedAfterStagingIsFinishedByTheNextStart) {
-    Env::ResDynamicPath::Init();
+TEST_F(ResUpdateTest, AnInstallInterruptedAfterStagingIsFinishedByTheNextStartWithoutAnError) {
+    List({{5, 13, 0, "p13.zip", {{"x", "file"}, {"a.txt", "13"}}}});
+    Update();
+    ASSERT_EQ(ResMonitor::resCode(), 13);
     ResPackInstaller installer(Env::ResDynamicPath::dataPath());
-    installer.Stage(Zip({5, 13, 0, "p13.zip", {{"a.txt", "13"}}}), {5, 13, "p13.zip", 0, 0});
-    // A kill now: the files are staged and the marker written, but nothing is in place.
-    EXPECT_EQ(Downloaded("a.txt"), "(none)");
-    SaveStore::Default().Save("app_build_time", 777);
-    SaveStore::Default().Save("app_version", 5);
-    SaveStore::Default().Save("app_res_code", 12);
     List({});
+    // A kill once the next pack was staged, which turns the file x into a folder.
+    installer.Stage(Zip({5, 14, 0, "", {{"x/y", "14"}}}), {5, 14, "p14.zip", 0, 0}, "");
     Update();
+    EXPECT_EQ(Downloaded("x/y"), "14");
     EXPECT_EQ(Downloaded("a.txt"), "13");
-    EXPECT_EQ(ResMonitor::resCode(), 13);
-    EXPECT_FALSE(installer.PendingCode());
+    EXPECT_EQ(ResMonitor::resCode(), 14);
+    EXPECT_FALSE(installer.Pending());
     EXPECT_THAT(TakeInfos(), testing::Contains(HasSubstr("launchType:Normal")));
-}
-
-TEST_F(ResUpdateTest, ACoverLaunchEmptiesTheDownloadFolderAndTakesThePackagedCode) {
-    SaveStore::Default().Save("app_build_time", 700);
-    SaveStore::Default().Save("app_version", 5);
-    SaveStore::Default().Save("app_res_code", 12);
-    SaveStore::Default().Save("res_code", 30);
-    Download("a.txt", "from the old package");
-    List({});
+    // A kill after the next pack was moved and its code saved, before its marker went: no "Res code is Error".
+    installer.Stage(Zip({5, 15, 0, "", {{"a.txt", "15"}}}), {5, 15, "p15.zip", 0, 0}, "");
+    installer.MoveIntoPlace();
+    installer.Record(15);
+    SaveStore::Default().Save("res_code", 15);
     Update();
+    EXPECT_EQ(Downloaded("a.txt"), "15");
+    EXPECT_EQ(ResMonitor::resCode(), 15);
+    EXPECT_FALSE(installer.Pending());
+    // A staged pack whose files are gone cannot be finished: it is dropped, and the start goes on from what is whole.
+    installer.Stage(Zip({5, 16, 0, "", {{"a.txt", "16"}}}), {5, 16, "p16.zip", 0, 0}, "");
+    const fs::path staging = fs::path(Env::ResDynamicPath::dataPath()).parent_path().parent_path() / "_Cache.staging";
+    fs::remove_all(staging);
+    WriteFile(staging, "not a folder");
+    Update();
+    ExpectErrors({"the download folder is not whole: a.txt has changed since it was installed"});
     EXPECT_EQ(Downloaded("a.txt"), "(none)");
     EXPECT_EQ(ResMonitor::resCode(), 12);
+    EXPECT_FALSE(installer.Pending());
+    EXPECT_FALSE(fs::exists(staging));
+}
+
+TEST_F(ResUpdateTest, ALaterPackReplacesAFileByAFolderAndAFolderByAFile) {
+    List({{5, 13, 0, "p13.zip", {{"x", "file"}, {"d/y", "in d"}, {"e", "file"}}}});
+    Update();
+    List({{5, 14, 0, "p14.zip", {{"x/y", "in x"}, {"d", "file"}, {"e/", ""}}}});
+    Update();
+    EXPECT_EQ(Downloaded("x/y"), "in x");
+    EXPECT_EQ(Downloaded("d"), "file");
+    EXPECT_TRUE(fs::is_directory(fs::path(Env::ResDynamicPath::dataPath()) / "e"));
+    EXPECT_EQ(ResMonitor::resCode(), 14);
+    EXPECT_EQ(ResPackInstaller(Env::ResDynamicPath::dataPath()).CheckWhole(14, 12), std::nullopt);
+}
+
+TEST_F(ResUpdateTest, ADownloadFolderThatIsNotAsInstalledIsEmptiedAndItsPacksFetchedAgain) {
+    List({{5, 13, 0, "p13.zip", {{"a.txt", "13"}, {"dir/b.txt", "b"}}}});
+    Update();
+    const fs::path data = Env::ResDynamicPath::dataPath();
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"changed", [&] { WriteFile(data / "a.txt", "evil"); }, "a.txt has changed since it was installed"},
+        {"missing", [&] { fs::remove(data / "dir/b.txt"); }, "dir/b.txt is missing"},
+        {"added", [&] { WriteFile(data / "c.txt", "stray"); }, "c.txt is not a file of a verified install"},
+        {"record torn", [&] { WriteFile(data.parent_path().parent_path() / "_Cache.installed.json", "{\"res"); },
+         "_Cache.installed.json"},
+        {"record lost", [&] { fs::remove(data.parent_path().parent_path() / "_Cache.installed.json"); },
+         "_Cache.installed.json is missing, but the code in use is 13"},
+        {"folder made a file", [&] { fs::remove_all(data), WriteFile(data.parent_path(), "x"); }, "is not a folder"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        test.damage();
+        Update();
+        ExpectErrors({test.error});
+        EXPECT_EQ(Downloaded("a.txt"), "13") << "fetched again";
+        EXPECT_EQ(ResMonitor::resCode(), 13);
+    }
+}
+
+TEST_F(ResUpdateTest, AKillBetweenTheWritesOfACoverLaunchIsRepairedByTheNextStart) {
+    // What the cover launch of a new package (code 12) left when it was killed before it saved "res_code": the new
+    // keys beside the old package's code, and an emptied download folder.
+    SaveStore::Default().SaveAll({{"app_build_time", 777}, {"app_version", 5}, {"app_res_code", 12}, {"res_code", 30}});
+    List({{5, 13, 0, "p13.zip", {{"a.txt", "13"}}}});
+    Update();
+    ExpectErrors({"_Cache.installed.json is missing, but the code in use is 30"});
+    EXPECT_EQ(Downloaded("a.txt"), "13") << "the pack is fetched again";
+    EXPECT_EQ(SaveStore::Default().LoadInt("res_code", 0), 13);
+}
+
+TEST_F(ResUpdateTest, AnUnreadableStoreIsAFirstLaunchThatStartsFromThePackagedResources) {
+    Download("a.txt", "left by an earlier install");
+    WriteFile(fs::path(StorageFolders::persistentDataPath()) / "preferences.json", "\x01garbage");
+    List({});
+    Update();
+    ExpectErrors({"preferences.json"});
+    EXPECT_THAT(TakeInfos(), testing::Contains(HasSubstr("launchType:Fitst")));
+    EXPECT_EQ(Downloaded("a.txt"), "(none)");
     EXPECT_EQ(SaveStore::Default().LoadInt("app_build_time", 0), 777);
-    EXPECT_THAT(TakeInfos(), testing::Contains(HasSubstr("launchType:Cover")));
+}
+
+TEST_F(ResUpdateTest, OnlyAListAndPacksThatThePackagesKeySignedAreTaken) {
+    const Pack good{5, 13, 0, "p13.zip", {{"a.txt", "13"}}};
+    const Pack other{5, 14, 0, "p14.zip", {{"a.txt", "14"}}};
+    const std::string listPath = std::string(BASE) + "res_list.json";
+    const std::string signaturePath = std::string(BASE) + std::string(RES_LIST_SIGNATURE);
+    const SignedUpdates stranger;
+    struct Case {
+        const char* name;
+        std::function<void()> serve;
+        ResUpdateState end;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"a pack that the key did not sign",
+         [&] {
+             List({good});
+             server.Serve(std::string(BASE) + "/p13.zip", Zip({5, 13, 0, "", {{"a.txt", "evil"}}}));
+         },
+         S::Res_DownLoad, "Download p13.zip refused: its SHA-256 is"},
+        {"a pack swapped for another signed pack",
+         [&] {
+             List({good, other});
+             server.Serve(std::string(BASE) + "/p13.zip", Zip(other));
+         },
+         S::Res_DownLoad, "Download p13.zip refused"},
+        {"a signed entry without a digest",
+         [&] {
+             List({good});
+             updates.ServeList(server, BASE, R"([{"version": 5, "resCode": 13, "resName": "p13.zip"}])");
+         },
+         S::Res_DownLoad, "Download p13.zip refused"},
+        {"a list changed after signing",
+         [&] {
+             const std::string text = List({good});
+             server.Serve(listPath, Scramble(text.substr(0, text.size() - 1) + R"(, {"version": 9, "resFlag": 4}])"));
+         },
+         S::Res_Complete, "res_list.json is refused: it is not signed by the package's updateKey"},
+        {"a truncated signature",
+         [&] {
+             const std::string text = Scramble(List({good}));
+             server.Serve(signaturePath, Sign(updates.key.privatePem, text).substr(0, 60));
+         },
+         S::Res_Complete, "it is not signed"},
+        {"a list signed by another key", [&] { stranger.ServeList(server, BASE, List({good})); }, S::Res_Complete,
+         "it is not signed"},
+        {"no signature",
+         [&] {
+             List({good});
+             server.Serve(signaturePath, "", 404);
+         },
+         S::Res_Complete, "its signature res_list.json.sig cannot be fetched: StatusCode：404"},
+    };
+    ResMonitor::OnShowUpdateConfirmDialog([](int64_t) { ResMonitor::ResumeUpdateRes(); });
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        test.serve();
+        Update();
+        EXPECT_EQ(ResMonitor::resUpdateState(), test.end);
+        ExpectErrors({test.error});
+        EXPECT_EQ(Downloaded("a.txt"), "(none)");
+        EXPECT_EQ(ResMonitor::resCode(), 12);
+    }
+    List({good});
+    Update();
+    EXPECT_EQ(Downloaded("a.txt"), "13") << "a properly signed update still installs";
+}
+
+class ResUpdateWithoutKeyTest : public ResTest {};
+
+TEST_F(ResUpdateWithoutKeyTest, APackageWithoutAKeyFetchesAndInstallsNothingAndSaysSoOnce) {
+    TestHttpServer server;
+    maker.Add("resources/VersionTag.txt",
+              Format(R"({{"version": 5, "resVersion": 12, "httpsAddress": "{0}", "buildTime": 7}})", server.address()));
+    Mount();
+    bool ended = false;
+    StartUpdate(ended);
+    Advance(5);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(ResMonitor::resUpdateState(), S::Res_Complete);
+    EXPECT_EQ(server.requests(), 0);
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("the package has no updateKey in its project.json")));
 }
 
 class ResUpdateWithoutTagTest : public ResTest {};
@@ -256,10 +417,7 @@ class ResUpdateWithoutTagTest : public ResTest {};
 TEST_F(ResUpdateWithoutTagTest, AMissingVersionTagFailsTheStartUp) {
     Mount();
     bool ended = false;
-    RoutineUtility::RunRoutine([](bool& ended) -> Routine {
-        co_await ResMonitor::InitEnv();
-        ended = true;
-    }(ended));
+    StartUpdate(ended);
     Advance(3);
     EXPECT_FALSE(ended);
     const auto errors = TakeErrors();

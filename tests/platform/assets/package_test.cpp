@@ -4,6 +4,7 @@
 
 #include "platform/archive/zip_archive.h"
 #include "platform/assets/text_asset.h"
+#include "platform/util/file.h"
 #include "platform/util/scramble.h"
 #include "support/console_test.h"
 #include "support/package_maker.h"
@@ -84,6 +85,16 @@ TEST_F(PackageTest, BadPackagesGiveOneErrorNamingFileAndPlace) {
     EXPECT_THAT([&] { mount(written("broken.pkg", writer.Finish())); },
                 ThrowsMessage<AssetError>(AllOf(HasSubstr("broken.pkg: project.json:"), HasSubstr("line 3"))));
     EXPECT_FALSE(Package::isMounted());
+}
+
+TEST_F(PackageTest, AStorageFolderThatAFileTookThePlaceOfIsKeptAsideAndMadeAnew) {
+    const auto data = maker.dataFolder();
+    std::filesystem::create_directories(data);
+    WriteFile(data / "cache", "not a folder");
+    Package::Mount(maker.Pack(), data);
+    ExpectErrors({"cache is not a folder; kept as cache.damaged"});
+    EXPECT_TRUE(std::filesystem::is_directory(data / "cache"));
+    EXPECT_EQ(ReadFile(data / "cache.damaged"), "not a folder");
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST_F(PackageGameTest, APackageThatCannotBePlayedIsOneErrorNamingThePlace) {
         {R"({"layers": [], "firstScene": {"bundle": "s", "asset": "A"}})",
          "project.json: /layers: this setting is unknown"},
         {R"({"firstScene": "Launch"})", "project.json: /firstScene"},
+        {R"({"updateKey": "c2hvcnQ=", "firstScene": {"bundle": "s", "asset": "A"}})", "project.json: /updateKey"},
         {R"({"firstScene": {"bundle": "scenes/launch", "asset": "Other"}})", "there is no scene \"Other\""},
         {R"({"firstScene": {"bundle": "scenes/none", "asset": "Launch"}})", "scenes/none"},
     };

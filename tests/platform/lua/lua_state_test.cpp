@@ -40,7 +40,7 @@ TEST_F(LuaStateTest, CallsByDottedNameWithEveryArgumentAndPutsTheStackBack) {
     EXPECT_EQ(lua.Invoke<int>("Client.Inner.Sum", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12), 78);
     lua_pushinteger(L(), 7);
     EXPECT_THROW(lua.Call("Client.Fail"), LuaError);
-    EXPECT_EQ(lua_gettop(L()), 1);
+    EXPECT_EQ(lua_gettop(L()), LUA_STACK_BASE + 1);
     lua_pop(L(), 1);
 
     for (const char* name : {"Client.Missing", "Missing.Sum", "Client.Inner", "Client.Inner.Sum.x", ""}) {
@@ -63,6 +63,41 @@ TEST_F(LuaStateTest, StackOverflowIsALuaError) {
     Run("function Deep(n) if n > 0 then Deep(n - 1) end end");
     EXPECT_THROW(lua.Call("Deep", 1e7), LuaError);
     lua.Call("Deep", 10);
+}
+
+// The collector never runs by itself, so that no finalizer runs where memory is asked for: a loop's garbage stays
+// until the host runs a cycle, as collectgarbage does.
+TEST_F(LuaStateTest, TheCollectorRunsWholeCyclesWhereTheHostRunsIt) {
+    Run(R"(
+        assert(collectgarbage("isrunning") and collectgarbage("count") > 0)
+        collectgarbage("stop") assert(not collectgarbage("isrunning")) collectgarbage("restart")
+        local before = collectgarbage("count")
+        local keep = {}
+        for i = 1, 100000 do keep[i % 10] = {i} end
+        assert(collectgarbage("count") > before + 1000, "the collector ran by itself")
+        assert(collectgarbage("step") == true)
+        assert(collectgarbage("count") < before + 1000)
+    )");
+}
+
+// A script that allocates far past a due collection without calling the host does not grow without end: the VM's
+// own collector runs until the next safe point, which stops it again.
+TEST_F(LuaStateTest, ALongAllocatingLoopIsCollectedAndTheNextSafePointStopsTheCollectorAgain) {
+    Run(R"(
+        local keep, most, pad = {}, 0, string.rep("x", 500)
+        for i = 1, 1200000 do
+            keep[i % 100] = pad .. i
+            if i % 1000 == 0 then most = math.max(most, collectgarbage("count")) end
+        end
+        function Most() return most end
+    )");
+    EXPECT_LT(lua.Invoke<double>("Most"), 400 * 1024) << "KiB at most while the loop, which made 600 MiB, ran";
+    Run(R"(
+        local before = collectgarbage("count")
+        local keep = {}
+        for i = 1, 100000 do keep[i % 10] = {i} end
+        assert(collectgarbage("count") > before + 1000, "the collector still runs by itself")
+    )");
 }
 
 TEST_F(LuaStateTest, ScriptsComeOnlyFromTheReader) {

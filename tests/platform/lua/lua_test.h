@@ -15,7 +15,7 @@ protected:
     LuaTest() { TakeInfos(); }
     ~LuaTest() override {
         if (lua.isOpen()) {
-            EXPECT_EQ(lua_gettop(L()), 0) << "the Lua stack is unbalanced";
+            EXPECT_EQ(lua_gettop(L()), LUA_STACK_BASE) << "the Lua stack is unbalanced";
         }
     }
 

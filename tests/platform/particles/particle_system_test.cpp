@@ -244,9 +244,10 @@ TEST_F(ParticleSystemTest, TemplatesSetTheModulesByNameAndNameTheirFaults) {
     EXPECT_EQ(system.textureSheetAnimation.tilesY, 1);
 
     const std::pair<std::string_view, std::string_view> faults[] = {
-        {R"({"emission": {"rate": 4}})", "/ParticleSystem/emission/rate: unknown member"},
-        {R"({"startSpeed": [1, 2, 3]})", "/ParticleSystem/startSpeed: expected a number or [min, max]"},
-        {R"({"sizeOverLifetime": {"size": [[1, 0], [0, 1]]}})", "sizeOverLifetime/size/1/0: expected times that rise"},
+        {R"({"emission": {"rate": 4}})", "/ParticleSystem/emission/rate (node Fx): unknown member"},
+        {R"({"startSpeed": [1, 2, 3]})", "/ParticleSystem/startSpeed (node Fx): expected a number or [min, max]"},
+        {R"({"sizeOverLifetime": {"size": [[1, 0], [0, 1]]}})",
+         "sizeOverLifetime/size/1/0 (node Fx): expected times that rise"},
         {R"({"colorOverLifetime": {"color": [[0, "red"]]}})", "colorOverLifetime/color/0/1"},
         {R"({"shape": {"shape": "Torus"}})", "/ParticleSystem/shape/shape"},
     };

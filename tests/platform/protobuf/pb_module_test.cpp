@@ -161,5 +161,20 @@ TEST_F(PbModuleTest, DamagedBytesDecodeOrFailButNeverCrash) {
     )");
 }
 
+// The module's types are an upvalue of its functions, which a script reaches through the debug library: a swapped
+// upvalue or a __gc called by hand, even twice, leaves a module that refuses to work.
+TEST_F(PbModuleTest, ItsTypesGoneOrSwappedTheModuleRefusesWork) {
+    Run(R"(
+        local name, types = debug.getupvalue(pb.encode, 1)
+        debug.setupvalue(pb.encode, 1, newproxy())
+        assert(not pcall(pb.encode, "game.Item", {id = 1}))
+        debug.setupvalue(pb.encode, 1, types)
+        assert(#pb.encode("game.Item", {id = 1}) > 0)
+        local gc = debug.getmetatable(types).__gc
+        gc(types) gc(types)
+        for _, f in ipairs({pb.encode, pb.decode, pb.load}) do assert(not pcall(f, "game.Item", "")) end
+    )");
+}
+
 }  // namespace
 }  // namespace stage

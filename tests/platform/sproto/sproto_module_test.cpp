@@ -95,5 +95,33 @@ TEST_F(SprotoModuleTest, BadSchemasValuesAndBytesAreLuaErrors) {
     )");
 }
 
+// A script reaches a handle's __gc through the debug library: called early, twice, or from inside an encode that
+// reads a table, it leaves a handle that refuses further use, and what the encode uses lives to its end.
+TEST_F(SprotoModuleTest, AFinalizerCalledByHandLeavesAHandleThatRefusesUse) {
+    Run(R"(
+        local gc = debug.getmetatable(proto).__gc
+        local item = core.querytype(proto, "Item")
+        local body = setmetatable({}, {__index = function(t, k)
+            gc(proto) gc(proto) gc(item)
+            collectgarbage()
+            return k == "id" and 7 or "seven"
+        end})
+        assert(#core.encode(item, body) > 0)
+        assert(not pcall(core.encode, item, {id = 1}))
+        assert(not pcall(proto.encode, proto, "Item", {id = 1}))
+        assert(not pcall(core.querytype, proto, "Item"))
+        -- A type's metatable on a schema, or the other way round, names neither.
+        local other = core.querytype(core.newproto(".B { x 0 : integer }"), "B")
+        debug.setmetatable(other, debug.getmetatable(proto))
+        assert(not pcall(core.querytype, other, "B"))
+        assert(#core.encode(other, {x = 1}) > 0)
+        -- A field that encodes its own message again ends at the nesting limit.
+        local again = core.querytype(core.newproto(".C { x 0 : string }"), "C")
+        local loop = setmetatable({}, {__index = function(t) return core.encode(again, t) end})
+        local ok, message = pcall(core.encode, again, loop)
+        assert(not ok and message:find("stack overflow"), message)
+    )");
+}
+
 }  // namespace
 }  // namespace stage

@@ -3,15 +3,17 @@
 #include <gmock/gmock.h>
 
 #include "platform/util/file.h"
+#include "support/console_test.h"
 #include "support/temp_folder.h"
 
 namespace stage {
 namespace {
 
+using testing::AllOf;
+using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::ThrowsMessage;
 
-class PreferencesStoreTest : public testing::Test {
+class PreferencesStoreTest : public ConsoleTest {
 protected:
     TempFolder folder;
     std::filesystem::path file = folder / "preferences.json";
@@ -49,19 +51,25 @@ TEST_F(PreferencesStoreTest, AKillBeforeTheRenameLeavesTheOldContent) {
     EXPECT_EQ(PreferencesStore(file).GetInt("level"), 2);
 }
 
-TEST_F(PreferencesStoreTest, ADamagedFileRaisesAndIsKeptUntilErased) {
-    const Bytes damaged = "{\"level\": {\"int\": \"one\"}}";
-    WriteFile(file, damaged);
-    PreferencesStore store(file);
-    EXPECT_THAT([&] { store.GetInt("level"); },
-                ThrowsMessage<StoreError>(HasSubstr("preferences.json: damaged at \"level\"")));
-    EXPECT_THROW(store.SetInt("level", 2), StoreError);
-    EXPECT_THROW(store.Delete("level"), StoreError);
-    EXPECT_EQ(ReadFile(file), damaged);
-
-    store.DeleteAll();
-    store.SetInt("level", 2);
-    EXPECT_EQ(PreferencesStore(file).GetInt("level"), 2);
+TEST_F(PreferencesStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
+    const std::vector<std::pair<const char*, std::function<void()>>> damages = {
+        {"a torn write", [&] { WriteFile(file, "{\"level\": {\"in"); }},
+        {"a value of no type", [&] { WriteFile(file, "{\"level\": {\"int\": \"one\"}}"); }},
+        {"garbage", [&] { WriteFile(file, std::string("\xff\x00\x13", 3)); }},
+        {"a folder", [&] { std::filesystem::create_directories(file / "inside"); }},
+    };
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(file);
+        damage();
+        PreferencesStore store(file);
+        EXPECT_THAT(TakeErrors(),
+                    ElementsAre(AllOf(HasSubstr("preferences.json"), HasSubstr("kept as preferences.json.damaged"))));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(file) += ".damaged"));
+        EXPECT_EQ(store.GetInt("level", -1), -1);
+        store.SetInt("level", 2);
+        EXPECT_EQ(PreferencesStore(file).GetInt("level"), 2);
+    }
 }
 
 }  // namespace

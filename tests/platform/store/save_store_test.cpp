@@ -6,16 +6,18 @@
 #include <csignal>
 
 #include "platform/util/file.h"
+#include "support/console_test.h"
 #include "support/temp_folder.h"
 
 namespace stage {
 namespace {
 
+using testing::AllOf;
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
-using testing::ThrowsMessage;
 
-class SaveStoreTest : public testing::Test {
+class SaveStoreTest : public ConsoleTest {
 protected:
     TempFolder folder;
     std::filesystem::path preferencesFile = folder / "preferences.json", keyFile = folder / "save.key";
@@ -52,7 +54,7 @@ TEST_F(SaveStoreTest, NamedStoresKeepTypedValuesApartAndEncrypted) {
     EXPECT_FALSE(again.StoreExists());
 }
 
-TEST_F(SaveStoreTest, ADamagedStoreRaisesAndIsNotOverwritten) {
+TEST_F(SaveStoreTest, AStoreThatDoesNotOpenIsLoggedKeptAsideAndStartsEmpty) {
     store.Save("res_code", 12);
     store.Save("kept", 1, "other");
     const std::string entry = preferences.GetString("save:ess.es");
@@ -60,19 +62,19 @@ TEST_F(SaveStoreTest, ADamagedStoreRaisesAndIsNotOverwritten) {
     preferences.SetString("save:ess.es", (entry[0] == 'A' ? "B" : "A") + entry.substr(1));
     const Bytes damaged = ReadFile(preferencesFile);
 
-    EXPECT_THAT([&] { store.LoadInt("res_code", 0); },
-                ThrowsMessage<StoreError>(HasSubstr("save store \"ess.es\": damaged")));
-    EXPECT_THROW(store.Save("res_code", 13), StoreError);
-    EXPECT_EQ(ReadFile(preferencesFile), damaged);
-    EXPECT_EQ(store.LoadInt("kept", 0, "other"), 1);
+    EXPECT_EQ(store.LoadInt("res_code", -1), -1);
+    EXPECT_THAT(TakeErrors(),
+                ElementsAre(AllOf(HasSubstr("save store \"ess.es\" in "), HasSubstr("preferences.json: damaged"),
+                                  HasSubstr("kept a copy as preferences.json.damaged"))));
+    EXPECT_EQ(ReadFile(std::filesystem::path(preferencesFile) += ".damaged"), damaged);
+    EXPECT_EQ(store.LoadInt("kept", 0, "other"), 1) << "the other stores are untouched";
+    store.Save("res_code", 13);
+    EXPECT_EQ(store.LoadInt("res_code", 0), 13);
 
     // An entry moved under another store's name does not open either.
     preferences.SetString("save:ess.es", preferences.GetString("save:other"));
-    EXPECT_THROW(store.LoadInt("kept", 0), StoreError);
-
-    store.DeleteStore();
-    store.Save("res_code", 13);
-    EXPECT_EQ(store.LoadInt("res_code", 0), 13);
+    EXPECT_FALSE(store.KeyExists("kept"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("damaged")));
 }
 
 TEST_F(SaveStoreTest, AFullDiskIsAnErrorAndLosesNothingStored) {
@@ -101,7 +103,7 @@ TEST_F(SaveStoreTest, AFullDiskIsAnErrorAndLosesNothingStored) {
     EXPECT_EQ(SaveStore(third, keyFile).LoadInt("gold", 0), 101);
 }
 
-TEST_F(SaveStoreTest, TheKeyIsMadeOnceAndAWrongKeyFileIsRefused) {
+TEST_F(SaveStoreTest, TheKeyIsMadeOnceAndALostOrDamagedKeyStartsTheStoresAfresh) {
     store.Save("a", 1);
     const Bytes key = ReadFile(keyFile);
     EXPECT_EQ(key.size(), 32u);
@@ -112,10 +114,31 @@ TEST_F(SaveStoreTest, TheKeyIsMadeOnceAndAWrongKeyFileIsRefused) {
     EXPECT_EQ(std::filesystem::status(keyFile).permissions() & std::filesystem::perms::others_all,
               std::filesystem::perms::none);
 
-    WriteFile(keyFile, "short");
-    EXPECT_THAT([&] { SaveStore(reopened, keyFile).LoadInt("a", 0); },
-                ThrowsMessage<StoreError>(HasSubstr("save.key: damaged")));
-    EXPECT_EQ(ReadFile(keyFile), "short");
+    const std::vector<std::pair<const char*, std::function<void()>>> damages = {
+        {"short", [&] { WriteFile(keyFile, "short"); }},
+        {"a folder", [&] { std::filesystem::create_directories(keyFile / "inside"); }},
+        {"lost", [] {}},
+    };
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(keyFile);
+        damage();
+        const bool lost = !std::filesystem::exists(keyFile);
+        PreferencesStore preferences(preferencesFile);
+        SaveStore again(preferences, keyFile);
+        EXPECT_EQ(again.LoadInt("a", -1), -1);
+        const auto errors = TakeErrors();
+        if (lost) {
+            EXPECT_THAT(errors, ElementsAre(HasSubstr("does not decrypt with this installation's key save.key")));
+        } else {
+            EXPECT_THAT(errors, ElementsAre(HasSubstr("save.key: damaged"), HasSubstr("does not decrypt")));
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(keyFile) += ".damaged"));
+        }
+        EXPECT_EQ(ReadFile(keyFile).size(), 32u);
+        again.Save("a", 1);
+        PreferencesStore third(preferencesFile);
+        EXPECT_EQ(SaveStore(third, keyFile).LoadInt("a", 0), 1);
+    }
 }
 
 }  // namespace

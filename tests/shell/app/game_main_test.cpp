@@ -25,6 +25,7 @@
 #include "shell/support/launch_screen.h"
 #include "shell/support/script_package.h"
 #include "support/http_server.h"
+#include "support/signed_updates.h"
 #include "ui/window/ui_mgr.h"
 
 namespace stage {
@@ -57,7 +58,8 @@ constexpr std::string_view MAIN = R"(
 class GameMainTest : public ScriptPackageTest {
 protected:
     GameMainTest() {
-        server.Serve("/StageAssets/game/Android/res/Release/res_list.json", Scramble("[]"));
+        ServeList("[]");
+        updates.AddKey(maker);
         maker
             .Add("resources/VersionTag.txt",
                  Format(R"({{"version": 5, "resVersion": 1, "httpsAddress": "{0}", "resDir": "res",
@@ -84,7 +86,9 @@ protected:
         Mount();
         GameMain::Entrance();
     }
+    void ServeList(std::string_view json) { updates.ServeList(server, "/StageAssets/game/Android/res/Release/", json); }
     TestHttpServer server;
+    SignedUpdates updates;
     bool launchTexts = true;
     std::string Heard() { return LuaMgr::Instance()->Invoke<std::string>("Heard"); }
     // Runs frames until the start-up has ended, well or badly.
@@ -121,8 +125,7 @@ TEST_F(GameMainTest, TheStartUpRunsEveryStepInOrderAndRaises5151) {
 }
 
 TEST_F(GameMainTest, ANewApplicationPackageStopsTheStartUpAfterTheResourceStep) {
-    server.Serve("/StageAssets/game/Android/res/Release/res_list.json",
-                 Scramble(R"([{"version": 6, "resCode": 1, "resName": "app", "resFlag": 4, "fileSize": 1}])"));
+    ServeList(R"([{"version": 6, "resCode": 1, "resName": "app", "resFlag": 4, "fileSize": 1}])");
     Script("main.lua", MAIN);
     StartUp();
     Advance(20);
@@ -142,7 +145,7 @@ TEST_F(GameMainTest, ScriptsReadTheVersionsAsDottedText) {
 }
 
 TEST_F(GameMainTest, ASyntaxErrorInMainFailsTheLuaStepWithItsTraceAndExitStatusOne) {
-    Script("main.lua", "Client = {");
+    Script("main.lua", "").UncheckedScript("main.lua", "Client = {");
     StartUp();
     const auto errors = TakeErrors();
     ASSERT_EQ(errors.size(), 2u);
@@ -323,8 +326,7 @@ TEST_F(LaunchScreenTest, TheDownloadDialogShowsTheSizeAndItsOkGoesOnWhileTheForc
 }
 
 TEST_F(LaunchScreenTest, AForcedUpdateShowsItsRedLineAndDialogAndItsOkEndsTheApplication) {
-    server.Serve("/StageAssets/game/Android/res/Release/res_list.json",
-                 Scramble(R"([{"version": 6, "resCode": 1, "resName": "app", "resFlag": 4, "fileSize": 1}])"));
+    ServeList(R"([{"version": 6, "resCode": 1, "resName": "app", "resFlag": 4, "fileSize": 1}])");
     Script("main.lua", MAIN);
     StartUp();
     Advance(std::chrono::seconds(1));
@@ -340,8 +342,7 @@ TEST_F(LaunchScreenTest, AForcedUpdateShowsItsRedLineAndDialogAndItsOkEndsTheApp
 }
 
 TEST_F(LaunchScreenTest, WithoutItsTextsThePanelWorksOnAndAForcedUpdateStillShowsItsDialog) {
-    server.Serve("/StageAssets/game/Android/res/Release/res_list.json",
-                 Scramble(R"([{"version": 6, "resCode": 1, "resName": "app", "resFlag": 4, "fileSize": 1}])"));
+    ServeList(R"([{"version": 6, "resCode": 1, "resName": "app", "resFlag": 4, "fileSize": 1}])");
     launchTexts = false;
     Script("main.lua", MAIN);
     StartUp();

@@ -15,7 +15,8 @@ using testing::Optional;
 class MultiLangMgrTest : public EngineTest {
 protected:
     MultiLangMgrTest() {
-        maker.Add("resources/Internal/Env/env.json", "{}")
+        maker.AllowBrokenNames()
+            .Add("resources/Internal/Env/env.json", "{}")
             .Add("text/Setting/Lang/cfg", "[Chinese]\nsuffix=_cn\n[English]\nsuffix=_en_\n[Arabic]\nsuffix=_ar\n")
             .Add("text/Setting/Lang/rescnmapping", "[UI/Icons]\nFlag=FlagCn=UI/IconsCn\n")
             .Add("text/Setting/Lang/resenmapping", "[UI/Icons]\nFlag=FlagEn=UI/IconsEn\nLogo=LogoEn\n")

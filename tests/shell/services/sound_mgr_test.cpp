@@ -31,7 +31,8 @@ class SoundMgrTest : public EngineTest {
 protected:
     SoundMgrTest() {
         Engine::AddHook(FrameStage::Input, [] { StaticTimerHeap::Update(); });
-        maker.Add("resources/Internal/Env/env.json", "{}")
+        maker.AllowBrokenNames()
+            .Add("resources/Internal/Env/env.json", "{}")
             .Add("bundles/sounds/Tone.wav", MakeSineWav(1.2f, 440, 8000))
             .Add("bundles/sounds/Theme.wav", MakeSineWav(0.5f, 220, 8000))
             .Add("text/Cfg/Sound.tsv",
@@ -81,6 +82,17 @@ TEST_F(SoundMgrTest, RefusalsGiveMinusOneAndOnlyAnUnknownIdIsLogged) {
     EXPECT_EQ(SoundMgr::PlaySound(-5, true), -1);
     EXPECT_EQ(SoundMgr::PlaySound(99, false), -1);
     ExpectErrors({"[SoundMgr] Sound id is error:99"});
+    {
+        const SoundMgr::Caller outer("the openAudio of the UI row Bag");
+        {
+            const SoundMgr::Caller inner("the sound step ping of the window Bag");
+            SoundMgr::PlaySound(98, true);
+        }
+        SoundMgr::PlaySound(97, true);
+    }
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(
+                                  "[SoundMgr] Sound id is error:98, asked for by the sound step ping of the window Bag",
+                                  "[SoundMgr] Sound id is error:97, asked for by the openAudio of the UI row Bag"));
     SoundMgr::StopSound(12345);  // unknown: nothing
 
     // A clip that cannot be loaded at once frees its instance; the caller still has its id.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "support/engine_test.h"
@@ -14,12 +16,18 @@ public:
 
     /// Adds a script: "ui/main.lua".
     ScriptPackageTest& Script(std::string_view name, std::string_view code);
+    /// A script that the packer would refuse (one that does not compile), written into the package after packing, as
+    /// a damaged or hand-made package would hold it: for scripts that must fail at run time.
+    ScriptPackageTest& UncheckedScript(std::string_view name, std::string_view code);
     /// Packs and mounts.
     void Mount();
     /// Creates the Lua host's VM over the package and runs main.lua.
     void StartLua();
 
     PackageMaker maker;
+
+private:
+    std::map<std::string, std::string> _unchecked;  // package entry to bytes
 };
 
 }  // namespace stage

@@ -15,7 +15,9 @@ using testing::HasSubstr;
 class UIFxDataTest : public EngineTest {
 protected:
     std::shared_ptr<UIFxData> Load(std::string_view json) {
-        maker.Add("resources/Internal/Env/env.json", "{}").Add("bundles/UI/UIFx/Bag/BagUI.uifx.json", json);
+        maker.AllowBrokenNames()
+            .Add("resources/Internal/Env/env.json", "{}")
+            .Add("bundles/UI/UIFx/Bag/BagUI.uifx.json", json);
         Package::Mount(maker.Pack(), maker.dataFolder());
         ResMonitor::_GetDepManifestInternal();
         std::shared_ptr<UIFxData> data;

@@ -88,7 +88,8 @@ class UIAtlasMgrTest : public EngineTest {
 protected:
     UIAtlasMgrTest() {
         const Bytes png = pack::EncodePng(Pixels({8, 8}, {255, 255, 255, 255}));
-        maker.Add("resources/Internal/Env/env.json", "{}")
+        maker.AllowBrokenNames()
+            .Add("resources/Internal/Env/env.json", "{}")
             .Add("text/Setting/Lang/cfg", "[Chinese]\nsuffix=_cn\n[English]\nsuffix=_en\n")
             .Add("text/Setting/Lang/rescnmapping", "[UI/UIAtlas]\nCommon=CommonCn=UI/UIAtlasCn\n")
             .Add("text/Setting/Lang/resenmapping", "[UI/UIAtlas]\n")

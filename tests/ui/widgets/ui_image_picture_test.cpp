@@ -31,6 +31,7 @@ protected:
     UIImagePictureTest() {
         Graphics::Start(GraphicsMode::Offscreen, Vec2i(750, 1334));
         maker.Add("bundles/UI/UIAtlas/Pics.atlas/ruby.png", pack::EncodePng(Pixels({8, 8}, {255, 0, 0, 255})));
+        maker.AllowBrokenNames();  // the lost sprite, which the packer would refuse
         Window("Pictures", PICTURES);
         Start();
         window = Create("Pictures");

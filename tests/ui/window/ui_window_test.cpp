@@ -127,7 +127,9 @@ class UIWindowTest : public ScriptPackageTest {
 protected:
     UIWindowTest() {
         const Bytes png = pack::EncodePng(Pixels({8, 8}, {255, 255, 255, 255}));
-        maker.Add("bundles/ui/Hello.template.json", WINDOW)
+        // "Lost" names a layer that has no panel, which the packer refuses; the client's own answer is tested.
+        maker.AllowBrokenNames()
+            .Add("bundles/ui/Hello.template.json", WINDOW)
             .Add("bundles/ui/Over.template.json", TRANSFERS)
             .Add("bundles/ui/Drag.template.json", DRAG)
             .Add("bundles/ui/Cover.template.json", WINDOW)
@@ -137,6 +139,8 @@ protected:
             .Add("bundles/ui/Kid.template.json", KID)
             .Add("bundles/ui/Item.template.json", ITEM)
             .Add("bundles/ui/Badge.template.json", BADGE)
+            .Add("bundles/ui/Lost.template.json", KID)
+            .Add("bundles/ui/Loud.template.json", KID)
             .Add("bundles/UI/UIAtlas/Common.atlas/gem.png", png)
             .Add("resources/Font/SigmarOne-Regular.ttf", ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
             .Add("bundles/UI/UIAtlas/Common.atlas/coin.png", pack::EncodePng(Pixels({4, 6}, {0, 0, 0, 255})))
@@ -155,7 +159,9 @@ protected:
                  "Kid\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
                  "Item\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
                  "Badge\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
-                 "Drag\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n")
+                 "Drag\tui\tNormal\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
+                 "Lost\tui\tTop\t0\t1\t\t0\t\t\t0\t0\t\t0\t\n"
+                 "Loud\tui\tNormal\t0\t1\t\t0\t\t\t77\t0\t\t0\t\n")
             // The buttons' default click sound.
             .Add("bundles/sounds/Click.wav", MakeSineWav(0.05f, 440, 8000))
             .Add("text/Cfg/Sound.tsv",
@@ -199,6 +205,28 @@ TEST_F(UIWindowTest, AMissingWidgetLogsOneErrorAndAFoundNameIsServedFromTheCache
     Node* title = window->FindChildUI("title");
     title->SetParent(window->FindChildUI("okBtn"), false);
     EXPECT_EQ(window->FindChildUI("title"), title);
+}
+
+TEST_F(UIWindowTest, AWrongSpriteLayerOrSoundIsBlamedOnItsWindowNodeAndRowBesideTheScriptLine) {
+    Open();
+    LuaMgr::Instance()->lua()->Run("local w = UI.tables.Hello.window\nw:Image_SetImage('icon', 'moon')",
+                                   "@game/hall.lua");
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0],
+                testing::StartsWith("[UIImage] sprite[Common.moon] is not exist or null, UI: Hello, node: "));
+    EXPECT_THAT(errors[0], testing::EndsWith("Hello/icon, asked for at game/hall.lua:2"));
+
+    EXPECT_THAT(
+        Fails("UIMgr.CreateUI('Lost', '', true)"),
+        testing::HasSubstr("the window Lost cannot be placed: the layer \"Top\" of its row Lost in the UI table"));
+    EXPECT_EQ(UIMgr::GetUI("Lost"), nullptr);
+    Run("UIMgr.CreateUI('Hello', 'Again', true)");
+    EXPECT_NE(UIMgr::GetUI("Again"), nullptr) << "the failed creation left nothing waiting";
+
+    Open("Loud");
+    EXPECT_THAT(TakeErrors(),
+                testing::ElementsAre("[SoundMgr] Sound id is error:77, asked for by the openAudio of the UI row Loud"));
 }
 
 TEST_F(UIWindowTest, LuaOpensAWindowAndHearsARealClickOnItsButton) {

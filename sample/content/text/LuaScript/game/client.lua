@@ -13,10 +13,6 @@ local Toast = require("ui.toast")
 
 local Client = {}
 
-local EventGameInitSucc = 5151
-local EventCloseGameInitPanel = 5153
-local EventLaunchPanelClosed = 5308
-
 local HALL, BATTLEFIELD = 1, 2
 
 UI.Register("Login", Login)
@@ -93,13 +89,13 @@ function Client.BeginInitGame(saveKey)
     LuaLog.Info("Sample: begin the game, " .. (saveKey ~= "" and "with" or "without") .. " a save key")
     LuaOptimizeTimer.Init(Timer.Tick)
     Loading.Init(OnSceneReady)
-    EventMgr.Register(EventGameInitSucc, function()
+    EventMgr.Register(EventId.EventGameInitSucc, function()
         LuaLog.Info("Sample: start-up done (event 5151), language " .. MultiLangMgr.GetCurrentLang())
-        EventMgr.Notify(EventCloseGameInitPanel)
+        EventMgr.Notify(EventId.EventCloseGameInitPanel)
     end)
     Battle.Init()
     -- The launch screen goes once its last line has been read; the login comes up behind it.
-    EventMgr.Register(EventLaunchPanelClosed, function()
+    EventMgr.Register(EventId.EventLaunchPanelClosed, function()
         UI.Open("Login")
     end)
 end

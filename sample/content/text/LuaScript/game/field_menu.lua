@@ -4,9 +4,7 @@ local Heroes = require("game.hall.heroes")
 
 local FieldMenu = {}
 
-local UIEventType_Click = 1
 local SOUND_CLICK = 1
-local EventPauseGame = 5301
 local CARDS = 3
 
 -- Set by the game before the window opens: the line-up's hero keys in slot order.
@@ -20,7 +18,7 @@ end
 
 function FieldMenu:OnLoad()
     self.window:Text_SetText("pauseBtn/label", "II")
-    self.window:RegisterEvent(UIEventType_Click, "pauseBtn")
+    self.window:RegisterEvent(UIEventType.Click, "pauseBtn")
 end
 
 function FieldMenu:OnOpen()
@@ -50,10 +48,10 @@ function FieldMenu:ShowFoes(count)
 end
 
 function FieldMenu:OnEvent(record)
-    if record.eventType == UIEventType_Click and record.fromName == "pauseBtn" then
+    if record.eventType == UIEventType.Click and record.fromName == "pauseBtn" then
         SoundMgr.PlaySound(SOUND_CLICK)
         LuaLog.Info("Sample: battle paused")
-        EventMgr.Notify(EventPauseGame)
+        EventMgr.Notify(EventId.EventPauseGame)
         UI.Open("Pause")
     end
 end

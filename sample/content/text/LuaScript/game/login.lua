@@ -4,7 +4,6 @@ local Timer = require("game.timer")
 
 local Login = {}
 
-local UIEventType_Click = 1
 local SOUND_CLICK = 1
 local OFFLINE_PAUSE_MS = 900
 
@@ -21,7 +20,7 @@ function Login:OnLoad()
     w:Text_SetText("card/status", "")
     w:Text_SetTextId("card/loginBtn/label", "login_button")
     w:Text_SetTextId("footer", "login_footer")
-    w:RegisterEvent(UIEventType_Click, "card/loginBtn")
+    w:RegisterEvent(UIEventType.Click, "card/loginBtn")
 end
 
 function Login:Finish(greeting, online)
@@ -32,7 +31,7 @@ function Login:Finish(greeting, online)
 end
 
 function Login:OnEvent(record)
-    if record.eventType ~= UIEventType_Click or record.fromName ~= "card/loginBtn" or self.busy then return end
+    if record.eventType ~= UIEventType.Click or record.fromName ~= "card/loginBtn" or self.busy then return end
     SoundMgr.PlaySound(SOUND_CLICK)
     self.busy = true
     self.window:Button_SetInteractbale("card/loginBtn", false)

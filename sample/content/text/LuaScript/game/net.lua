@@ -6,7 +6,6 @@ local Net = {}
 Net.HOST, Net.PORT = "127.0.0.1", 7350
 
 
-local EventNetMessage = 5001
 -- Sessions above 1000000000 are the scripts' own.
 local FIRST_SESSION = 1000000001
 
@@ -26,8 +25,8 @@ end
 
 -- Connects once; onConnected() or onFailed(code) follows.
 function Net.Connect(onConnected, onFailed)
-    EventMgr.UnRegisterId(EventNetMessage)
-    EventMgr.Register(EventNetMessage, OnMessage)
+    EventMgr.UnRegisterId(EventId.EventNetLuaMsg)
+    EventMgr.Register(EventId.EventNetLuaMsg, OnMessage)
     return NetMgr.Start(Net.HOST, Net.PORT, onConnected, onFailed)
 end
 

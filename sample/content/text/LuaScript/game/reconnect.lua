@@ -6,8 +6,6 @@ local Toast = require("ui.toast")
 
 local Reconnect = {}
 
-local EventNetClosed = 5003
-local EventNetConnectError = 5004
 local RETRY_MS = 3000
 
 local name
@@ -22,7 +20,7 @@ local function Try()
         end)
     end, function(code)
         -- A connection that opened and closed again is heard of through its close event.
-        if code == EventNetConnectError then Timer.After(RETRY_MS, Try) end
+        if code == EventId.EventNetConnectError then Timer.After(RETRY_MS, Try) end
     end)
     if not started then Timer.After(RETRY_MS, Try) end
 end
@@ -41,7 +39,7 @@ end
 -- Called once, after the first login succeeded.
 function Reconnect.Keep(playerName)
     name = playerName
-    EventMgr.Register(EventNetClosed, OnClosed)
+    EventMgr.Register(EventId.EventNetClosed, OnClosed)
 end
 
 return Reconnect

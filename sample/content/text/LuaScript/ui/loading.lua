@@ -2,10 +2,6 @@
 -- new scene's readiness (5058) takes it away. The first switch after start-up shows none.
 local Loading = {}
 
-local EventSceneLoadingShow = 5056
-local EventLoadingShowComplete = 5057
-local EventSceneReady = 5058
-
 local TIPS = { "loading_tip_1", "loading_tip_2" }
 local FILL_SECONDS = 0.6
 
@@ -20,18 +16,18 @@ function LoadingWindow:OnOpen()
     w:Text_SetTextId("tip", TIPS[(shown - 1) % #TIPS + 1])
     w:Image_SetFillAmount("bar/fill", 0)
     w:Image_AutoFillAmount("bar/fill", 0, 1, FILL_SECONDS, function()
-        EventMgr.Notify(EventLoadingShowComplete)
+        EventMgr.Notify(EventId.EventLoadingShowComplete)
     end)
 end
 
 UI.Register("Loading", LoadingWindow)
 
 function Loading.Init(onSceneReady)
-    EventMgr.Register(EventSceneLoadingShow, function()
+    EventMgr.Register(EventId.EventSceneLoadingShow, function()
         showing = true
         UI.Open("Loading")
     end)
-    EventMgr.Register(EventSceneReady, function(_, sceneId)
+    EventMgr.Register(EventId.EventSceneReady, function(_, sceneId)
         if showing then UIMgr.HideUI("Loading", true) end
         showing = false
         onSceneReady(sceneId)

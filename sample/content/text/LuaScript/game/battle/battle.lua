@@ -4,8 +4,6 @@ local Timer = require("game.timer")
 
 local Battle = {}
 
-local EventEntityDead, EventChildBuildingAdded = 5212, 5215
-local HERO, MONSTER, BUILDING, TRAP = 2, 3, 6, 7
 local PLAYER, ENEMY = 1, 2
 local RESULT_DELAY_MS = 1500
 local SOUND_VICTORY, SOUND_DEFEAT = 9, 10
@@ -55,18 +53,19 @@ function Battle.Start(lineup)
     for slot, key in ipairs(lineup) do
         local hero = HEROES[key]
         if hero then
-            local rid = Load(HERO, hero.cfgId, PLAYER, FRONT_X - hero.rank, LANES[slot] or 0, slot == hindmost)
+            local x, z = FRONT_X - hero.rank, LANES[slot] or 0
+            local rid = Load(EntityType.Hero, hero.cfgId, PLAYER, x, z, slot == hindmost)
             Count(rid, PLAYER)
             slots[rid] = slot
             SceneMgr.ActiveEntityAI(rid)
         end
     end
     for _, grunt in ipairs(GRUNTS) do
-        local rid = Load(MONSTER, grunt[1], ENEMY, grunt[2], grunt[3])
+        local rid = Load(EntityType.Monster, grunt[1], ENEMY, grunt[2], grunt[3])
         Count(rid, ENEMY)
         SceneMgr.ActiveEntityAI(rid)
     end
-    local tower = Load(BUILDING, TOWER.sceneBuildingId, ENEMY, TOWER.x, 0.3)
+    local tower = Load(EntityType.Building, TOWER.sceneBuildingId, ENEMY, TOWER.x, 0.3)
     Count(tower, ENEMY)
     SceneMgr.ActiveBuilding(tower)
     LuaLog.Info("Sample: " .. alive[PLAYER] .. " heroes against " .. #GRUNTS .. " goblins and their tower")
@@ -95,7 +94,7 @@ end
 
 local function OnEntityDead(_, rid, _, eType)
     -- The client tells of a trap only at its end: the archer's caltrops, thrown every 8 s, last 6 s or 3 bites.
-    if eType == TRAP and not over then
+    if eType == EntityType.Trap and not over then
         LuaLog.Info("Sample: caltrops spent")
         return
     end
@@ -121,8 +120,8 @@ local function OnChildBuildingAdded(_, parentRid, childRid)
 end
 
 function Battle.Init()
-    EventMgr.Register(EventEntityDead, OnEntityDead)
-    EventMgr.Register(EventChildBuildingAdded, OnChildBuildingAdded)
+    EventMgr.Register(EventId.EventEntityDead, OnEntityDead)
+    EventMgr.Register(EventId.EventChildBuildingAdded, OnChildBuildingAdded)
 end
 
 return Battle

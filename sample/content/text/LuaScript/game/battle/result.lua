@@ -1,7 +1,6 @@
 -- The result window: victory or defeat, the foes beaten and the coins won; its button goes back to the hall.
 local Result = {}
 
-local UIEventType_Click = 1
 local SOUND_CLICK = 1
 
 -- Set by the game: called when the player goes back to the hall.
@@ -12,7 +11,7 @@ Result.outcome = nil
 function Result:OnLoad()
     self.window:Text_SetTextId("panel/rewardTitle", "battle_reward")
     self.window:Text_SetTextId("panel/hallBtn/label", "battle_hall")
-    self.window:RegisterEvent(UIEventType_Click, "panel/hallBtn")
+    self.window:RegisterEvent(UIEventType.Click, "panel/hallBtn")
 end
 
 function Result:OnOpen()
@@ -25,7 +24,7 @@ function Result:OnOpen()
 end
 
 function Result:OnEvent(record)
-    if record.eventType == UIEventType_Click and record.fromName == "panel/hallBtn" then
+    if record.eventType == UIEventType.Click and record.fromName == "panel/hallBtn" then
         SoundMgr.PlaySound(SOUND_CLICK)
         UIMgr.HideUI(self.window.uiName, true)
         Result.onHall(Result.outcome)

@@ -3,7 +3,6 @@ local Timer = require("game.timer")
 
 local Gallery = {}
 
-local UIEventType_Click = 1
 local SOUND_CLICK = 1
 local CDType_Min2Sec = 2
 local FX_SPARKLE = 2
@@ -26,8 +25,8 @@ function Gallery:OnLoad()
     w:Text_SetTextId("panel/title", "gallery_title")
     w:Text_SetTextId("panel/closeBtn/label", "settings_close")
     for _, key in ipairs(CAPTIONS) do w:Text_SetTextId(Cell(key) .. "/caption", "gallery_" .. key) end
-    for button, cell in pairs(BUTTONS) do w:RegisterEvent(UIEventType_Click, Cell(cell) .. "/" .. button) end
-    w:RegisterEvent(UIEventType_Click, "panel/closeBtn")
+    for button, cell in pairs(BUTTONS) do w:RegisterEvent(UIEventType.Click, Cell(cell) .. "/" .. button) end
+    w:RegisterEvent(UIEventType.Click, "panel/closeBtn")
     w:Text_SetTextId(Cell("buttons") .. "/tapBtn/label", "gallery_tap")
     w:Text_SetTextId(Cell("scale") .. "/scaleBtn/label", "gallery_press")
     w:Text_SetText(Cell("buttons") .. "/count", 0)
@@ -35,7 +34,7 @@ function Gallery:OnLoad()
     w:Text_SetTextId(Cell("tips") .. "/tipBtn/label", "gallery_tip")
     w:Text_SetTextId(Cell("anim") .. "/aniBtn/label", "gallery_play")
     w:Text_SetTextId(Cell("effect") .. "/fxBtn/label", "gallery_burst")
-    w:UIToggleGroup_SetCallback(Cell("toggles") .. "/group", function(t, name, isOn)
+    w:UIToggleGroup_SetCallback(Cell("toggles") .. "/group", function(_, name, isOn)
         if isOn then LuaLog.Info("Sample: gallery toggle " .. name) end
     end)
     w:UISlider_OnValChange(Cell("slider") .. "/bar", function(t, v)
@@ -47,7 +46,7 @@ function Gallery:OnLoad()
     for _, option in ipairs({ Say("Knight", "骑士"), Say("Archer", "弓手"), Say("Priest", "牧师") }) do
         w:DropDown_AddOption(dropdown, option)
     end
-    w:DropDown_OnValueChange(dropdown, function(t, v) LuaLog.Info("Sample: gallery option " .. v) end)
+    w:DropDown_OnValueChange(dropdown, function(_, v) LuaLog.Info("Sample: gallery option " .. v) end)
     w:DropDown_SetValue(dropdown, 0, false)
     w:DropDown_RefreshShownValue(dropdown)
     w:Input_SetPlaceholderText(Cell("input") .. "/field", Say("Your name", "你的名字"))
@@ -120,7 +119,7 @@ function Gallery:OnClick(name)
 end
 
 function Gallery:OnEvent(record)
-    if record.eventType == UIEventType_Click then self:OnClick(record.fromName:match("[^/]+$")) end
+    if record.eventType == UIEventType.Click then self:OnClick(record.fromName:match("[^/]+$")) end
 end
 
 return Gallery

@@ -1,5 +1,5 @@
--- The hall: coins, paged news, the hero list, the line-up filled by drag and drop, a free chest on a countdown, a rewarded
--- ad whose coins fly into the purse, the settings and the way into battle.
+-- The hall: coins, paged news, the hero list, the line-up filled by drag and drop, a free chest on a countdown, a
+-- rewarded ad whose coins fly into the purse, the settings and the way into battle.
 local Toast = require("ui.toast")
 local Heroes = require("game.hall.heroes")
 
@@ -7,12 +7,8 @@ UI.Register("Gallery", require("game.hall.gallery"))
 
 local Hall = {}
 
-local UIEventType_Click, UIEventType_BeginDragDrop, UIEventType_EndDragDrop = 1, 8, 9
-local EventAdsRewarded, EventAdsOpened, EventAdsClosed = 5304, 5305, 5306
-local CDType_Min2Sec = 2
 local SOUND_CLICK, SOUND_CONFIRM, SOUND_MUSIC = 1, 2, 5
 local FX_COIN = 1
-local LANG_CHINESE = 1
 
 local AD_ID, AD_COINS = 1, 50
 local CHEST_MS, CHEST_COINS = 20000, 20
@@ -44,8 +40,8 @@ function Hall:OnLoad()
     for _, hero in ipairs(Heroes) do
         w:Text_SetTextId(CardPath(hero) .. "/name", hero.name)
         w:Text_SetTextId(CardPath(hero) .. "/role", hero.role)
-        w:RegisterEvent(UIEventType_BeginDragDrop, CardPath(hero))
-        w:RegisterEvent(UIEventType_EndDragDrop, CardPath(hero))
+        w:RegisterEvent(UIEventType.BeginDragDrop, CardPath(hero))
+        w:RegisterEvent(UIEventType.EndDragDrop, CardPath(hero))
     end
     w:Text_SetTextId("lineupPanel/lineupTitle", "hall_lineup")
     w:Text_SetTextId("chestPanel/chestLabel", "hall_chest")
@@ -53,14 +49,16 @@ function Hall:OnLoad()
     w:Text_SetTextId("battleBtn/label", "hall_battle")
     w:Text_SetTextId("version", "hall_version", LuaHelper.GetVersionDesc(), LuaHelper.GetResCodeDesc())
     for _, name in ipairs({ "topBar/settingsBtn", "topBar/galleryBtn", "adBtn", "chestPanel", "battleBtn" }) do
-        w:RegisterEvent(UIEventType_Click, name)
+        w:RegisterEvent(UIEventType.Click, name)
     end
     -- The countdown calls its completion function with nothing.
     w:TextCD_OnComplete("chestPanel/chestCD", function() self:OnChestReady() end)
     self:StartChest()
-    EventMgr.Register(EventAdsOpened, self, function(t, _, id) LuaLog.Info("Sample: ad " .. id .. " opened") end)
-    EventMgr.Register(EventAdsRewarded, self, function(t, _, id) t:OnAdRewarded(id) end)
-    EventMgr.Register(EventAdsClosed, self, function(t, _, id)
+    EventMgr.Register(EventId.EventAdOpening, self, function(_, _, id)
+        LuaLog.Info("Sample: ad " .. id .. " opened")
+    end)
+    EventMgr.Register(EventId.EventAdReward, self, function(t, _, id) t:OnAdRewarded(id) end)
+    EventMgr.Register(EventId.EventAdClosed, self, function(t, _, id)
         LuaLog.Info("Sample: ad " .. id .. " closed")
         t.window:Button_SetInteractbale("adBtn", true)
     end)
@@ -77,9 +75,9 @@ end
 local NEWS_PAGES = { "news_chest", "news_ad" }
 
 function Hall:ShowNews(news)
-    local lines = { MultiLangMgr.GetCurrentLang() == LANG_CHINESE and news.cn or news.en }
+    local lines = { MultiLangMgr.GetCurrentLang() == LangType.Chinese and news.cn or news.en }
     for _, id in ipairs(NEWS_PAGES) do lines[#lines + 1] = id end
-    self.window:UIPageView_SetUpdateRectHandler("newsBanner", function(t, page, pages)
+    self.window:UIPageView_SetUpdateRectHandler("newsBanner", function(_, page, pages)
         LuaLog.Info("Sample: news page " .. page .. " of " .. pages)
     end)
     self.window:UIPageView_Update("newsBanner", #lines, 1, "NewsPage", "news", function(t, item, index)
@@ -112,7 +110,7 @@ end
 function Hall:StartChest()
     self.chestReady = false
     self.window:Text_SetColor("chestPanel/chestCD", "#B23A32")
-    self.window:TextCD_BeginSomeTime("chestPanel/chestCD", CDType_Min2Sec, CHEST_MS, "")
+    self.window:TextCD_BeginSomeTime("chestPanel/chestCD", CDType.Min2Sec, CHEST_MS, "")
 end
 
 function Hall:OnChestReady()
@@ -180,11 +178,11 @@ function Hall:OnDrop(record)
 end
 
 function Hall:OnEvent(record)
-    if record.eventType == UIEventType_Click then
+    if record.eventType == UIEventType.Click then
         self:OnClick(record.fromName)
-    elseif record.eventType == UIEventType_BeginDragDrop then
+    elseif record.eventType == UIEventType.BeginDragDrop then
         LuaLog.Info("Sample: dragging " .. record.fromName)
-    elseif record.eventType == UIEventType_EndDragDrop then
+    elseif record.eventType == UIEventType.EndDragDrop then
         self:OnDrop(record)
     end
 end

@@ -1,9 +1,7 @@
 -- The settings window: music and sound volumes, applied at once and kept between runs.
 local Settings = {}
 
-local UIEventType_Click = 1
 local SOUND_CLICK = 1
-local EventQuitGame = 5307
 
 -- The keys of the game-settings table's rows, which the sound manager reads at start-up.
 local VOLUMES = {
@@ -30,8 +28,8 @@ function Settings:OnLoad()
             t.window:Text_SetText("panel/" .. volume.key .. "Value", Percent(v))
         end)
     end
-    w:RegisterEvent(UIEventType_Click, "panel/closeBtn")
-    w:RegisterEvent(UIEventType_Click, "panel/quitBtn")
+    w:RegisterEvent(UIEventType.Click, "panel/closeBtn")
+    w:RegisterEvent(UIEventType.Click, "panel/quitBtn")
 end
 
 function Settings:OnOpen()
@@ -39,11 +37,11 @@ function Settings:OnOpen()
 end
 
 function Settings:OnEvent(record)
-    if record.eventType ~= UIEventType_Click then return end
+    if record.eventType ~= UIEventType.Click then return end
     SoundMgr.PlaySound(SOUND_CLICK)
     if record.fromName == "panel/quitBtn" then
         LuaLog.Info("Sample: quit clicked")
-        EventMgr.Notify(EventQuitGame)
+        EventMgr.Notify(EventId.EventQuitGame)
     elseif record.fromName == "panel/closeBtn" then
         LuaLog.Info(string.format("Sample: volumes music %s, sound %s", Percent(SaveHelper.GetFloat("musicVolume", 1)),
                                   Percent(SaveHelper.GetFloat("soundVolume", 1))))
