@@ -89,7 +89,7 @@ void BM_BoundStaticCallAgainstBareCFunction(benchmark::State& state) {
     state.counters["bound_ns"] = bound / calls * 1e9;
     state.counters["bare_ns"] = bare / calls * 1e9;
     state.counters["ratio"] = bound / bare;
-    state.counters["ratio_target"] = 2.5;
+    state.counters["ratio_target"] = 1.3;
     allocations.Report(state, 2 * calls);
 }
 BENCHMARK(BM_BoundStaticCallAgainstBareCFunction)->Unit(benchmark::kMillisecond);

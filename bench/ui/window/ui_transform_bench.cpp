@@ -76,7 +76,7 @@ void BM_SetAnchoredPositionFromLuaAgainstBareCFunction(benchmark::State& state) 
     state.counters["bound_ns"] = bound / calls * 1e9;
     state.counters["bare_ns"] = bare / calls * 1e9;
     state.counters["ratio"] = bound / bare;
-    state.counters["ratio_target"] = 10;
+    state.counters["ratio_target"] = 5;
     // The loop's own call into Lua allocates the same for both; what the bound call adds is the difference.
     state.counters["allocs_per_call"] = static_cast<double>(boundAllocations - bareAllocations) / calls;
     state.counters["allocs_target"] = 0;

@@ -116,7 +116,7 @@ void EntityGrid::_Flush() {
     _loose.resize(kept);
 }
 
-bool EntityGrid::Gather(float x, float z, float reach, std::vector<Entity*>& out) {
+bool EntityGrid::Gather(float x, float z, float reach, std::vector<Entity*>& out, bool inOrder) {
     out.clear();
     // The tests square the reach, so a negative one reaches as far as its size; a little more covers rounding.
     const float r = (std::fabs(reach) + _radiusBound) * 1.001f + 0.01f;
@@ -141,7 +141,7 @@ bool EntityGrid::Gather(float x, float z, float reach, std::vector<Entity*>& out
         }
     }
     _gathered.insert(_gathered.end(), _loose.begin(), _loose.end());
-    std::ranges::sort(_gathered, {}, &Entry::order);
+    if (inOrder) std::ranges::sort(_gathered, {}, &Entry::order);
     for (const Entry* entry : _gathered) out.push_back(entry->entity);
     return true;
 }

@@ -39,9 +39,10 @@ public:
     }
 
     /// The candidates of a scan whose test passes only for entities whose x-z position is within `reach` (their
-    /// radius aside) of (`x`, `z`), in registry order, into `out`. False, leaving `out` empty, when the grid is off
-    /// or the reach is not a finite size: the caller walks the registry instead.
-    bool Gather(float x, float z, float reach, std::vector<Entity*>& out);
+    /// radius aside) of (`x`, `z`), in registry order, into `out`; in no set order, which saves sorting them, for a
+    /// scan whose answer does not depend on the order (whether any passes). False, leaving `out` empty, when the grid
+    /// is off or the reach is not a finite size: the caller walks the registry instead.
+    bool Gather(float x, float z, float reach, std::vector<Entity*>& out, bool inOrder = true);
 
 private:
     struct Entry final : IPositionWatcher {

@@ -37,9 +37,11 @@ public:
     IEntityAIMgr* GetEntityAI(int rid, std::string_view failPrefix = "") const;
     const std::vector<Entity*>& entityList() const { return _entityList; }
     /// The registered entities whose actors may be within `reach` of (`x`, `z`) on the ground plane, in registry
-    /// order, in `scratch`; or the whole list when the grid cannot narrow it. The caller tests each one.
-    const std::vector<Entity*>& Near(float x, float z, float reach, std::vector<Entity*>& scratch) {
-        return _grid.Gather(x, z, reach, scratch) ? scratch : _entityList;
+    /// order (in no set order unless `inOrder`), in `scratch`; or the whole list when the grid cannot narrow it. The
+    /// caller tests each one.
+    const std::vector<Entity*>& Near(float x, float z, float reach, std::vector<Entity*>& scratch,
+                                     bool inOrder = true) {
+        return _grid.Gather(x, z, reach, scratch, inOrder) ? scratch : _entityList;
     }
     /// Empty for a type outside 1 to 7.
     const std::vector<Entity*>& GetEntities(EntityType type) const;

@@ -103,7 +103,8 @@ bool EntityUtil::IsAnyEnemyInSight(const Entity* src) {
     std::vector<Entity*>* near = IListPool<Entity*>::Get(64);
     const Vec3& at = srcActor->position();
     bool seen = false;
-    for (const Entity* candidate : EntityMgr::Instance().Near(at.x, at.z, sight.viewRange(), *near)) {
+    // Whether any is seen: the order of the candidates does not matter.
+    for (const Entity* candidate : EntityMgr::Instance().Near(at.x, at.z, sight.viewRange(), *near, false)) {
         if (EntityExt::CheckDead(candidate) || !EntityExt::IsEnemy(src, candidate) || !candidate->IsReceiveDmg()) {
             continue;
         }

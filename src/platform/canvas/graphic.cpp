@@ -36,7 +36,8 @@ void Graphic::SetMaterial(std::shared_ptr<Material> material) {
 }
 
 const std::shared_ptr<Material>& Graphic::defaultMaterial() const {
-    return DefaultMaterial("Stage/UI");
+    static const std::shared_ptr<Material>& ui = DefaultMaterial("Stage/UI");
+    return ui;
 }
 
 Texture* Graphic::mainTexture() const {

@@ -40,44 +40,58 @@ void DrawList::Clear() {
     _indices.clear();
 }
 
+namespace {
+
+/// What orders two items: by class (opaque first), layer, order, distance, sorting group, then the group's own, the
+/// queue and the order of submission.
+struct SortKey {
+    bool transparent;
+    int layer, order;
+    float distance;  // negated where farther goes first
+    uint32_t group;
+    int innerLayer, innerOrder;
+    float innerDistance;
+    int queue;
+    uint32_t sequence;
+    auto operator<=>(const SortKey&) const = default;
+};
+
+SortKey KeyOf(const DrawList::Item& item, uint32_t index) {
+    const DrawSubmission& s = item.submission;
+    // Nearer first for opaque pieces, so that depth saves work; farther first for the others, so that they blend.
+    const bool transparent = item.queue >= TRANSPARENT_FROM;
+    const float sign = transparent ? -1.f : 1.f;
+    SortKey key{transparent, s.sortingLayerValue, s.sortingOrder, s.distance * sign, 0, 0, 0, 0, item.queue, index};
+    if (s.sortingGroup) {
+        key.layer = s.groupLayerValue;
+        key.order = s.groupOrder;
+        key.distance = s.groupDistance * sign;
+        key.group = s.sortingGroup;
+        key.innerLayer = s.sortingLayerValue;
+        key.innerOrder = s.sortingOrder;
+        key.innerDistance = s.distance * sign;
+    }
+    return key;
+}
+
+}  // namespace
+
 void DrawList::Sort() {
+    // Most frames gather their pieces in drawing order already: one pass tells, and then nothing moves.
+    bool ordered = true;
+    for (uint32_t index = 1; index < _items.size() && ordered; ++index) {
+        ordered = !(KeyOf(_items[index], index) < KeyOf(_items[index - 1], index - 1));
+    }
+    if (ordered) return;
     // Sorted as small keys, then the items moved once: the items are large.
-    struct Key {
-        bool transparent;
-        int layer, order;
-        float distance;  // negated where farther goes first
-        uint32_t group;
-        int innerLayer, innerOrder;
-        float innerDistance;
-        int queue;
-        uint32_t sequence;
-        auto operator<=>(const Key&) const = default;
-    };
-    static std::vector<Key> keys;  // main thread only; kept for its room
+    static std::vector<SortKey> keys;  // main thread only; kept for its room
     keys.clear();
     keys.reserve(_items.size());
-    for (uint32_t index = 0; index < _items.size(); ++index) {
-        const Item& item = _items[index];
-        const DrawSubmission& s = item.submission;
-        // Nearer first for opaque pieces, so that depth saves work; farther first for the others, so that they blend.
-        const bool transparent = item.queue >= TRANSPARENT_FROM;
-        const float sign = transparent ? -1.f : 1.f;
-        Key key{transparent, s.sortingLayerValue, s.sortingOrder, s.distance * sign, 0, 0, 0, 0, item.queue, index};
-        if (s.sortingGroup) {
-            key.layer = s.groupLayerValue;
-            key.order = s.groupOrder;
-            key.distance = s.groupDistance * sign;
-            key.group = s.sortingGroup;
-            key.innerLayer = s.sortingLayerValue;
-            key.innerOrder = s.sortingOrder;
-            key.innerDistance = s.distance * sign;
-        }
-        keys.push_back(key);
-    }
+    for (uint32_t index = 0; index < _items.size(); ++index) keys.push_back(KeyOf(_items[index], index));
     std::ranges::sort(keys);
     _sorted.clear();
     _sorted.reserve(_items.size());
-    for (const Key& key : keys) _sorted.push_back(_items[key.sequence]);
+    for (const SortKey& key : keys) _sorted.push_back(_items[key.sequence]);
     _items.swap(_sorted);
 }
 

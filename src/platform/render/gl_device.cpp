@@ -5,8 +5,11 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "platform/render/recorded_frame.h"
 #include "platform/util/error.h"
 #include "platform/util/format.h"
 
@@ -112,6 +115,7 @@ public:
     }
 
     ~GlDevice() override {
+        _Present();
         for (auto& [id, program] : _programs) glDeleteProgram(program.id);
         for (auto& [texture, target] : _targets) _ReleaseTarget(target);
         _ReleaseFrame();
@@ -141,6 +145,7 @@ public:
             throw Error(Format("a picture of {0}x{1} pixels does not fit this device, which takes up to {2}x{2}",
                                size.x, size.y, largest));
         }
+        _ChangeResources();
         GLuint texture = 0;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -160,6 +165,7 @@ public:
     void UpdateTexture(TextureId texture, Vec2i offset, Vec2i size, const uint8_t* rgba) override {
         const auto found = _textureSizes.find(texture);
         if (found == _textureSizes.end()) return;
+        _ChangeResources();
         glBindTexture(GL_TEXTURE_2D, texture);
         const int bottom = found->second.y - offset.y - size.y;
         glTexSubImage2D(GL_TEXTURE_2D, 0, offset.x, bottom, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -167,6 +173,7 @@ public:
     }
 
     void DestroyTexture(TextureId texture) override {
+        _ChangeResources();
         if (const auto target = _targets.find(texture); target != _targets.end()) {
             _ReleaseTarget(target->second);
             _targets.erase(target);
@@ -178,6 +185,7 @@ public:
 
     ProgramId CreateProgram(std::string_view name, std::string_view vertexSource,
                             std::string_view fragmentSource) override {
+        _ChangeResources();
         const GLuint vertex = _Compile(name, GL_VERTEX_SHADER, vertexSource);
         const GLuint fragment = _Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
         const GLuint program = glCreateProgram();
@@ -202,6 +210,7 @@ public:
     }
 
     void BeginFrame(Vec2i size) override {
+        _Present();
         size = glm::max(size, Vec2i(1));
         // Straight into the window's back buffer when it fits: copying a picture into it each frame costs as much
         // as drawing an empty frame.
@@ -225,58 +234,134 @@ public:
                 throw Error(Format("a frame of {0}x{1} pixels cannot be drawn into", size.x, size.y));
             }
         }
-        // The window's own buffers are framebuffer 0, which `_frame` is while drawing straight into them.
-        glBindFramebuffer(GL_FRAMEBUFFER, _frame);
-        glBindVertexArray(_vertexArray);
         _drawCalls = 0;
-        _state.reset();
-        SetViewport({0, 0, size.x, size.y});
+        std::swap(_frame_, _lastFrame);
+        _frame_.Clear();
+        _frame_.size = size;
+        _frame_.direct = _direct;
+        _clean.clear();
+        _replayed = 0;
+        _recording = true;
+        _framebuffer = 0;
+        _viewport = {0, 0, size.x, size.y};
     }
 
     void BeginTarget(TextureId texture) override {
         const auto size = _textureSizes.find(texture);
         if (size == _textureSizes.end())
             throw Error(Format("texture {0} cannot be drawn into: it is not made", texture));
-        auto found = _targets.find(texture);
-        if (found == _targets.end()) {
-            Target target;
-            glGenFramebuffers(1, &target.frame);
-            glBindFramebuffer(GL_FRAMEBUFFER, target.frame);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-            glGenRenderbuffers(1, &target.depthStencil);
-            glBindRenderbuffer(GL_RENDERBUFFER, target.depthStencil);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size->second.x, size->second.y);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                      target.depthStencil);
-            const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-            if (!complete) {
-                _ReleaseTarget(target);
-                glBindFramebuffer(GL_FRAMEBUFFER, _frame);
-                throw Error(Format("a texture of {0}x{1} pixels cannot be drawn into", size->second.x, size->second.y));
-            }
-            found = _targets.emplace(texture, target).first;
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, found->second.frame);
-        _state.reset();
-        SetViewport({0, 0, size->second.x, size->second.y});
+        _MakeTarget(texture, size->second);
+        Command command{Command::Target};
+        command.texture = texture;
+        _Record(command);
+        _viewport = {0, 0, size->second.x, size->second.y};
     }
 
     void EndTarget() override {
-        glBindFramebuffer(GL_FRAMEBUFFER, _frame);
-        _state.reset();
-        SetViewport({0, 0, _frameSize.x, _frameSize.y});
+        _Record({Command::Frame});
+        _viewport = {0, 0, _frameSize.x, _frameSize.y};
     }
 
     void SetViewport(const PixelRect& viewport) override {
         _viewport = viewport;
-        glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+        Command command{Command::Viewport};
+        command.viewport = viewport;
+        _Record(command);
     }
 
     void Clear(uint32_t flags, const Color& color, float depth) override {
+        Command command{Command::Clear};
+        command.flags = flags & (CLEAR_COLOR | CLEAR_DEPTH | CLEAR_STENCIL);
+        command.color = color;
+        command.depth = depth;
+        command.viewport = _viewport;
+        _Record(command);
+    }
+
+    void Draw(const DrawCall& call) override {
+        if (call.vertices.empty() || call.indices.empty() || !call.program) return;
+        auto found = _programs.find(call.program);
+        if (found == _programs.end()) return;
+        Program& program = found->second;
+        Command command{Command::Draw};
+        command.program = program.id;
+        command.state = call.state;
+        // Only what the program reads: a value that it ignores, such as the time, must not make a still frame differ.
+        command.firstUniform = _frame_.uniforms.size();
+        for (const Uniform& uniform : call.uniforms) {
+            const GLint location = program.Location(uniform.name);
+            if (location < 0) continue;
+            RecordedUniform recorded{location, uniform.matrix ? 16 : uniform.components, {}};
+            if (uniform.matrix) {
+                std::copy_n(&(*uniform.matrix)[0][0], 16, recorded.values);
+            } else {
+                std::copy_n(&uniform.value[0], 4, recorded.values);
+            }
+            _frame_.uniforms.push_back(recorded);
+        }
+        command.uniformCount = _frame_.uniforms.size() - command.firstUniform;
+        command.firstTexture = _frame_.textures.size();
+        for (size_t unit = 0; unit < call.textures.size(); ++unit) {
+            const GLint location = program.Location(call.textures[unit].name);
+            if (location < 0) continue;
+            _frame_.textures.push_back({location, static_cast<GLuint>(unit), call.textures[unit].texture});
+        }
+        command.textureCount = _frame_.textures.size() - command.firstTexture;
+        command.firstVertex = _frame_.vertices.size();
+        command.vertexCount = call.vertices.size();
+        _frame_.vertices.insert(_frame_.vertices.end(), call.vertices.begin(), call.vertices.end());
+        command.firstIndex = _frame_.indices.size();
+        command.indexCount = call.indices.size();
+        _frame_.indices.insert(_frame_.indices.end(), call.indices.begin(), call.indices.end());
+        _Record(command);
+        ++_drawCalls;
+    }
+
+    void _DoBeginTarget(TextureId texture) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _targets.at(texture).frame);
+        _state.reset();
+        const Vec2i size = _textureSizes.at(texture);
+        _DoViewport({0, 0, size.x, size.y});
+    }
+
+    /// Makes the framebuffer that draws into `texture`, once. Throws Error when the driver cannot draw into it.
+    void _MakeTarget(TextureId texture, Vec2i size) {
+        if (_targets.contains(texture)) return;
+        Target target;
+        glGenFramebuffers(1, &target.frame);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.frame);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glGenRenderbuffers(1, &target.depthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, target.depthStencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target.depthStencil);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, _frame);
+        if (!complete) {
+            _ReleaseTarget(target);
+            throw Error(Format("a texture of {0}x{1} pixels cannot be drawn into", size.x, size.y));
+        }
+        _targets.emplace(texture, target);
+    }
+
+    void _DoEndTarget() {
+        glBindFramebuffer(GL_FRAMEBUFFER, _frame);
+        _state.reset();
+        _DoViewport({0, 0, _frameSize.x, _frameSize.y});
+    }
+
+    void _DoViewport(const PixelRect& viewport) {
+        _replayViewport = viewport;
+        glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    }
+
+    void _DoClear(const Command& command) {
+        const uint32_t flags = command.flags;
+        const Color& color = command.color;
         GLbitfield mask = 0;
         // A camera that draws into part of the screen clears only that part.
         glEnable(GL_SCISSOR_TEST);
-        glScissor(_viewport.x, _viewport.y, _viewport.width, _viewport.height);
+        glScissor(command.viewport.x, command.viewport.y, command.viewport.width, command.viewport.height);
         if (flags & CLEAR_COLOR) {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             glClearColor(color.r, color.g, color.b, color.a);
@@ -284,7 +369,7 @@ public:
         }
         if (flags & CLEAR_DEPTH) {
             glDepthMask(GL_TRUE);
-            glClearDepthf(depth);
+            glClearDepthf(command.depth);
             mask |= GL_DEPTH_BUFFER_BIT;
         }
         if (flags & CLEAR_STENCIL) {
@@ -296,55 +381,68 @@ public:
         if (mask) glClear(mask);
     }
 
-    void Draw(const DrawCall& call) override {
-        if (call.vertices.empty() || call.indices.empty() || !call.program) return;
-        _Apply(call.state);
-        auto found = _programs.find(call.program);
-        if (found == _programs.end()) return;
-        Program& program = found->second;
-        glUseProgram(program.id);
-        for (const Uniform& uniform : call.uniforms) {
-            const GLint location = program.Location(uniform.name);
-            if (location < 0) continue;
-            if (uniform.matrix) {
-                glUniformMatrix4fv(location, 1, GL_FALSE, &(*uniform.matrix)[0][0]);
+    void _DoDraw(const Command& command) {
+        _Apply(command.state);
+        glUseProgram(command.program);
+        for (size_t index = command.firstUniform; index < command.firstUniform + command.uniformCount; ++index) {
+            const RecordedUniform& uniform = _frame_.uniforms[index];
+            if (uniform.components == 16) {
+                glUniformMatrix4fv(uniform.location, 1, GL_FALSE, uniform.values);
             } else if (uniform.components == 1) {
-                glUniform1f(location, uniform.value.x);
+                glUniform1f(uniform.location, uniform.values[0]);
             } else {
-                glUniform4fv(location, 1, &uniform.value[0]);
+                glUniform4fv(uniform.location, 1, uniform.values);
             }
         }
-        for (size_t unit = 0; unit < call.textures.size(); ++unit) {
-            const GLint location = program.Location(call.textures[unit].name);
-            if (location < 0) continue;
-            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-            glBindTexture(GL_TEXTURE_2D, call.textures[unit].texture);
-            glUniform1i(location, static_cast<GLint>(unit));
+        for (size_t index = command.firstTexture; index < command.firstTexture + command.textureCount; ++index) {
+            const RecordedTexture& texture = _frame_.textures[index];
+            glActiveTexture(GL_TEXTURE0 + texture.unit);
+            glBindTexture(GL_TEXTURE_2D, texture.texture);
+            glUniform1i(texture.location, static_cast<GLint>(texture.unit));
         }
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(call.vertices.size_bytes()), call.vertices.data(),
-                     GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(call.indices.size_bytes()), call.indices.data(),
-                     GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indices.size()), GL_UNSIGNED_INT, nullptr);
-        ++_drawCalls;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(command.vertexCount * sizeof(Vertex)),
+                     _frame_.vertices.data() + command.firstVertex, GL_STREAM_DRAW);
+        const uint32_t* indices = _frame_.indices.data() + command.firstIndex;
+        if (command.vertexCount <= 0x10000) {
+            // Half the bytes for the driver to read, as nearly every draw has fewer vertices than 16 bits count.
+            _shortIndices.assign(indices, indices + command.indexCount);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(command.indexCount * sizeof(uint16_t)),
+                         _shortIndices.data(), GL_STREAM_DRAW);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_SHORT, nullptr);
+        } else {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(command.indexCount * sizeof(uint32_t)),
+                         indices, GL_STREAM_DRAW);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT, nullptr);
+        }
     }
 
     void EndFrame() override {
+        // A frame that would draw what the last one drew, from fully cleared buffers, with the same textures and
+        // programs, leaves the picture as it is: it is neither drawn nor shown again.
+        _recording = false;
+        _frame_.resources = _resources;
+        const bool damaged = _surface && _surface->damaged && _surface->damaged();
+        if (!_redraw && !damaged && _frame_.exact && _frame_ == _lastFrame) return;
+        _Replay();
+        _redraw = false;
+        ++_framesDrawn;
         if (!_surface) {
             glFlush();
             return;
         }
         if (_direct) {
             if (_keepFrames) _kept = _Read(0);
-            _surface->present();
-            return;
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, _frame);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glDisable(GL_SCISSOR_TEST);
+            glBlitFramebuffer(0, 0, _frameSize.x, _frameSize.y, 0, 0, _frameSize.x, _frameSize.y, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
         }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _frame);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, _frameSize.x, _frameSize.y, 0, 0, _frameSize.x, _frameSize.y, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-        _surface->present();
+        // Shown at the start of the next frame, or when the device goes: until then the driver draws this frame
+        // while the game works out the next.
+        glFlush();
+        _presentPending = true;
     }
 
     Pixels ReadPixels() override {
@@ -354,11 +452,85 @@ public:
     }
 
     void KeepFrames(bool keep) override {
+        if (keep && !_keepFrames) _redraw = true;
         _keepFrames = keep;
         if (!keep) _kept = Pixels();
     }
 
 private:
+    void _Record(const Command& command) {
+        switch (command.kind) {
+            case Command::Frame:
+                _framebuffer = 0;
+                break;
+            case Command::Target:
+                _framebuffer = command.texture;
+                break;
+            case Command::Clear: {
+                const Vec2i size = _framebuffer ? _textureSizes[_framebuffer] : _frameSize;
+                if (command.flags == (CLEAR_COLOR | CLEAR_DEPTH | CLEAR_STENCIL) &&
+                    command.viewport == PixelRect{0, 0, size.x, size.y}) {
+                    _clean.insert(_framebuffer);
+                }
+                break;
+            }
+            case Command::Draw:
+                if (!_clean.contains(_framebuffer)) _frame_.exact = false;
+                break;
+            case Command::Viewport:
+                break;
+        }
+        _frame_.commands.push_back(command);
+    }
+
+    /// Draws what has been recorded and not yet drawn.
+    void _Replay() {
+        glBindVertexArray(_vertexArray);
+        if (_replayed == 0) {
+            _replayTarget = 0;
+            _replayViewport = {0, 0, _frameSize.x, _frameSize.y};
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, _replayTarget ? _targets.at(_replayTarget).frame : _frame);
+        _DoViewport(_replayViewport);
+        _state.reset();
+        for (; _replayed < _frame_.commands.size(); ++_replayed) {
+            const Command& command = _frame_.commands[_replayed];
+            switch (command.kind) {
+                case Command::Frame:
+                    _replayTarget = 0;
+                    _DoEndTarget();
+                    break;
+                case Command::Target:
+                    _replayTarget = command.texture;
+                    _DoBeginTarget(command.texture);
+                    break;
+                case Command::Viewport:
+                    _DoViewport(command.viewport);
+                    break;
+                case Command::Clear:
+                    _DoClear(command);
+                    break;
+                case Command::Draw:
+                    _DoDraw(command);
+                    break;
+            }
+        }
+    }
+
+    /// A texture or program changes: a frame that draws from it is not the last one again. Drawing already recorded
+    /// is done first, so that it sees the texture as it was.
+    void _ChangeResources() {
+        ++_resources;
+        if (!_recording || _replayed == _frame_.commands.size()) return;
+        _Replay();
+        _redraw = true;
+    }
+
+    void _Present() {
+        if (!std::exchange(_presentPending, false)) return;
+        _surface->present();
+    }
+
     /// The frame as drawn into `frame` (0: the window's back buffer, before it is shown), the top row first.
     Pixels _Read(GLuint frame) {
         Pixels pixels(_frameSize);
@@ -458,6 +630,20 @@ private:
     std::optional<GlSurface> _surface;
     bool _direct = false;
     bool _keepFrames = false;
+    bool _presentPending = false;
+    RecordedFrame _frame_, _lastFrame;
+    std::vector<uint16_t> _shortIndices;
+    /// The frame drawn into while recording: 0 for the frame itself, else a target texture.
+    TextureId _framebuffer = 0;
+    std::unordered_set<TextureId> _clean;
+    size_t _replayed = 0;
+    /// Between BeginFrame and EndFrame.
+    bool _recording = false;
+    TextureId _replayTarget = 0;
+    PixelRect _replayViewport;
+    uint64_t _resources = 0;
+    /// The next frame is drawn even when it is like the last.
+    bool _redraw = true;
     Pixels _kept;
     std::function<void()> _release;
     std::unordered_map<TextureId, Vec2i> _textureSizes;

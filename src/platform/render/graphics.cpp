@@ -82,6 +82,12 @@ BatchKey KeyOf(const DrawSubmission& submission) {
     return key;
 }
 
+/// Whether two pieces have the same batch key, as far as can be told without working it out.
+bool DrawsAlike(const DrawSubmission& a, const DrawSubmission& b) {
+    return a.material == b.material && a.block == b.block && a.texture == b.texture && a.spriteRect == b.spriteRect &&
+           a.colorWrite == b.colorWrite && a.stencil == b.stencil && a.scissor == b.scissor;
+}
+
 void SetUniform(std::vector<Uniform>& uniforms, Uniform uniform) {
     for (Uniform& present : uniforms) {
         if (present.name == uniform.name) {
@@ -137,8 +143,13 @@ void DrawBatch(const BatchKey& key, const Mat4& viewProjection) {
     Lay(key.shader->source().defaults, uniforms, textures);
     if (key.material) Lay(*key.material, uniforms, textures);
     if (key.block) Lay(*key.block, uniforms, textures);
+    uint32_t keywords = key.keywords;
+    if (key.shader->hasWhiteVariant()) {
+        const auto color = std::ranges::find(uniforms, std::string_view("_Color"), &Uniform::name);
+        if (color != uniforms.end() && color->value == Vec4(1)) keywords |= Shader::WHITE_COLOR;
+    }
     DrawCall call;
-    call.program = key.shader->Program(key.keywords);
+    call.program = key.shader->Program(keywords);
     call.vertices = state.batchVertices;
     call.indices = state.batchIndices;
     call.uniforms = uniforms;
@@ -181,18 +192,26 @@ void DrawCamera(Camera& camera) {
 
     const Mat4 viewProjection = camera.viewProjectionMatrix();
     std::optional<BatchKey> batch;
+    const DrawSubmission* keyed = nullptr;  // the piece that `batch` was worked out for
     for (const DrawList::Item& item : list.items()) {
         if (item.indexCount == 0) continue;
-        const BatchKey key = KeyOf(item.submission);
-        if (batch && !batch->Joins(key)) DrawBatch(*batch, viewProjection);
-        batch = key;
+        // Pieces in a row mostly draw alike: the key is worked out again only when what it depends on differs.
+        if (!keyed || !DrawsAlike(*keyed, item.submission)) {
+            const BatchKey key = KeyOf(item.submission);
+            if (batch && !batch->Joins(key)) DrawBatch(*batch, viewProjection);
+            batch = key;
+            keyed = &item.submission;
+        }
         const auto first = static_cast<uint32_t>(state.batchVertices.size());
         state.batchVertices.insert(state.batchVertices.end(), list.vertices().begin() + item.firstVertex,
                                    list.vertices().begin() + item.firstVertex + item.vertexCount);
+        const size_t at = state.batchIndices.size();
+        state.batchIndices.resize(at + item.indexCount);
+        uint32_t* out = state.batchIndices.data() + at;
+        const uint32_t* in = list.indices().data() + item.firstIndex;
         for (uint32_t index = 0; index < item.indexCount; ++index) {
             // An index past the piece's own vertices would read another's: it is dropped to the first.
-            const uint32_t local = list.indices()[item.firstIndex + index];
-            state.batchIndices.push_back(first + (local < item.vertexCount ? local : 0));
+            out[index] = first + (in[index] < item.vertexCount ? in[index] : 0);
         }
     }
     if (batch) DrawBatch(*batch, viewProjection);
@@ -302,6 +321,10 @@ void Graphics::SkipFrames(int64_t frames) {
 
 int Graphics::drawCalls() {
     return State().drawCalls;
+}
+
+int64_t Graphics::framesDrawn() {
+    return State().device->framesDrawn();
 }
 
 void Graphics::KeepFrames(bool keep) {

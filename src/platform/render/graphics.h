@@ -43,8 +43,11 @@ public:
     /// The Drawing stage draws nothing for the next `frames` frames: a run that knows its length draws only its last.
     /// A frame in which the engine is quitting is drawn all the same, as the last of a run that ends early.
     static void SkipFrames(int64_t frames);
-    /// Draw calls of the last frame drawn.
+    /// Draw calls of the last frame.
     static int drawCalls();
+    /// Frames drawn since the device started. A frame that would draw exactly what the picture already holds is not
+    /// drawn again, nor shown, on a window or off screen.
+    static int64_t framesDrawn();
 
     /// While on, each frame is kept for Screenshot: a window draws straight into its own buffers, which cannot be
     /// read once shown, so it reads each frame back first. Off screen frames can always be read.

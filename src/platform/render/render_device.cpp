@@ -43,7 +43,7 @@ public:
     void Draw(const DrawCall& call) override {
         if (!call.vertices.empty() && !call.indices.empty() && call.program) ++_drawCalls;
     }
-    void EndFrame() override {}
+    void EndFrame() override { ++_framesDrawn; }
     Pixels ReadPixels() override { return {}; }
 
 private:

@@ -140,18 +140,21 @@ public:
     virtual void SetViewport(const PixelRect& viewport) = 0;
     virtual void Clear(uint32_t flags, const Color& color, float depth = 1) = 0;
     virtual void Draw(const DrawCall& call) = 0;
-    /// Shows the frame on the window; off screen the picture stays for ReadPixels.
+    /// Ends the frame: shows it on the window, where the picture stays for ReadPixels off screen.
     virtual void EndFrame() = 0;
     /// The last frame drawn. Empty for the null twin, and on a window unless frames are kept.
     virtual Pixels ReadPixels() = 0;
     /// While on, every frame is kept for ReadPixels; on a window that costs a read-back a frame.
     virtual void KeepFrames(bool keep) { (void)keep; }
 
-    /// Draw calls since BeginFrame.
+    /// Draw calls since BeginFrame, counted as asked for, whether the frame is then drawn or not.
     int drawCalls() const { return _drawCalls; }
+    /// Frames that the device drew, leaving out those that it found it need not draw again.
+    int64_t framesDrawn() const { return _framesDrawn; }
 
 protected:
     int _drawCalls = 0;
+    int64_t _framesDrawn = 0;
 };
 
 /// The twin for headless runs: keeps count, draws nothing, and needs no graphics library.

@@ -43,8 +43,16 @@ std::string Fragment(std::string_view body) {
     return std::string(FRAGMENT_HEAD) + std::string(body);
 }
 
+// The software renderer draws a plain textured and coloured picture on a much faster road than one with a uniform
+// in it: a white _Color, the usual one, draws without the multiplication.
 constexpr std::string_view TINTED = R"(
-void main() { o_color = texture(_MainTex, v_uv0) * v_color * _Color; }
+void main() {
+#ifdef STAGE_WHITE_COLOR
+    o_color = texture(_MainTex, v_uv0) * v_color;
+#else
+    o_color = texture(_MainTex, v_uv0) * v_color * _Color;
+#endif
+}
 )";
 
 constexpr std::string_view GRAY = R"(
@@ -146,7 +154,8 @@ ShaderState& State() {
 
 }  // namespace
 
-Shader::Shader(ShaderSource source) : _source(std::move(source)) {
+Shader::Shader(ShaderSource source)
+    : _source(std::move(source)), _hasWhiteVariant(_source.fragment.find("STAGE_WHITE_COLOR") != std::string::npos) {
     if (_source.keywords.size() > MAX_KEYWORDS) {
         throw Error(Format("the shader \"{0}\" has {1} keywords, more than {2}", _source.name, _source.keywords.size(),
                            MAX_KEYWORDS));
@@ -190,6 +199,7 @@ ProgramId Shader::Program(uint32_t keywordMask) {
     for (size_t index = 0; index < _source.keywords.size(); ++index) {
         if (keywordMask & (1u << index)) defines += "#define " + _source.keywords[index] + "\n";
     }
+    if (keywordMask & WHITE_COLOR) defines += "#define STAGE_WHITE_COLOR\n";
     ProgramId program = 0;
     try {
         program = Graphics::device().CreateProgram(_source.name, defines + _source.vertex, defines + _source.fragment);

@@ -52,6 +52,9 @@ struct ShaderSource {
 class Shader {
 public:
     static constexpr uint32_t MAX_KEYWORDS = 16;
+    /// Asks Program for the variant drawn where _Color is white, compiled with STAGE_WHITE_COLOR defined, for
+    /// shaders whose fragment source tests it (hasWhiteVariant).
+    static constexpr uint32_t WHITE_COLOR = 1u << 31;
 
     explicit Shader(ShaderSource source);
 
@@ -68,6 +71,7 @@ public:
 
     const std::string& name() const { return _source.name; }
     const ShaderSource& source() const { return _source; }
+    bool hasWhiteVariant() const { return _hasWhiteVariant; }
     /// The keyword's bit, or 0 when the shader has no such keyword.
     uint32_t KeywordBit(std::string_view keyword) const;
 
@@ -77,6 +81,7 @@ public:
 
 private:
     ShaderSource _source;
+    bool _hasWhiteVariant = false;
     struct Variant {
         uint32_t mask;
         ProgramId program;

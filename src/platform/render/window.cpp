@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/engine/device.h"
@@ -18,6 +19,8 @@ struct WindowState {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool hooked = false;
+    /// The window system has lost what the window shows, or shows it anew.
+    bool damaged = true;
     std::vector<std::function<void(const SDL_Event&)>> listeners;
 };
 
@@ -40,6 +43,11 @@ void PollEvents() {
         if (event.type == SDL_QUIT) Engine::Quit();
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             Device::SetScreen(Window::drawableSize(), Device::dpi());
+        }
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+             event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+            state.damaged = true;
         }
         // By index: a listener may add another.
         for (size_t index = 0; index < state.listeners.size(); ++index) {
@@ -100,10 +108,12 @@ std::unique_ptr<RenderDevice> Window::MakeDevice() {
     SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
     const bool drawable = depth >= 16 && stencil >= 8;
+    State().damaged = true;
     return MakeGlDevice("gl-window", GlSurface{[] {
                                                    if (State().window) SDL_GL_SwapWindow(State().window);
                                                },
-                                               [drawable] { return drawable ? drawableSize() : Vec2i(0); }});
+                                               [drawable] { return drawable ? drawableSize() : Vec2i(0); },
+                                               [] { return std::exchange(State().damaged, false); }});
 }
 
 Vec2i Window::drawableSize() {

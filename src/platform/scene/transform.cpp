@@ -42,6 +42,19 @@ void Transform::SetLocalScale(const Vec3& scale) {
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
+    if (_isDirty && _localRotation == Quat(1, 0, 0, 0) && _localScale == Vec3(1)) {
+        // Only moved, as most widgets are: the parent's axes, with the origin moved.
+        const Transform* above = parent();
+        if (above) {
+            _world = above->localToWorldMatrix();
+            _world[3] = _world * Vec4(_localPosition, 1);
+            _worldRotation = above->_worldRotation;
+        } else {
+            _world = glm::translate(Mat4(1), _localPosition);
+            _worldRotation = _localRotation;
+        }
+        _isDirty = false;
+    }
     if (_isDirty) {
         Mat4 local = glm::translate(Mat4(1), _localPosition) * glm::mat4_cast(_localRotation);
         local = glm::scale(local, _localScale);
