@@ -5,8 +5,6 @@
 #include "base/event/event_mgr.h"
 #include "base/time/timer_heap.h"
 #include "battle/numbers/number_templates.h"
-#include "platform/archive/zip_archive.h"
-#include "platform/assets/package.h"
 #include "platform/canvas/canvas.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/device.h"
@@ -160,31 +158,14 @@ TEST_F(GameMainTest, ASyntaxErrorInMainFailsTheLuaStepWithItsTraceAndExitStatusO
 // while the entry object wakes up, after the last step.
 TEST_F(GameMainTest, ATableErrorMetWhileWakingUpFailsTheStartUpWithExitStatusOne) {
     Script("main.lua", MAIN);
-    AddLaunchScreen(maker, launchTexts);
-    const std::string entry = "assets/BinFile/" + Md5Hex("Cfg/GameSet") + ".bytes";
-    std::vector<std::pair<std::string, Bytes>> entries;
-    {
-        const ZipArchive archive = ZipArchive::OpenFile(maker.Pack());
-        for (const ZipEntry& e : archive.entries()) entries.emplace_back(e.name, archive.Read(e.name));
-    }
-    ZipWriter writer;
-    bool damaged = false;
-    for (auto& [name, bytes] : entries) {
-        if (name == entry) {
-            damaged = true;
-            std::string table = Unscramble(bytes);
-            const size_t second = table.find("2\tmusicVolume");
-            ASSERT_NE(second, std::string::npos);
-            table[second] = '1';  // a repeated key
-            bytes = Scramble(table);
-        }
-        writer.Add(name, std::move(bytes));
-    }
-    ASSERT_TRUE(damaged);
-    WriteFile(maker.packagePath(), writer.Finish());
-    Package::Mount(maker.packagePath(), maker.dataFolder());
-    GameMain::Entrance();
-    for (int frame = 0; frame < 50 && !GameMain::Instance()->enabled() && !Engine::isQuitting(); ++frame) Advance();
+    ChangePackedEntry("assets/BinFile/" + Md5Hex("Cfg/GameSet") + ".bytes", [](Bytes bytes) {
+        std::string table = Unscramble(std::move(bytes));
+        const size_t second = table.find("2\tmusicVolume");
+        EXPECT_NE(second, std::string::npos);
+        if (second != std::string::npos) table[second] = '1';  // a repeated key
+        return Scramble(table);
+    });
+    StartUp();
 
     const auto errors = TakeErrors();
     ASSERT_EQ(errors.size(), 2u);

@@ -23,24 +23,31 @@ ScriptPackageTest& ScriptPackageTest::Script(std::string_view name, std::string_
 
 ScriptPackageTest& ScriptPackageTest::UncheckedScript(std::string_view name, std::string_view code) {
     const std::string logical = "LuaScript/" + StringUtility::RemoveEvery(name, ".lua");
-    _unchecked["assets/BinFile/" + Md5Hex(logical) + ".bytes"] = Scramble(Bytes(code));
+    return ChangePackedEntry("assets/BinFile/" + Md5Hex(logical) + ".bytes",
+                             [scrambled = Scramble(Bytes(code))](Bytes) { return scrambled; });
+}
+
+ScriptPackageTest& ScriptPackageTest::ChangePackedEntry(std::string entry, std::function<Bytes(Bytes)> change) {
+    _changes[std::move(entry)] = std::move(change);
     return *this;
 }
 
 void ScriptPackageTest::Mount() {
     const auto package = maker.Pack();
-    if (!_unchecked.empty()) {
+    if (!_changes.empty()) {
         const ZipArchive packed = ZipArchive::OpenFile(package);
         ZipWriter writer;
-        auto unchecked = _unchecked;
+        auto changes = _changes;
         for (const ZipEntry& entry : packed.entries()) {
-            const auto replaced = unchecked.find(entry.name);
+            Bytes bytes = packed.Read(entry.name);
+            if (const auto changed = changes.find(entry.name); changed != changes.end()) {
+                bytes = changed->second(std::move(bytes));
+                changes.erase(changed);
+            }
             const bool isBundle = !entry.name.starts_with("assets/BinFile/") && entry.name.starts_with("assets/");
-            writer.Add(entry.name, replaced != unchecked.end() ? replaced->second : packed.Read(entry.name),
-                       {.compress = !isBundle});
-            if (replaced != unchecked.end()) unchecked.erase(replaced);
+            writer.Add(entry.name, std::move(bytes), {.compress = !isBundle});
         }
-        for (auto& [name, bytes] : unchecked) writer.Add(name, std::move(bytes));
+        for (auto& [name, change] : changes) writer.Add(name, change({}));
         ReplaceFile(package, writer.Finish());
     }
     Package::Mount(package, maker.dataFolder());
