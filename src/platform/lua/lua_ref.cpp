@@ -64,17 +64,19 @@ std::string LuaRef::ToString() const {
     lua_rawget(L, LUA_GLOBALSINDEX);
     Push(L);
     std::string text;
+    bool told = false;
     try {
         LuaProtectedCall(L, top + 1, 1, 1);
         if (lua_type(L, -1) == LUA_TSTRING) {
             size_t length = 0;
             const char* chars = lua_tolstring(L, -1, &length);
             text.assign(chars, length);
+            told = true;
         }
     } catch (const LuaError&) {
         // A failing or too deeply nested text: the value's type stands for it.
     }
-    if (text.empty()) {
+    if (!told) {
         Push(L);
         text = luaL_typename(L, -1);
     }

@@ -22,7 +22,8 @@ protected:
 };
 
 TEST_F(LuaRefTest, ReferencesAreEqualWhenTheyHoldTheSameValue) {
-    Run("F = function() end G = function() end Self = setmetatable({}, {__tostring = function() return 'window' end})");
+    Run("F = function() end G = function() end Self = setmetatable({}, {__tostring = function() return 'window' end})"
+        " Blank = setmetatable({}, {__tostring = function() return '' end})");
     const auto f = Global<LuaFunction>("F");
     LuaFunction copy = f;
     LuaFunction moved = std::move(copy);
@@ -31,6 +32,7 @@ TEST_F(LuaRefTest, ReferencesAreEqualWhenTheyHoldTheSameValue) {
     EXPECT_TRUE(LuaFunction() == LuaFunction());
     EXPECT_FALSE(LuaFunction() == f);
     EXPECT_EQ(Global<LuaTable>("Self").ToString(), "window");
+    EXPECT_EQ(Global<LuaTable>("Blank").ToString(), "") << "an empty text is a text";
     EXPECT_EQ(Global<LuaRef>("Nothing").ToString(), "nil");
     EXPECT_FALSE(Global<LuaRef>("Nothing"));
 }
