@@ -490,8 +490,10 @@ struct LuaObjectSupport {
     }
     static ObjectHandle Get(lua_State* L, int index, const std::type_info& type, const std::string& expected) {
         if (lua_isnil(L, index)) return {};
-        if (!Is(L, index, type)) LuaValueSupport::Refuse(L, index, expected);
-        return LuaHandleOf(L, index);
+        ObjectHandle handle;
+        const LuaClassInfo* info = LuaClassOf(L, index, handle);
+        if (!info || !info->IsA(type)) LuaValueSupport::Refuse(L, index, expected);
+        return handle;
     }
 };
 
