@@ -197,12 +197,6 @@ void AcAttack::Init(Actor* actor, ActionSet* actionSet, const ActionData* data) 
 
 void AcAttack::Start() {
     isStarted = true;
-    // An attack of no hits (times 0, below 0 or unreadable) is done at once: left unfinished, it would hold its set
-    // open until its actor unloads, a cancelled cast of it on the independent list included.
-    if (_attackTimes <= 0) {
-        isFinished = true;
-        return;
-    }
     _TryDoOnceAttack();
 }
 
@@ -211,7 +205,12 @@ void AcAttack::Update(float /*deltaTime*/) {
 }
 
 void AcAttack::_TryDoOnceAttack() {
-    if (_attackTimes <= 0) return;
+    // An attack of no hits (times 0, below 0 or unreadable) is done at once: left unfinished, it would hold its set
+    // open until its actor unloads, a cancelled cast of it on the independent list included.
+    if (_attackTimes <= 0) {
+        isFinished = true;
+        return;
+    }
     --_attackTimes;
     ++_attackedTimes;
     _nextAttackTimes = TimeMgr::clientStartup() + _attackInterval;

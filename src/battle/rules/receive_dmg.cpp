@@ -237,7 +237,7 @@ bool ReceiveDmg::_FindAmmoAttackTargets(Entity* attacker, const OnAmmoAttackCmd&
     for (Entity* e : EntityMgr::Instance().Near(at.x, at.z, cmd.size, *near)) {
         if (!IsHittable(e) || !SkillHelper::IsMatchTargetType(skill.targetType(), attacker, e)) continue;
         if (cmd.OnHitCheck && !cmd.OnHitCheck(e->actor())) continue;
-        if (!_IsInAmmoRange(cmd, e)) continue;
+        if (!_IsInAmmoRange(cmd, *trans, e)) continue;
         list.push_back(e);
         if (cmd.maxNum > 0 && static_cast<int>(list.size()) >= cmd.maxNum) break;
     }
@@ -245,16 +245,14 @@ bool ReceiveDmg::_FindAmmoAttackTargets(Entity* attacker, const OnAmmoAttackCmd&
     return !list.empty();
 }
 
-bool ReceiveDmg::_IsInAmmoRange(const OnAmmoAttackCmd& cmd, const Entity* target) {
-    GObject* ammo = cmd.ammoObj.Get();
-    const Transform* trans = ammo ? ammo->trans() : nullptr;
+bool ReceiveDmg::_IsInAmmoRange(const OnAmmoAttackCmd& cmd, const Transform& ammo, const Entity* target) {
     Actor* actor = target->actor();
-    if (!trans || !actor || !target->dbase()) return false;
+    if (!actor || !target->dbase()) return false;
     const Vec3 pos = actor->position();
     if (!SkillHelper::IsCanAttack4Height(cmd.attackPos.y, pos.y, target->dbase()->height(), cmd.size, cmd.size)) {
         return false;
     }
-    return BtleUtil::IsIn2DShapeRange(*trans, ShapeType::Circle, cmd.size, 0, pos, target->dbase()->radius());
+    return BtleUtil::IsIn2DShapeRange(ammo, ShapeType::Circle, cmd.size, 0, pos, target->dbase()->radius());
 }
 
 // ---- Buff ticks ----

@@ -9,6 +9,7 @@ class Entity;
 class IDamageDbase;
 class OnAmmoAttackCmd;
 class OnSkillAttackCmd;
+class Transform;
 class EntitySkill;
 struct DamageCfg;
 
@@ -47,7 +48,8 @@ public:
                                         std::vector<Entity*>& list);
     static bool _FindAmmoAttackTargets(Entity* attacker, const OnAmmoAttackCmd& cmd, const EntitySkill& skill,
                                        std::vector<Entity*>& list);
-    static bool _IsInAmmoRange(const OnAmmoAttackCmd& cmd, const Entity* target);
+    /// `ammo` is the projectile's body.
+    static bool _IsInAmmoRange(const OnAmmoAttackCmd& cmd, const Transform& ammo, const Entity* target);
     static void _OnHitTarget(Entity* attacker, Entity* target, const DamageCfg& row, int sourceBit, int hitFxId);
     /// The damage before defence, with its type bit and the critical bit.
     static int _CalcBaseDmg(const IDamageDbase& attacker, const DamageCfg& row, int* flags);
