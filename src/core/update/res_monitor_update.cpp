@@ -65,29 +65,28 @@ void Remember(const TypedValues& values) {
     }
 }
 
+// Takes `code` as the resource code when it is newer or the launch is a cover one; otherwise logs the refusal.
+bool TakeResCode(int code, bool isCover) {
+    auto& self = State();
+    if (isCover || self._resCode < code) {
+        self._resCode = code;
+        return true;
+    }
+    Logcat::Err<ResMgr>("Res code is Error：{0}, {1}", code, self._resCode);
+    return false;
+}
+
 // The three application keys and, on a first launch with a packaged code above 0 or on a cover launch, the code:
 // one write, so that a kill leaves the old classification or the new, never a mix.
 void _UpdateResVersionInfo(const ResVersionInfo& info, bool isCover) {
-    auto& self = State();
     TypedValues values{
         {"app_build_time", info.buildTime}, {"app_version", info.version}, {"app_res_code", info.resVersion}};
-    if (isCover || self._resCode < info.resVersion) {
-        self._resCode = info.resVersion;
-        values.insert_or_assign("res_code", info.resVersion);
-    } else {
-        Logcat::Err<ResMgr>("Res code is Error：{0}, {1}", info.resVersion, self._resCode);
-    }
+    if (TakeResCode(info.resVersion, isCover)) values.insert_or_assign("res_code", info.resVersion);
     Remember(values);
 }
 
 void _SetNewResCode(int code, bool isCover) {
-    auto& self = State();
-    if (isCover || self._resCode < code) {
-        self._resCode = code;
-        Remember({{"res_code", code}});
-    } else {
-        Logcat::Err<ResMgr>("Res code is Error：{0}, {1}", code, self._resCode);
-    }
+    if (TakeResCode(code, isCover)) Remember({{"res_code", code}});
 }
 
 ResPackInstaller Installer() {
