@@ -77,17 +77,13 @@ SortKey KeyOf(const DrawList::Item& item, uint32_t index) {
 }  // namespace
 
 void DrawList::Sort() {
-    // Most frames gather their pieces in drawing order already: one pass tells, and then nothing moves.
-    bool ordered = true;
-    for (uint32_t index = 1; index < _items.size() && ordered; ++index) {
-        ordered = !(KeyOf(_items[index], index) < KeyOf(_items[index - 1], index - 1));
-    }
-    if (ordered) return;
-    // Sorted as small keys, then the items moved once: the items are large.
+    // Sorted as small keys, then the items moved once: the items are large. Most frames gather their pieces in drawing
+    // order already, and then nothing moves.
     static std::vector<SortKey> keys;  // main thread only; kept for its room
     keys.clear();
     keys.reserve(_items.size());
     for (uint32_t index = 0; index < _items.size(); ++index) keys.push_back(KeyOf(_items[index], index));
+    if (std::ranges::is_sorted(keys)) return;
     std::ranges::sort(keys);
     _sorted.clear();
     _sorted.reserve(_items.size());

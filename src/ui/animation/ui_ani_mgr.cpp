@@ -110,7 +110,6 @@ void UIAniGroup::CallFinish() {
     if (script) {
         // Called here rather than through the window, so that an error reaches the manager, which logs it as the
         // finish's failure and drops the group.
-        if (ui->isDestroyed()) return;
         const LuaTable table = ui->luaUI();
         if (table) script.Call(table);
         if (!ui || ui->isDestroyed()) return;

@@ -34,7 +34,7 @@ void UIBehaviour::MeshEffect_SetEnable(std::string_view uiName, bool enable) {
 
 namespace {
 
-// A fade of a canvas group, which takes the whole subtree, or of the graphic alone; `from` is set on what fades.
+// A fade of a canvas group, which takes the whole subtree, or of the graphic alone; `from` is set on the graphic.
 int Fade(Node* node, Graphic* graphic, bool group, std::optional<float> from, float to, float time, float delay,
          int loopType) {
     std::function<void(float)> apply;
