@@ -69,8 +69,8 @@ UI.Register("Bench", Bench)
 
 Client = {}
 function Client.BeginInitGame()
-    EventMgr.Register(5151, function() EventMgr.Notify(5153) end)
-    EventMgr.Register(5308, function() UI.Open("Bench") end)
+    EventMgr.Register(EventId.EventGameInitSucc, function() EventMgr.Notify(EventId.EventCloseGameInitPanel) end)
+    EventMgr.Register(EventId.EventLaunchPanelClosed, function() UI.Open("Bench") end)
 end
 function Client.Quit() end
 """
@@ -104,7 +104,7 @@ end
 """
 
 
-def template(name, nodes):
+def template(nodes):
     return json.dumps({"nodes": nodes}, ensure_ascii=False)
 
 
@@ -125,11 +125,11 @@ def make(mode, out):
     bundle.mkdir()
     (bundle / "Ball.png").write_bytes(picture(size))
     full = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0], "anchoredPosition": [0, 0]}
-    (bundle / "Bench.template.json").write_text(template("Bench", [
+    (bundle / "Bench.template.json").write_text(template([
         {"name": "Bench", "rect": full, "components": {"Canvas": {}, "UIBehaviour": {}}},
         {"name": "field", "parent": 0, "rect": full, "components": {}},
     ]))
-    (bundle / "BenchItem.template.json").write_text(template("BenchItem", [
+    (bundle / "BenchItem.template.json").write_text(template([
         {"name": "BenchItem", "layer": 5,
          "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [size, size],
                   "anchoredPosition": [0, 0]},

@@ -4,7 +4,6 @@ local Timer = require("game.timer")
 local Gallery = {}
 
 local SOUND_CLICK = 1
-local CDType_Min2Sec = 2
 local FX_SPARKLE = 2
 local EASE_CUSTOM = -1
 local HEROES = { "hero_knight", "hero_archer", "hero_priest", "hero_mage" }
@@ -51,7 +50,7 @@ function Gallery:OnLoad()
     w:DropDown_RefreshShownValue(dropdown)
     w:Input_SetPlaceholderText(Cell("input") .. "/field", Say("Your name", "你的名字"))
     w:Image_AutoFillAmountLoop(Cell("fill") .. "/coin", 0, 1, 1.5)
-    w:TextCD_BeginSomeTime(Cell("countdown") .. "/cd", CDType_Min2Sec, 90000, "")
+    w:TextCD_BeginSomeTime(Cell("countdown") .. "/cd", CDType.Min2Sec, 90000, "")
     w:UIScrollView_Update(Cell("scrollview") .. "/list/content", 20, "GalleryRow", "row", -1, function(t, item, index)
         t.window:Text_SetTextId(item .. "/text", "gallery_row", index + 1)
     end)
