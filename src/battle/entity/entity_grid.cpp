@@ -251,7 +251,7 @@ void EntityGrid::_Cells(const Rings& rings, int64_t x0, int64_t x1, int64_t z0, 
             const std::vector<Entry*>* row = layer->cells.data() + (cz - _originZ) * _width - _originX;
             for (int64_t cx = x0; cx <= x1; ++cx) {
                 for (Entry* entry : row[cx]) {
-                    if (std::fabs(entry->x - rings.x) <= rings.r && std::fabs(entry->z - rings.z) <= rings.r) {
+                    if (rings.Near(*entry)) {
                         out.push_back(entry);
                     }
                 }
@@ -261,16 +261,13 @@ void EntityGrid::_Cells(const Rings& rings, int64_t x0, int64_t x1, int64_t z0, 
 }
 
 void EntityGrid::_Extras(const Rings& rings, std::vector<Entry*>& out) {
-    const auto near = [&rings](const Entry* entry) {
-        return std::fabs(entry->x - rings.x) <= rings.r && std::fabs(entry->z - rings.z) <= rings.r;
-    };
     out.insert(out.end(), _loose.begin(), _loose.end());
     for (Entry* entry : _far) {
-        if (_Wants(_layers[entry->layer], rings.camps) && near(entry)) out.push_back(entry);
+        if (_Wants(_layers[entry->layer], rings.camps) && rings.Near(*entry)) out.push_back(entry);
     }
     if (!rings.everyEntry) return;
     for (auto& [e, entry] : _entries) {
-        if (entry.binned && !entry.far && _Wants(_layers[entry.layer], rings.camps) && near(&entry)) {
+        if (entry.binned && !entry.far && _Wants(_layers[entry.layer], rings.camps) && rings.Near(entry)) {
             out.push_back(&entry);
         }
     }

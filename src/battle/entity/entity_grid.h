@@ -121,6 +121,9 @@ private:
         int64_t last = 0;
         /// Too many cells to visit one by one: a single ring of every entry.
         bool everyEntry = false;
+
+        /// Within the square of reach about the point.
+        bool Near(const Entry& entry) const { return std::fabs(entry.x - x) <= r && std::fabs(entry.z - z) <= r; }
     };
 
     static void _Detach(Entry& entry);
