@@ -1,13 +1,18 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include <fmt/format.h>
 #include <unistd.h>
+#include <valgrind/callgrind.h>
 
+#include "battle/actor/actor.h"
 #include "battle/battle_content.h"
 #include "battle/entity/entity.h"
 #include "battle/entity/entity_mgr.h"
@@ -48,6 +53,22 @@ NavGrid* Field() {
     return grid;
 }
 
+/// Folds every entity's rid, hp and place into `digest` (FNV-1a), so that two runs of a seeded battle can be told
+/// apart by one number: a faster scan or search must leave it as it was.
+void Fold(uint32_t& digest, int frame) {
+    const auto mix = [&digest](uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) digest = (digest ^ ((value >> shift) & 0xff)) * 16777619u;
+    };
+    mix(static_cast<uint32_t>(frame));
+    for (const Entity* e : EntityMgr::Instance().entityList()) {
+        mix(static_cast<uint32_t>(e->rid()));
+        mix(e->dbase() ? static_cast<uint32_t>(e->dbase()->hp()) : 0);
+        const Vec3 at = e->actor() ? e->actor()->position() : Vec3(0);
+        mix(std::bit_cast<uint32_t>(at.x));
+        mix(std::bit_cast<uint32_t>(at.z));
+    }
+}
+
 /// Two armies of `units` in all, spawned in one frame on a field that grows with them: six lanes a unit apart, every
 /// unit in sight of the others' lanes, and ranks 1.5 apart, the field as long as both armies and some. Fought to the
 /// end without a window.
@@ -75,6 +96,7 @@ void BM_TwoArmiesFightToTheEnd(benchmark::State& state) {
     int64_t frames = 0;
     int unended = 0;
     int worstFrame = 0;
+    uint32_t digest = 2166136261u;
     for (auto _ : state) {
         Random::Shared() = Random(1);
         for (int side : {-1, 1}) {
@@ -91,14 +113,18 @@ void BM_TwoArmiesFightToTheEnd(benchmark::State& state) {
         }
         Engine::RunFrame();  // the spawn frame
         for (int frame = 0; frame < 20000 && AliveInCamp(1) > 0 && AliveInCamp(2) > 0; ++frame) {
+            // Under callgrind each frame is a part of its own, for bench/battle/instructions to count.
+            CALLGRIND_ZERO_STATS;
             const auto start = std::chrono::steady_clock::now();
             Engine::RunFrame();
+            CALLGRIND_DUMP_STATS;
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             total += ms;
             if (ms > worst) worstFrame = frame;
             worst = std::max(worst, ms);
             ++frames;
+            Fold(digest, frame);
         }
         unended += AliveInCamp(1) > 0 && AliveInCamp(2) > 0;
         state.PauseTiming();
@@ -114,6 +140,8 @@ void BM_TwoArmiesFightToTheEnd(benchmark::State& state) {
     state.counters["frame_ms_avg"] = frames ? total / static_cast<double>(frames) : 0;
     state.counters["frame_ms_max"] = worst;
     state.counters["worst_frame"] = worstFrame;
+    // The same for the same battle, whatever the machine and its load.
+    state.SetLabel(fmt::format("digest {:08x}", digest));
     state.counters["avg_target_ms"] = units <= 200 ? 2.0 : 10.0;
     state.counters["max_target_ms"] = 33;
 }

@@ -51,6 +51,12 @@ void EntityDbase::Init(int lv, const HeroLevelCfg& lvCfg) {
     maxHp(lvCfg.baseHp);
 }
 
+void EntityDbase::campType(int value) {
+    if (value == _f._campType) return;
+    _f._campType = value;
+    EntityGrid::NoteCampChange();
+}
+
 void EntityDbase::radius(float value) {
     _f._radius = value;
     EntityGrid::NoteRadius(value);

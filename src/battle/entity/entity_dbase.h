@@ -93,7 +93,7 @@ public:
     int modelId() const { return _f._modelId; }
     void modelId(int value) { _f._modelId = value; }
     int campType() const { return _f._campType; }
-    void campType(int value) { _f._campType = value; }
+    void campType(int value);
     int attackId() const { return _f._attackId; }
     void attackId(int value) { _f._attackId = value; }
     const std::vector<int>& skills() const { return _f._skills; }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "battle/entity/entity_grid.h"
@@ -36,12 +37,17 @@ public:
     /// The AI of the entity, or null after logging the missing entity or AI behind `failPrefix`.
     IEntityAIMgr* GetEntityAI(int rid, std::string_view failPrefix = "") const;
     const std::vector<Entity*>& entityList() const { return _entityList; }
-    /// The registered entities whose actors may be within `reach` of (`x`, `z`) on the ground plane, in registry
-    /// order (in no set order unless `inOrder`), in `scratch`; or the whole list when the grid cannot narrow it. The
-    /// caller tests each one.
-    const std::vector<Entity*>& Near(float x, float z, float reach, std::vector<Entity*>& scratch,
-                                     bool inOrder = true) {
-        return _grid.Gather(x, z, reach, scratch, inOrder) ? scratch : _entityList;
+    /// The registered entities of `camps` whose actors may be within `reach` of (`x`, `z`) on the ground plane, in
+    /// registry order (in no set order unless `inOrder`), in `scratch`; or the whole list when the grid cannot narrow
+    /// it. The caller tests each one.
+    const std::vector<Entity*>& Near(float x, float z, float reach, std::vector<Entity*>& scratch, bool inOrder = true,
+                                     EntityGrid::Camps camps = EntityGrid::Camps::All()) {
+        return _grid.Gather(x, z, reach, scratch, inOrder, camps) ? scratch : _entityList;
+    }
+    /// The same entities by `EntityGrid::Scan`, nearest cells first; false when the caller must walk the list.
+    template <class Visit, class More>
+    bool Scan(float x, float z, float reach, EntityGrid::Camps camps, Visit&& visit, More&& more) {
+        return _grid.Scan(x, z, reach, camps, std::forward<Visit>(visit), std::forward<More>(more));
     }
     /// Empty for a type outside 1 to 7.
     const std::vector<Entity*>& GetEntities(EntityType type) const;

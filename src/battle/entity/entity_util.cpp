@@ -1,5 +1,6 @@
 #include "battle/entity/entity_util.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/util/math_util.h"
@@ -100,27 +101,26 @@ bool EntityUtil::IsAnyEnemyInSight(const Entity* src) {
     if (!src || !src->actor() || !src->dbase()) return false;
     Actor* srcActor = src->actor();
     const EntityDbase& sight = *src->dbase();
-    std::vector<Entity*>* near = IListPool<Entity*>::Get(64);
     const Vec3& at = srcActor->position();
-    bool seen = false;
-    // Whether any is seen: the order of the candidates does not matter.
-    for (const Entity* candidate : EntityMgr::Instance().Near(at.x, at.z, sight.viewRange(), *near, false)) {
+    const auto seen = [&](const Entity* candidate) {
         if (EntityExt::CheckDead(candidate) || !EntityExt::IsEnemy(src, candidate) || !candidate->IsReceiveDmg()) {
-            continue;
+            return false;
         }
         Actor* actor = candidate->actor();
-        if (!actor) continue;
+        if (!actor) return false;
         const Vec3 pos = actor->position();
         const bool inHeight = SkillHelper::IsCanAttack4Height(
             srcActor->position().y, pos.y, candidate->dbase()->height(), sight.viewRangeUp(), sight.viewRangeDown());
-        if (inHeight && BtleUtil::IsIn2DShapeRange(*srcActor, ShapeType::Circle, sight.viewRange(), 0, pos,
-                                                   candidate->dbase()->radius())) {
-            seen = true;
-            break;
-        }
-    }
-    IListPool<Entity*>::Release(near);
-    return seen;
+        return inHeight && BtleUtil::IsIn2DShapeRange(*srcActor, ShapeType::Circle, sight.viewRange(), 0, pos,
+                                                      candidate->dbase()->radius());
+    };
+    // Whether any is seen: the nearest cells first, and the first seen ends the scan.
+    bool any = false;
+    const bool scanned = EntityMgr::Instance().Scan(
+        at.x, at.z, sight.viewRange(), EntityGrid::Camps::EnemiesOf(src),
+        [&](const Entity* candidate, uint64_t) { return any = seen(candidate); }, [](float) { return true; });
+    if (scanned) return any;
+    return std::ranges::any_of(EntityMgr::Instance().entityList(), seen);
 }
 
 }  // namespace stage

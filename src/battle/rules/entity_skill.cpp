@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "base/time/time_mgr.h"
 #include "base/time/timer_heap.h"
@@ -60,12 +61,20 @@ Entity* EntitySkill::FindSkillViewRangeTarget(const RangeCfg* range) const {
     if (_targetType == SkillTargetType::Self) return _carrier;
     const std::vector<Entity*>& entities = EntityMgr::Instance().entityList();
     if (entities.empty() || !range || !_carrier) return nullptr;
+    const auto fits = [&](const Entity* e) {
+        return !EntityExt::CheckDead(e) && e->IsReceiveDmg() &&
+               SkillHelper::IsMatchTargetType(_targetType, _carrier, e) &&
+               SkillHelper::IsInSkillRange(_carrier, e, *range);
+    };
+    if (SkillHelper::PicksNearest(_selectType)) {
+        if (const std::optional<Entity*> nearest = SkillHelper::FindNearest(_carrier, *range, _targetType, fits)) {
+            return *nearest;
+        }
+    }
     std::vector<Entity*>* list = IListPool<Entity*>::Get(16);
     std::vector<Entity*>* near = IListPool<Entity*>::Get(64);
-    for (Entity* e : SkillHelper::RangeCandidates(_carrier, *range, *near)) {
-        if (EntityExt::CheckDead(e) || !e->IsReceiveDmg() || !SkillHelper::IsMatchTargetType(_targetType, _carrier, e))
-            continue;
-        if (SkillHelper::IsInSkillRange(_carrier, e, *range)) list->push_back(e);
+    for (Entity* e : SkillHelper::RangeCandidates(_carrier, *range, _targetType, *near)) {
+        if (fits(e)) list->push_back(e);
     }
     IListPool<Entity*>::Release(near);
     Entity* target = SkillHelper::SelectSkillTarget(_carrier, _selectType, _selectVal, *list);

@@ -174,7 +174,7 @@ bool ReceiveDmg::_FindSkillAttackTargets(Entity* attacker, const OnSkillAttackCm
     }
     const bool earlyStop = !cmd.isUseSelectType && cmd.maxAttackNum > 0;
     Targets* near = IListPool<Entity*>::Get(64);
-    for (Entity* e : SkillHelper::RangeCandidates(attacker, *range, *near)) {
+    for (Entity* e : SkillHelper::RangeCandidates(attacker, *range, skill.targetType(), *near)) {
         if (!IsHittable(e) || !SkillHelper::IsMatchTargetType(skill.targetType(), attacker, e)) continue;
         if (!SkillHelper::IsInSkillRange(attacker, e, *range)) continue;
         list.push_back(e);
@@ -234,7 +234,8 @@ bool ReceiveDmg::_FindAmmoAttackTargets(Entity* attacker, const OnAmmoAttackCmd&
     if (!trans) return false;
     const Vec3 at = trans->position();
     Targets* near = IListPool<Entity*>::Get(64);
-    for (Entity* e : EntityMgr::Instance().Near(at.x, at.z, cmd.size, *near)) {
+    const EntityGrid::Camps camps = SkillHelper::CampsOf(skill.targetType(), attacker);
+    for (Entity* e : EntityMgr::Instance().Near(at.x, at.z, cmd.size, *near, true, camps)) {
         if (!IsHittable(e) || !SkillHelper::IsMatchTargetType(skill.targetType(), attacker, e)) continue;
         if (cmd.OnHitCheck && !cmd.OnHitCheck(e->actor())) continue;
         if (!_IsInAmmoRange(cmd, *trans, e)) continue;

@@ -237,16 +237,40 @@ bool SkillHelper::IsInSkillRange(const Entity* src, const Entity* dst, const Ran
                                       range.rangeSize2, range.posOffset, dstPos, dst->dbase()->radius());
 }
 
-const std::vector<Entity*>& SkillHelper::RangeCandidates(const Entity* src, const RangeCfg& range,
+EntityGrid::Camps SkillHelper::CampsOf(SkillTargetType type, const Entity* src) {
+    switch (type) {
+        case SkillTargetType::Friendly:
+            return EntityGrid::Camps::FriendsOf(src);
+        case SkillTargetType::Enemy:
+            return EntityGrid::Camps::EnemiesOf(src);
+        default:
+            return EntityGrid::Camps::All();
+    }
+}
+
+bool SkillHelper::PicksNearest(SkillSelectType type) {
+    return HandlerOf(SELECT_HANDLERS, type) == SELECT_HANDLERS[0];
+}
+
+bool SkillHelper::_ScanArea(const Entity* src, const RangeCfg& range, Vec3& at, float& reach) {
+    Actor* own = src ? src->actor() : nullptr;
+    if (!own || range.posOffset != Vec3(0)) return false;
+    at = own->position();
+    reach = BtleUtil::ShapeReach(static_cast<ShapeType>(range.rangeType), range.rangeSize1, range.rangeSize2);
+    return true;
+}
+
+float SkillHelper::_SqrDistance(const Vec3& from, const Entity* to) {
+    return MathUtil::SqrDistance(from, PosOf(to));
+}
+
+const std::vector<Entity*>& SkillHelper::RangeCandidates(const Entity* src, const RangeCfg& range, SkillTargetType type,
                                                          std::vector<Entity*>& scratch) {
     EntityMgr& registry = EntityMgr::Instance();
-    Actor* own = src ? src->actor() : nullptr;
-    // An offset range is placed from the transform, not the actor's cached position: those walk the registry.
-    if (!own || range.posOffset != Vec3(0)) return registry.entityList();
-    const Vec3& at = own->position();
-    const float reach =
-        BtleUtil::ShapeReach(static_cast<ShapeType>(range.rangeType), range.rangeSize1, range.rangeSize2);
-    return registry.Near(at.x, at.z, reach, scratch);
+    Vec3 at;
+    float reach = 0;
+    if (!_ScanArea(src, range, at, reach)) return registry.entityList();
+    return registry.Near(at.x, at.z, reach, scratch, true, CampsOf(type, src));
 }
 
 bool SkillHelper::IsCanAttack4Height(float srcY, float dstY, float dstHeight, float upVal, float downVal) {

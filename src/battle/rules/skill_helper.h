@@ -1,7 +1,13 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "battle/entity/entity_grid.h"
+#include "battle/entity/entity_mgr.h"
+#include "platform/math/vector.h"
 #include "platform/util/enum_names.h"
 
 namespace stage {
@@ -40,14 +46,65 @@ public:
     /// The camp filter: `Enemy` other camps only, `Friendly` the source's camp only (the source included), any other
     /// value every entity.
     static bool IsMatchTargetType(SkillTargetType type, const Entity* src, const Entity* dst);
+    /// The camps that the filter can take from, for a scan of the entity grid to leave the others out.
+    static EntityGrid::Camps CampsOf(SkillTargetType type, const Entity* src);
+    /// Whether `SelectSkillTarget` picks the nearest for that type (unknown types included).
+    static bool PicksNearest(SkillSelectType type);
     /// The range row's height band, then its shape placed at the source's actor.
     static bool IsInSkillRange(const Entity* src, const Entity* dst, const RangeCfg& range);
-    /// The registry's entities that may be in the range row's shape at the source, in registry order, for
-    /// `IsInSkillRange` to test: the entities near the source's actor (in `scratch`), or the whole registry.
-    static const std::vector<Entity*>& RangeCandidates(const Entity* src, const RangeCfg& range,
+    /// The registry's entities that may be in the range row's shape at the source and pass the filter of `type`,
+    /// in registry order, for `IsInSkillRange` to test: the entities near the source's actor (in `scratch`), or the
+    /// whole registry.
+    static const std::vector<Entity*>& RangeCandidates(const Entity* src, const RangeCfg& range, SkillTargetType type,
                                                        std::vector<Entity*>& scratch);
+    /// What `SelectSkillTarget` with the nearest pick would choose among the registry's entities that `fits` (to
+    /// be true only for entities in the range row's shape at the source), without listing them: the grid's rings
+    /// are searched outward until none can hold a nearer one. Nothing when the grid cannot answer: the caller lists
+    /// the candidates instead.
+    template <class Fits>
+    static std::optional<Entity*> FindNearest(Entity* src, const RangeCfg& range, SkillTargetType type, Fits&& fits);
     /// The target's foot at most `upVal` above the source, or its top at most `downVal` below it.
     static bool IsCanAttack4Height(float srcY, float dstY, float dstHeight, float upVal, float downVal);
+
+private:
+    /// Where a scan for the range row's shape at the source centres, and how far it reaches; false when the grid
+    /// cannot narrow it (no actor, or an offset range, which is placed from the transform).
+    static bool _ScanArea(const Entity* src, const RangeCfg& range, Vec3& at, float& reach);
+    static float _SqrDistance(const Vec3& from, const Entity* to);
 };
+
+template <class Fits>
+std::optional<Entity*> SkillHelper::FindNearest(Entity* src, const RangeCfg& range, SkillTargetType type, Fits&& fits) {
+    Vec3 at;
+    float reach = 0;
+    if (!_ScanArea(src, range, at, reach)) return std::nullopt;
+    // As the pick over the list in registry order: the least distance, the earliest among equals; the source only
+    // when nothing else fits. A distance that is not a number makes the pick depend on the order: the list decides.
+    Entity* best = nullptr;
+    float bestDistance = 0;
+    uint64_t bestOrder = 0;
+    bool hasSrc = false;
+    bool unordered = false;
+    const bool scanned = EntityMgr::Instance().Scan(
+        at.x, at.z, reach, CampsOf(type, src),
+        [&](Entity* e, uint64_t order) {
+            if (!fits(e)) return false;
+            if (e == src) {
+                hasSrc = true;
+                return false;
+            }
+            const float distance = _SqrDistance(at, e);
+            if (std::isnan(distance)) return unordered = true;
+            if (!best || distance < bestDistance || (distance == bestDistance && order < bestOrder)) {
+                best = e;
+                bestDistance = distance;
+                bestOrder = order;
+            }
+            return false;
+        },
+        [&](float bound) { return !best || bound * bound <= bestDistance; });
+    if (!scanned || unordered) return std::nullopt;
+    return best ? best : hasSrc ? src : nullptr;
+}
 
 }  // namespace stage

@@ -64,10 +64,7 @@ void NavGrid::Scan() {
                                                                         Millimetres(world.z)};
         }
     }
-    _cost.assign(count, 0);
-    _parent.assign(count, -1);
-    _seen.assign(count, 0);
-    _closed.assign(count, 0);
+    _visits.assign(count, Visit{});
     _searchStamp = 0;
     _Block(0, _laidWidth - 1, 0, _laidDepth - 1, RenderLayers::MaskOf(obstacleLayers));
     _MarkAreas();
@@ -118,6 +115,8 @@ void NavGrid::_Block(int fromX, int toX, int fromZ, int toZ, uint32_t mask) {
 }
 
 void NavGrid::_MarkAreas() {
+    _walkable.resize(_nodes.size());
+    for (size_t at = 0; at < _nodes.size(); ++at) _walkable[at] = _nodes[at].walkable ? 1 : 0;
     _areas.assign(_nodes.size(), 0);
     uint32_t area = 0;
     for (size_t seed = 0; seed < _nodes.size(); ++seed) {
@@ -180,53 +179,77 @@ bool NavGrid::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& path
     const int wanted = NodeIndexAt(to);
     const int goal = _nodes[static_cast<size_t>(wanted)].walkable ? wanted : _NearestWalkable(wanted, area);
     if (goal < 0 || _areas[static_cast<size_t>(goal)] != area) return false;
+    if (_Line(start, goal, path)) return true;
     if (!_Search(start, goal)) return false;
-    for (int at = goal; at >= 0; at = _parent[static_cast<size_t>(at)]) path.push_back(NodePosition(at));
+    for (int at = goal; at >= 0; at = _visits[static_cast<size_t>(at)].parent) path.push_back(NodePosition(at));
     std::reverse(path.begin(), path.end());
+    return true;
+}
+
+bool NavGrid::_Line(int start, int goal, std::vector<Vec3>& path) const {
+    const int sx = start % _laidWidth, sz = start / _laidWidth;
+    const int gx = goal % _laidWidth, gz = goal / _laidWidth;
+    const int dx = (gx > sx) - (gx < sx), dz = (gz > sz) - (gz < sz);
+    const int steps = std::max(std::abs(gx - sx), std::abs(gz - sz));
+    // Along a row or a column every other way has a step across and one back, which cost more than two straight
+    // steps; along a diagonal, a straight step each way costs more than the diagonal one.
+    if (dx != 0 && dz != 0 && std::abs(gx - sx) != std::abs(gz - sz)) return false;
+    const auto walkable = [this](int x, int z) { return _walkable[static_cast<size_t>(z * _laidWidth + x)] != 0; };
+    for (int step = 1; step <= steps; ++step) {
+        const int x = sx + dx * step, z = sz + dz * step;
+        if (!walkable(x, z)) return false;
+        if (dx != 0 && dz != 0 && (!walkable(x - dx, z) || !walkable(x, z - dz))) return false;  // no corners cut
+    }
+    path.reserve(static_cast<size_t>(steps) + 1);
+    for (int step = 0; step <= steps; ++step)
+        path.push_back(NodePosition((sz + dz * step) * _laidWidth + sx + dx * step));
     return true;
 }
 
 bool NavGrid::_Search(int start, int goal) {
     if (++_searchStamp == 0) {
-        std::fill(_seen.begin(), _seen.end(), 0);
-        std::fill(_closed.begin(), _closed.end(), 0);
+        std::fill(_visits.begin(), _visits.end(), Visit{});
         _searchStamp = 1;
     }
     const uint32_t stamp = _searchStamp;
-    const int gx = goal % _laidWidth, gz = goal / _laidWidth;
-    const auto walkable = [&](int x, int z) {
-        return x >= 0 && z >= 0 && x < _laidWidth && z < _laidDepth &&
-               _nodes[static_cast<size_t>(z * _laidWidth + x)].walkable;
-    };
+    const int width = _laidWidth, depth = _laidDepth;
+    const int gx = goal % width, gz = goal / width;
+    const uint8_t* walkable = _walkable.data();
+    Visit* visits = _visits.data();
     // A min-heap on the estimate; a node may sit in it more than once, its stale entries skipped.
     const auto later = [](const std::pair<uint32_t, int32_t>& a, const std::pair<uint32_t, int32_t>& b) {
         return a.first > b.first;
     };
     _open.clear();
-    _cost[static_cast<size_t>(start)] = 0;
-    _parent[static_cast<size_t>(start)] = -1;
-    _seen[static_cast<size_t>(start)] = stamp;
-    _open.push_back({Estimate(start % _laidWidth - gx, start / _laidWidth - gz), start});
+    visits[start] = {stamp, 0, 0, -1};
+    _open.push_back({Estimate(start % width - gx, start / width - gz), start});
     while (!_open.empty()) {
         std::pop_heap(_open.begin(), _open.end(), later);
         const int at = _open.back().second;
         _open.pop_back();
-        if (_closed[static_cast<size_t>(at)] == stamp) continue;
-        _closed[static_cast<size_t>(at)] = stamp;
+        Visit& here = visits[at];
+        if (here.closed == stamp) continue;
+        here.closed = stamp;
         if (at == goal) return true;
-        const int x = at % _laidWidth, z = at / _laidWidth;
+        const int x = at % width, z = at / width;
+        // The four straight neighbours first: a diagonal step needs both of its own.
+        const bool west = x > 0 && walkable[at - 1], east = x + 1 < width && walkable[at + 1];
+        const bool south = z > 0 && walkable[at - width], north = z + 1 < depth && walkable[at + width];
+        const bool open[3][3] = {
+            {south && west && walkable[at - width - 1], south, south && east && walkable[at - width + 1]},
+            {west, false, east},
+            {north && west && walkable[at + width - 1], north, north && east && walkable[at + width + 1]}};
         for (int dz = -1; dz <= 1; ++dz) {
             for (int dx = -1; dx <= 1; ++dx) {
-                if ((dx == 0 && dz == 0) || !walkable(x + dx, z + dz)) continue;
-                if (dx != 0 && dz != 0 && (!walkable(x + dx, z) || !walkable(x, z + dz))) continue;  // no corners cut
-                const int next = (z + dz) * _laidWidth + x + dx;
-                const auto slot = static_cast<size_t>(next);
-                if (_closed[slot] == stamp) continue;
-                const uint32_t cost = _cost[static_cast<size_t>(at)] + (dx != 0 && dz != 0 ? DIAGONAL : STRAIGHT);
-                if (_seen[slot] == stamp && cost >= _cost[slot]) continue;
-                _seen[slot] = stamp;
-                _cost[slot] = cost;
-                _parent[slot] = at;
+                if (!open[dz + 1][dx + 1]) continue;
+                const int next = at + dz * width + dx;
+                Visit& there = visits[next];
+                if (there.closed == stamp) continue;
+                const uint32_t cost = here.cost + (dx != 0 && dz != 0 ? DIAGONAL : STRAIGHT);
+                if (there.seen == stamp && cost >= there.cost) continue;
+                there.seen = stamp;
+                there.cost = cost;
+                there.parent = at;
                 _open.push_back({cost + Estimate(x + dx - gx, z + dz - gz), next});
                 std::push_heap(_open.begin(), _open.end(), later);
             }

@@ -43,6 +43,7 @@ public:
     /// is replaced by the nearest walkable node (for the goal, the nearest one that the start can reach). False, with
     /// `path` empty, when no walkable node can be had or the goal lies apart from the start: that is known from the
     /// grid's areas without a search. Nothing is allocated once the grid has searched once, but the path's room.
+    /// The same ends give the same way, and a way along one row, column or diagonal is taken without a search.
     bool FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& path);
 
     void Start() override;
@@ -54,17 +55,26 @@ private:
     void _MarkAreas();
     /// The walkable node nearest `index`, of `area` unless it is 0; -1 when none.
     int _NearestWalkable(int index, uint32_t area) const;
+    /// The way when `start` and `goal` share a row, a column or a diagonal with nothing in the way: the only
+    /// shortest one, so the one that the search would find. False when there is none such.
+    bool _Line(int start, int goal, std::vector<Vec3>& path) const;
     bool _Search(int start, int goal);
 
+    /// What a search knows of a node: it is current only while `seen` is the search's stamp.
+    struct Visit {
+        uint32_t seen = 0;
+        uint32_t closed = 0;
+        uint32_t cost = 0;
+        int32_t parent = -1;
+    };
+
     std::vector<NavNode> _nodes;
-    std::vector<uint32_t> _areas;  // 0 for a blocked node; nodes that reach one another share an area
+    std::vector<uint32_t> _areas;    // 0 for a blocked node; nodes that reach one another share an area
+    std::vector<uint8_t> _walkable;  // 1 for a walkable node, the nodes' flags packed for the search
     bool _scanned = false;
     int _laidWidth = 0, _laidDepth = 0;
-    // The search's scratch, one entry a node, kept between searches.
-    std::vector<uint32_t> _cost;
-    std::vector<int32_t> _parent;
-    std::vector<uint32_t> _seen;
-    std::vector<uint32_t> _closed;
+    // The search's scratch, kept between searches.
+    std::vector<Visit> _visits;
     std::vector<std::pair<uint32_t, int32_t>> _open;
     std::vector<int> _flood;
     uint32_t _searchStamp = 0;

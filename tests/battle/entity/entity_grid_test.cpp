@@ -4,12 +4,16 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "battle/actor/actor.h"
 #include "battle/entity/entity.h"
 #include "battle/entity/entity_mgr.h"
+#include "battle/entity/entity_util.h"
 #include "battle/movement/field_test.h"
+#include "battle/rules/skill_helper.h"
+#include "config/battle_cfgs.h"
 #include "platform/math/random.h"
 
 namespace stage {
@@ -95,6 +99,90 @@ TEST_F(EntityGridTest, NoEntityInReachIsEverLeftOut) {
         }
         EXPECT_EQ(at, near.size()) << "round " << round << ": candidates out of registry order";
     }
+}
+
+// The nearest pick searched ring by ring outward from the source, against the pick over the list of every entity
+// that fits, in registry order: the same entity for every source, camp filter and range, over crowds on a lattice of
+// half units (so that equal distances are common and registry order breaks the ties), with wider units among them.
+TEST_F(EntityGridTest, TheNearestByRingsIsWhatTheWholeListGives) {
+    Random random(9);
+    for (int i = 0; i < 90; ++i) {
+        Entity* e = Spawn(i % 3 ? HERO : MONSTER, KNIGHT, static_cast<float>(random.Range(-40, 40)) * 0.5f,
+                          static_cast<float>(random.Range(-6, 6)) * 0.5f);
+        if (i % 11 == 0) e->dbase()->radius(random.Range(0.0f, 2.5f));
+    }
+    const std::vector<Entity*> all = EntityMgr::Instance().entityList();
+    int picked = 0;
+    for (int round = 0; round < 6; ++round) {
+        for (int move = 0; move < 20; ++move) {
+            Entity* e = all[static_cast<size_t>(random.Range(0, 90))];
+            e->actor()->position(Vec3(static_cast<float>(random.Range(-40, 40)) * 0.5f, 0,
+                                      static_cast<float>(random.Range(-6, 6)) * 0.5f));
+        }
+        for (const float size : {1.5f, 6.0f, 30.0f}) {
+            RangeCfg range;
+            range.rangeSize1 = size;
+            range.rangeUpHigh = range.rangeDownHigh = 5;
+            for (const SkillTargetType type :
+                 {SkillTargetType::Enemy, SkillTargetType::Friendly, SkillTargetType::None}) {
+                for (Entity* src : all) {
+                    const auto fits = [&](const Entity* e) {
+                        return !EntityExt::CheckDead(e) && SkillHelper::IsMatchTargetType(type, src, e) &&
+                               SkillHelper::IsInSkillRange(src, e, range);
+                    };
+                    std::vector<Entity*> list;
+                    for (Entity* e : all) {
+                        if (fits(e)) list.push_back(e);
+                    }
+                    Entity* expected = SkillHelper::SelectSkillTarget(src, SkillSelectType::Nearest, 0, list);
+                    const std::optional<Entity*> nearest = SkillHelper::FindNearest(src, range, type, fits);
+                    ASSERT_TRUE(nearest.has_value());
+                    ASSERT_EQ(*nearest, expected) << "round " << round << " size " << size << " type "
+                                                  << static_cast<int>(type) << " from rid " << src->rid();
+                    picked += expected != nullptr && expected != src;
+                }
+            }
+        }
+    }
+    EXPECT_GT(picked, 1000);
+}
+
+// Camps narrow a scan to enemies or friends; a unit whose camp changes is found under its new one at the next scan.
+TEST_F(EntityGridTest, ScansForACampFindItsEntitiesAsTheirCampsAreNow) {
+    Entity* hero = Spawn(HERO, KNIGHT, 0);
+    Entity* other = Spawn(HERO, KNIGHT, 1);
+    Entity* monster = Spawn(MONSTER, KNIGHT, 2);
+    std::vector<Entity*> scratch;
+    const auto near = [&](EntityGrid::Camps camps) {
+        return EntityMgr::Instance().Near(0, 0, 3, scratch, true, camps);
+    };
+    EXPECT_THAT(near(EntityGrid::Camps::EnemiesOf(hero)), ElementsAre(monster));
+    EXPECT_THAT(near(EntityGrid::Camps::FriendsOf(hero)), ElementsAre(hero, other));
+    EXPECT_THAT(near(EntityGrid::Camps::All()), ElementsAre(hero, other, monster));
+    other->dbase()->campType(monster->dbase()->campType());
+    EXPECT_THAT(near(EntityGrid::Camps::EnemiesOf(hero)), ElementsAre(other, monster));
+    EXPECT_THAT(near(EntityGrid::Camps::FriendsOf(hero)), ElementsAre(hero));
+    EXPECT_THAT(near(EntityGrid::Camps::EnemiesOf(nullptr)), IsEmpty()) << "no camp has no enemies";
+}
+
+// Entities far from the rest, beyond the cells that the grid lays out, and at the limit of cell coordinates, are
+// still found by the scans that reach them, and by no other.
+TEST_F(EntityGridTest, EntitiesFarOutAreFoundByTheScansThatReachThem) {
+    Entity* home = Spawn(HERO, KNIGHT, 0);
+    Entity* far = Spawn(MONSTER, KNIGHT, 0);
+    Entity* farther = Spawn(MONSTER, KNIGHT, 0);
+    far->actor()->position(Vec3(1e5f, 0, 3));
+    farther->actor()->position(Vec3(-3e12f, 0, 0));
+    EXPECT_THAT(Near(0, 0, 3), ElementsAre(home));
+    EXPECT_THAT(Near(1e5f, 2, 2), ElementsAre(far));
+    EXPECT_THAT(Near(-3e12f, 0, 1), ElementsAre(farther));
+    // Brought back, each is binned near the rest again.
+    far->actor()->position(Vec3(1, 0, 0));
+    farther->actor()->position(Vec3(-1, 0, 0));
+    EXPECT_THAT(Near(0, 0, 1.5f), ElementsAre(home, far, farther));
+    EXPECT_THAT(Near(1e5f, 2, 2), IsEmpty());
+    const auto enemy = [](const Entity* e) { return EntityUtil::IsAnyEnemyInSight(e); };
+    EXPECT_TRUE(enemy(home));
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/math/random.h"
 #include "platform/nav/nav_system.h"
 #include "platform/render/layers.h"
 #include "platform/scene/box_collider.h"
@@ -79,6 +83,72 @@ TEST_F(NavGridTest, AStarTakesTheShortestWayRoundWallsWithoutCuttingCorners) {
 
     // A straight line where nothing stands in the way, diagonals included.
     EXPECT_THAT(Find({5, 0, 5}, {8, 0, 8}), ElementsAre(Vec3(5, 0, 5), Vec3(6, 0, 6), Vec3(7, 0, 7), Vec3(8, 0, 8)));
+}
+
+// Against a plain shortest-way count over random walls: every way found is a chain of walkable neighbours that cuts
+// no corner and costs what the shortest costs (10 a straight step, 14 a diagonal one), rows, columns and diagonals
+// with a wall or a corner in their way included.
+TEST_F(NavGridTest, EveryWayFoundIsAShortestOne) {
+    Random random(3);
+    for (int layout = 0; layout < 12; ++layout) {
+        std::vector<BoxCollider*> walls;
+        for (int wall = 0; wall < 14; ++wall) {
+            const int x = random.Range(0, 10), z = random.Range(0, 10);
+            walls.push_back(Wall(x, z, x, z));
+        }
+        grid->Scan();
+        const auto open = [&](int x, int z) { return x >= 0 && z >= 0 && x < 10 && z < 10 && Walkable(x, z); };
+        for (int trip = 0; trip < 30; ++trip) {
+            const int sx = random.Range(0, 10), sz = random.Range(0, 10);
+            // Half the trips along a row, a column or a diagonal.
+            int gx = random.Range(0, 10), gz = random.Range(0, 10);
+            if (trip % 2) {
+                const int reach = std::min({9 - sx, 9 - sz, sx, sz, 4});
+                gx = trip % 4 == 1 ? sx : sx + reach;
+                gz = trip % 4 == 1 ? gz : sz + reach;
+            }
+            if (!open(sx, sz) || !open(gx, gz)) continue;
+            // Dijkstra over the 100 nodes, in the steps that the grid allows.
+            std::vector<int> best(100, 1 << 30);
+            std::vector<bool> done(100, false);
+            best[static_cast<size_t>(sz * 10 + sx)] = 0;
+            for (int round = 0; round < 100; ++round) {
+                int at = -1;
+                for (int n = 0; n < 100; ++n) {
+                    if (!done[static_cast<size_t>(n)] &&
+                        (at < 0 || best[static_cast<size_t>(n)] < best[static_cast<size_t>(at)]))
+                        at = n;
+                }
+                done[static_cast<size_t>(at)] = true;
+                const int x = at % 10, z = at / 10;
+                for (int dz = -1; dz <= 1; ++dz) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if ((dx == 0 && dz == 0) || !open(x + dx, z + dz)) continue;
+                        if (dx != 0 && dz != 0 && (!open(x + dx, z) || !open(x, z + dz))) continue;
+                        const int cost = best[static_cast<size_t>(at)] + (dx != 0 && dz != 0 ? 14 : 10);
+                        int& there = best[static_cast<size_t>((z + dz) * 10 + x + dx)];
+                        there = std::min(there, cost);
+                    }
+                }
+            }
+            const int shortest = best[static_cast<size_t>(gz * 10 + gx)];
+            const std::vector<Vec3> path = Find(Vec3(sx, 0, sz), Vec3(gx, 0, gz));
+            ASSERT_EQ(found, shortest < (1 << 30)) << "layout " << layout << " trip " << trip;
+            if (!found) continue;
+            ASSERT_EQ(path.front(), Vec3(sx, 0, sz));
+            ASSERT_EQ(path.back(), Vec3(gx, 0, gz));
+            int cost = 0;
+            for (size_t at = 1; at < path.size(); ++at) {
+                const int x = static_cast<int>(path[at - 1].x), z = static_cast<int>(path[at - 1].z);
+                const int dx = static_cast<int>(path[at].x) - x, dz = static_cast<int>(path[at].z) - z;
+                ASSERT_TRUE(std::abs(dx) <= 1 && std::abs(dz) <= 1 && (dx || dz) && open(x + dx, z + dz));
+                ASSERT_TRUE(dx == 0 || dz == 0 || (open(x + dx, z) && open(x, z + dz))) << "a corner cut";
+                cost += dx != 0 && dz != 0 ? 14 : 10;
+            }
+            EXPECT_EQ(cost, shortest) << "layout " << layout << " trip " << trip;
+        }
+        for (BoxCollider* wall : walls) DestroyImmediate(wall->node());
+    }
 }
 
 TEST_F(NavGridTest, BlockedEndsMoveToTheNearestWalkableNodeAndAnUnreachableGoalFailsAtOnce) {
