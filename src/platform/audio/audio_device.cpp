@@ -90,14 +90,46 @@ private:
     uint32_t _generation = 0;
 };
 
+/// Opens the mixer when the first clip starts: a run that sounds nothing never waits on the system's sound (on a
+/// machine without a card, the driver's probing and its shutdown cost a tenth of a second). A device that cannot open
+/// is reported once; from then on the voices sound nothing, and the sources keep their time as with the null twin.
+class DeferredMixerAudioDevice : public AudioDevice {
+public:
+    bool isReal() const override { return _mixer != nullptr; }
+    int voiceCount() const override { return VOICES; }
+
+    void Start(int voice, const AudioClip& clip, bool loop, float volume) override {
+        if (!_mixer && !_failed) {
+            try {
+                _mixer = std::make_unique<MixerAudioDevice>();
+            } catch (const Error& failure) {
+                _failed = true;
+                Console::Err(failure.what());
+            }
+        }
+        if (_mixer) _mixer->Start(voice, clip, loop, volume);
+    }
+    void Halt(int voice) override {
+        if (_mixer) _mixer->Halt(voice);
+    }
+    void SetVolume(int voice, float volume) override {
+        if (_mixer) _mixer->SetVolume(voice, volume);
+    }
+    int soundingVoices() const override { return _mixer ? _mixer->soundingVoices() : 0; }
+
+private:
+    std::unique_ptr<MixerAudioDevice> _mixer;
+    bool _failed = false;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> MakeNullAudioDevice() {
     return std::make_unique<NullAudioDevice>();
 }
 
-std::unique_ptr<AudioDevice> OpenMixerAudioDevice() {
-    return std::make_unique<MixerAudioDevice>();
+std::unique_ptr<AudioDevice> MakeDeferredMixerAudioDevice() {
+    return std::make_unique<DeferredMixerAudioDevice>();
 }
 
 }  // namespace stage
