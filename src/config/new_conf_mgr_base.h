@@ -82,8 +82,10 @@ void FillHostCfg(Row& row, const TableRow& cells) {
             auto& field = row.*std::get<C>(Row::COLUMNS);
             const CellBytes cell = cells.Cell(static_cast<int>(C));
             if constexpr (std::is_same_v<CfgColumnType<Row, C>, CfgText>) {
-                if (texts) field = NewByteConverter::ToString(cell, hashes[C]);
-                else hashes[C] = NewByteConverter::PrepareString(cell);
+                if (texts)
+                    field = NewByteConverter::ToString(cell, hashes[C]);
+                else
+                    hashes[C] = NewByteConverter::PrepareString(cell);
             } else if (!texts) {
                 ReadCell(cell, field);
             }

@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 
 #include "platform/util/console.h"
 #include "platform/util/error.h"
 #include "platform/util/format.h"
+#include "platform/util/shared_library.h"
 
 namespace stage {
 
@@ -49,26 +49,24 @@ struct Mixer {
 
 private:
     static Mixer Load() {
-        constexpr const char* library = "libSDL2_mixer-2.0.so.0";
-        void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) throw Error(Format("The sound device cannot start: {0} cannot be loaded: {1}", library, dlerror()));
-        const auto find = [&]<class F>(F& function, const char* name) {
-            function = reinterpret_cast<F>(dlsym(handle, name));
-            if (!function) throw Error(Format("The sound device cannot start: {0} has no {1}", library, name));
-        };
-        Mixer mixer{};
-        find(mixer.Init, "Mix_Init");
-        find(mixer.Quit, "Mix_Quit");
-        find(mixer.OpenAudio, "Mix_OpenAudio");
-        find(mixer.CloseAudio, "Mix_CloseAudio");
-        find(mixer.AllocateChannels, "Mix_AllocateChannels");
-        find(mixer.LoadWAV_RW, "Mix_LoadWAV_RW");
-        find(mixer.FreeChunk, "Mix_FreeChunk");
-        find(mixer.PlayChannel, "Mix_PlayChannel");
-        find(mixer.HaltChannel, "Mix_HaltChannel");
-        find(mixer.Volume, "Mix_Volume");
-        find(mixer.Playing, "Mix_Playing");
-        return mixer;  // the library stays loaded for the run
+        try {
+            const SharedLibrary library("libSDL2_mixer-2.0.so.0");
+            Mixer mixer{};
+            library.Find(mixer.Init, "Mix_Init");
+            library.Find(mixer.Quit, "Mix_Quit");
+            library.Find(mixer.OpenAudio, "Mix_OpenAudio");
+            library.Find(mixer.CloseAudio, "Mix_CloseAudio");
+            library.Find(mixer.AllocateChannels, "Mix_AllocateChannels");
+            library.Find(mixer.LoadWAV_RW, "Mix_LoadWAV_RW");
+            library.Find(mixer.FreeChunk, "Mix_FreeChunk");
+            library.Find(mixer.PlayChannel, "Mix_PlayChannel");
+            library.Find(mixer.HaltChannel, "Mix_HaltChannel");
+            library.Find(mixer.Volume, "Mix_Volume");
+            library.Find(mixer.Playing, "Mix_Playing");
+            return mixer;
+        } catch (const Error& failure) {
+            throw Error(Format("The sound device cannot start: {0}", failure.what()));
+        }
     }
 };
 
@@ -127,8 +125,8 @@ private:
                 Console::Err(Format("The sound \"{0}\" cannot be decoded: {1}", clip.name(), SDL_GetError()));
                 kept.data.reset();
             } else {
-                kept.data =
-                    std::shared_ptr<void>(chunk, [](void* data) { Mixer::Get().FreeChunk(static_cast<Mix_Chunk*>(data)); });
+                kept.data = std::shared_ptr<void>(
+                    chunk, [](void* data) { Mixer::Get().FreeChunk(static_cast<Mix_Chunk*>(data)); });
             }
         }
         return static_cast<Mix_Chunk*>(kept.data.get());

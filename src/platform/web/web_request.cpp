@@ -1,15 +1,17 @@
 #include "platform/web/web_request.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/engine/completions.h"
+#include "platform/util/error.h"
 #include "platform/util/format.h"
+#include "platform/util/shared_library.h"
 
 namespace stage {
 namespace {
@@ -47,44 +49,35 @@ struct Curl {
 
 private:
     static std::optional<Curl> Load(std::string& failure) {
-        constexpr const char* library = "libcurl.so.4";
-        void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            failure = Format("web requests cannot be made: {0} cannot be loaded: {1}", library, dlerror());
+        try {
+            const SharedLibrary library("libcurl.so.4");
+            Curl curl{};
+            library.Find(curl.global_init, "curl_global_init");
+            library.Find(curl.url, "curl_url");
+            library.Find(curl.url_set, "curl_url_set");
+            library.Find(curl.url_get, "curl_url_get");
+            library.Find(curl.url_cleanup, "curl_url_cleanup");
+            library.Find(curl.free, "curl_free");
+            library.Find(curl.easy_init, "curl_easy_init");
+            library.Find(curl.easy_setopt, "curl_easy_setopt");
+            library.Find(curl.easy_getinfo, "curl_easy_getinfo");
+            library.Find(curl.easy_strerror, "curl_easy_strerror");
+            library.Find(curl.easy_cleanup, "curl_easy_cleanup");
+            library.Find(curl.multi_init, "curl_multi_init");
+            library.Find(curl.multi_add_handle, "curl_multi_add_handle");
+            library.Find(curl.multi_remove_handle, "curl_multi_remove_handle");
+            library.Find(curl.multi_perform, "curl_multi_perform");
+            library.Find(curl.multi_info_read, "curl_multi_info_read");
+            library.Find(curl.multi_poll, "curl_multi_poll");
+            library.Find(curl.multi_wakeup, "curl_multi_wakeup");
+            library.Find(curl.multi_cleanup, "curl_multi_cleanup");
+            // Once, before any other call and before the worker thread starts.
+            curl.global_init(CURL_GLOBAL_DEFAULT);
+            return curl;
+        } catch (const Error& error) {
+            failure = Format("web requests cannot be made: {0}", error.what());
             return std::nullopt;
         }
-        Curl curl{};
-        bool whole = true;
-        const auto find = [&]<class F>(F& function, const char* name) {
-            function = reinterpret_cast<F>(dlsym(handle, name));
-            if (!function && whole) {
-                whole = false;
-                failure = Format("web requests cannot be made: {0} has no {1}", library, name);
-            }
-        };
-        find(curl.global_init, "curl_global_init");
-        find(curl.url, "curl_url");
-        find(curl.url_set, "curl_url_set");
-        find(curl.url_get, "curl_url_get");
-        find(curl.url_cleanup, "curl_url_cleanup");
-        find(curl.free, "curl_free");
-        find(curl.easy_init, "curl_easy_init");
-        find(curl.easy_setopt, "curl_easy_setopt");
-        find(curl.easy_getinfo, "curl_easy_getinfo");
-        find(curl.easy_strerror, "curl_easy_strerror");
-        find(curl.easy_cleanup, "curl_easy_cleanup");
-        find(curl.multi_init, "curl_multi_init");
-        find(curl.multi_add_handle, "curl_multi_add_handle");
-        find(curl.multi_remove_handle, "curl_multi_remove_handle");
-        find(curl.multi_perform, "curl_multi_perform");
-        find(curl.multi_info_read, "curl_multi_info_read");
-        find(curl.multi_poll, "curl_multi_poll");
-        find(curl.multi_wakeup, "curl_multi_wakeup");
-        find(curl.multi_cleanup, "curl_multi_cleanup");
-        if (!whole) return std::nullopt;
-        // Once, before any other call and before the worker thread starts.
-        curl.global_init(CURL_GLOBAL_DEFAULT);
-        return curl;  // the library stays loaded for the run
     }
 };
 
