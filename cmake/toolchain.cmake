@@ -29,6 +29,9 @@ if(CCACHE)
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
 endif()
 
+# A library that nothing calls is not loaded at start-up.
+add_link_options(-Wl,--as-needed -Wl,-O1)
+
 find_program(MOLD mold)
 if(MOLD)
     add_link_options(-fuse-ld=mold)

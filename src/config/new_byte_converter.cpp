@@ -57,9 +57,16 @@ CellBytes TakePart(CellBytes& rest, const char* error) {
 /// The tables hold tens of thousands of texts, so one probe into a flat array beats a node-based set.
 class InternTable {
 public:
-    std::string_view Intern(std::string_view text) {
+    static size_t Hash(std::string_view text) { return std::hash<std::string_view>()(text); }
+
+    /// Starts fetching the slot where a text of this hash is looked for. A table of tens of thousands of texts is far
+    /// larger than the cache, so each lookup would otherwise wait on memory.
+    void Prefetch(size_t hash) const {
+        if (!_slots.empty()) __builtin_prefetch(&_slots[hash & (_slots.size() - 1)]);
+    }
+
+    std::string_view Intern(std::string_view text, size_t hash) {
         if ((_count + 1) * 2 > _slots.size()) _Grow();
-        const size_t hash = std::hash<std::string_view>()(text);
         for (size_t at = hash & (_slots.size() - 1);; at = (at + 1) & (_slots.size() - 1)) {
             Slot& slot = _slots[at];
             if (!slot.text.data()) {
@@ -150,8 +157,19 @@ bool NewByteConverter::ToBoolean(CellBytes cell) {
 }
 
 CfgText NewByteConverter::ToString(CellBytes cell) {
+    return ToString(cell, PrepareString(cell));
+}
+
+size_t NewByteConverter::PrepareString(CellBytes cell) {
+    if (cell.empty()) return 0;
+    const size_t hash = InternTable::Hash(_Text(cell));
+    Immortal<InternTable>().Prefetch(hash);
+    return hash;
+}
+
+CfgText NewByteConverter::ToString(CellBytes cell, size_t hash) {
     if (cell.empty()) return {};
-    return Immortal<InternTable>().Intern(_Text(cell));
+    return Immortal<InternTable>().Intern(_Text(cell), hash);
 }
 
 Vec2 NewByteConverter::ToVector2(CellBytes cell) {

@@ -30,6 +30,10 @@ public:
     static float ToSingle(CellBytes cell) { return static_cast<float>(_GetDoubleByBytes(cell)); }
     static bool ToBoolean(CellBytes cell);
     static CfgText ToString(CellBytes cell);
+    /// The same in two steps, so that a row can start its texts' lookups before its other cells: the first returns the
+    /// text's hash and starts fetching where it is kept, the second takes that hash.
+    static size_t PrepareString(CellBytes cell);
+    static CfgText ToString(CellBytes cell, size_t hash);
     static std::string ToStringNoIntern(CellBytes cell) { return std::string(_Text(cell)); }
     /// "x_y"; an empty cell is zero.
     static Vec2 ToVector2(CellBytes cell);

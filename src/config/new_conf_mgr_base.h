@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -70,15 +71,29 @@ std::vector<std::string_view> CfgColumnNames() {
     (std::make_index_sequence<CfgColumnCount<Row>>{});
 }
 
-/// Fills the fields from the cells, one converter per field by its type.
+/// Fills the fields from the cells, one converter per field by its type. Text fields come last: their lookups in the
+/// run's interned texts start first and complete while the other cells convert, so that a large table, whose texts
+/// outgrow the cache, costs what a small one does a row.
 template <CfgRow Row>
 void FillHostCfg(Row& row, const TableRow& cells) {
-    std::apply(
-        [&](auto... fields) {
-            int cell = 0;
-            (ReadCell(cells.Cell(cell++), row.*fields), ...);
-        },
-        Row::COLUMNS);
+    [&]<size_t... Column>(std::index_sequence<Column...>) {
+        std::array<size_t, sizeof...(Column)> hashes{};
+        const auto fill = [&]<size_t C>(std::integral_constant<size_t, C>, bool texts) {
+            auto& field = row.*std::get<C>(Row::COLUMNS);
+            const CellBytes cell = cells.Cell(static_cast<int>(C));
+            if constexpr (std::is_same_v<CfgColumnType<Row, C>, CfgText>) {
+                if (texts)
+                    field = NewByteConverter::ToString(cell, hashes[C]);
+                else
+                    hashes[C] = NewByteConverter::PrepareString(cell);
+            } else if (!texts) {
+                ReadCell(cell, field);
+            }
+        };
+        (fill(std::integral_constant<size_t, Column>{}, false), ...);
+        (fill(std::integral_constant<size_t, Column>{}, true), ...);
+    }
+    (std::make_index_sequence<CfgColumnCount<Row>>{});
 }
 
 template <CfgRow Row>

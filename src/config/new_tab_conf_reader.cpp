@@ -82,7 +82,7 @@ void NewTabConfReader::ReadBytes(std::span<uint8_t> source, const ReaderDelegate
         }
         if (byte != TAB && byte != LF) continue;
         if (k < TableRow::MaxCells) {
-            if (flag != 0) DecodeEscape(source, flag, cellStart, p);
+            if (flag & 3) DecodeEscape(source, flag, cellStart, p);
             row._indexs[static_cast<size_t>(k) + 1] = static_cast<int>(p + 1 - rowStart);
             ++k;
         }

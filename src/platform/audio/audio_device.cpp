@@ -8,6 +8,7 @@
 #include "platform/util/console.h"
 #include "platform/util/error.h"
 #include "platform/util/format.h"
+#include "platform/util/shared_library.h"
 
 namespace stage {
 
@@ -25,32 +26,76 @@ public:
     int soundingVoices() const override { return 0; }
 };
 
+/// The mixer library, loaded when the first sound starts: it and its decoders are a tenth of the libraries that the
+/// player would otherwise load before its first frame. Each field is the library's function of the same name.
+struct Mixer {
+    decltype(&::Mix_Init) Init;
+    decltype(&::Mix_Quit) Quit;
+    decltype(&::Mix_OpenAudio) OpenAudio;
+    decltype(&::Mix_CloseAudio) CloseAudio;
+    decltype(&::Mix_AllocateChannels) AllocateChannels;
+    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW;
+    decltype(&::Mix_FreeChunk) FreeChunk;
+    decltype(&::Mix_PlayChannel) PlayChannel;
+    decltype(&::Mix_HaltChannel) HaltChannel;
+    decltype(&::Mix_Volume) Volume;
+    decltype(&::Mix_Playing) Playing;
+
+    /// Loaded once for the run; throws Error naming the library or the function that is missing.
+    static const Mixer& Get() {
+        static const Mixer mixer = Load();
+        return mixer;
+    }
+
+private:
+    static Mixer Load() {
+        try {
+            const SharedLibrary library("libSDL2_mixer-2.0.so.0");
+            Mixer mixer{};
+            library.Find(mixer.Init, "Mix_Init");
+            library.Find(mixer.Quit, "Mix_Quit");
+            library.Find(mixer.OpenAudio, "Mix_OpenAudio");
+            library.Find(mixer.CloseAudio, "Mix_CloseAudio");
+            library.Find(mixer.AllocateChannels, "Mix_AllocateChannels");
+            library.Find(mixer.LoadWAV_RW, "Mix_LoadWAV_RW");
+            library.Find(mixer.FreeChunk, "Mix_FreeChunk");
+            library.Find(mixer.PlayChannel, "Mix_PlayChannel");
+            library.Find(mixer.HaltChannel, "Mix_HaltChannel");
+            library.Find(mixer.Volume, "Mix_Volume");
+            library.Find(mixer.Playing, "Mix_Playing");
+            return mixer;
+        } catch (const Error& failure) {
+            throw Error(Format("The sound device cannot start: {0}", failure.what()));
+        }
+    }
+};
+
 int MixerVolume(float volume) {
     return static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f);
 }
 
 class MixerAudioDevice : public AudioDevice {
 public:
-    MixerAudioDevice() {
+    MixerAudioDevice() : _mixer(Mixer::Get()) {
         static uint32_t generations = 0;
         _generation = ++generations;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             throw Error(Format("The sound device cannot start: {0}", SDL_GetError()));
         }
-        Mix_Init(MIX_INIT_OGG);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            const std::string reason = Mix_GetError();
-            Mix_Quit();
+        _mixer.Init(MIX_INIT_OGG);
+        if (_mixer.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            const std::string reason = SDL_GetError();
+            _mixer.Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             throw Error(Format("The sound device cannot open: {0}", reason));
         }
-        Mix_AllocateChannels(VOICES);
+        _mixer.AllocateChannels(VOICES);
     }
 
     ~MixerAudioDevice() override {
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
-        Mix_Quit();
+        _mixer.HaltChannel(-1);
+        _mixer.CloseAudio();
+        _mixer.Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -60,13 +105,13 @@ public:
     void Start(int voice, const AudioClip& clip, bool loop, float volume) override {
         Mix_Chunk* chunk = _Chunk(clip);
         if (!chunk) return;
-        Mix_Volume(voice, MixerVolume(volume));
-        Mix_PlayChannel(voice, chunk, loop ? -1 : 0);
+        _mixer.Volume(voice, MixerVolume(volume));
+        _mixer.PlayChannel(voice, chunk, loop ? -1 : 0);
     }
 
-    void Halt(int voice) override { Mix_HaltChannel(voice); }
-    void SetVolume(int voice, float volume) override { Mix_Volume(voice, MixerVolume(volume)); }
-    int soundingVoices() const override { return Mix_Playing(-1); }
+    void Halt(int voice) override { _mixer.HaltChannel(voice); }
+    void SetVolume(int voice, float volume) override { _mixer.Volume(voice, MixerVolume(volume)); }
+    int soundingVoices() const override { return _mixer.Playing(-1); }
 
 private:
     /// Decoded on first play and kept with the clip; a clip that fails keeps an empty chunk so that it is told once.
@@ -75,19 +120,52 @@ private:
         if (kept.generation != _generation) {
             kept.generation = _generation;
             SDL_RWops* stream = SDL_RWFromConstMem(clip.bytes().data(), static_cast<int>(clip.bytes().size()));
-            Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+            Mix_Chunk* chunk = stream ? _mixer.LoadWAV_RW(stream, 1) : nullptr;
             if (!chunk) {
-                Console::Err(Format("The sound \"{0}\" cannot be decoded: {1}", clip.name(), Mix_GetError()));
+                Console::Err(Format("The sound \"{0}\" cannot be decoded: {1}", clip.name(), SDL_GetError()));
                 kept.data.reset();
             } else {
-                kept.data =
-                    std::shared_ptr<void>(chunk, [](void* data) { Mix_FreeChunk(static_cast<Mix_Chunk*>(data)); });
+                kept.data = std::shared_ptr<void>(
+                    chunk, [](void* data) { Mixer::Get().FreeChunk(static_cast<Mix_Chunk*>(data)); });
             }
         }
         return static_cast<Mix_Chunk*>(kept.data.get());
     }
 
+    const Mixer& _mixer;
     uint32_t _generation = 0;
+};
+
+/// Opens the mixer when the first clip starts: a run that sounds nothing never waits on the system's sound (on a
+/// machine without a card, the driver's probing and its shutdown cost a tenth of a second). A device that cannot open
+/// is reported once; from then on the voices sound nothing, and the sources keep their time as with the null twin.
+class DeferredMixerAudioDevice : public AudioDevice {
+public:
+    bool isReal() const override { return _mixer != nullptr; }
+    int voiceCount() const override { return VOICES; }
+
+    void Start(int voice, const AudioClip& clip, bool loop, float volume) override {
+        if (!_mixer && !_failed) {
+            try {
+                _mixer = std::make_unique<MixerAudioDevice>();
+            } catch (const Error& failure) {
+                _failed = true;
+                Console::Err(failure.what());
+            }
+        }
+        if (_mixer) _mixer->Start(voice, clip, loop, volume);
+    }
+    void Halt(int voice) override {
+        if (_mixer) _mixer->Halt(voice);
+    }
+    void SetVolume(int voice, float volume) override {
+        if (_mixer) _mixer->SetVolume(voice, volume);
+    }
+    int soundingVoices() const override { return _mixer ? _mixer->soundingVoices() : 0; }
+
+private:
+    std::unique_ptr<MixerAudioDevice> _mixer;
+    bool _failed = false;
 };
 
 }  // namespace
@@ -96,8 +174,8 @@ std::unique_ptr<AudioDevice> MakeNullAudioDevice() {
     return std::make_unique<NullAudioDevice>();
 }
 
-std::unique_ptr<AudioDevice> OpenMixerAudioDevice() {
-    return std::make_unique<MixerAudioDevice>();
+std::unique_ptr<AudioDevice> MakeDeferredMixerAudioDevice() {
+    return std::make_unique<DeferredMixerAudioDevice>();
 }
 
 }  // namespace stage

@@ -26,7 +26,9 @@ public:
 
 /// Sounds nothing, on 32 voices.
 std::unique_ptr<AudioDevice> MakeNullAudioDevice();
-/// Opens the system's sound output (SDL_AUDIODRIVER chooses the driver). Throws Error when there is none.
-std::unique_ptr<AudioDevice> OpenMixerAudioDevice();
+/// The system's sound output through the mixer (SDL_AUDIODRIVER chooses the driver), opened when the first clip
+/// starts, so that start-up never waits on the system's sound. Until then it is not real and sounds nothing; one
+/// that cannot open is reported once, as an error line, and stays silent.
+std::unique_ptr<AudioDevice> MakeDeferredMixerAudioDevice();
 
 }  // namespace stage

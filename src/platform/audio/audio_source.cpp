@@ -103,13 +103,7 @@ void AudioListener::SetVolume(float volume) {
 void Audio::Start(bool withDevice) {
     AudioState& state = State();
     Stop();
-    if (withDevice) {
-        try {
-            state.device = OpenMixerAudioDevice();
-        } catch (const Error& failure) {
-            Console::Err(failure.what());
-        }
-    }
+    if (withDevice) state.device = MakeDeferredMixerAudioDevice();
     state.voices.assign(static_cast<size_t>(state.device->voiceCount()), nullptr);
     if (!state.isHooked && Engine::isStarted()) {
         state.isHooked = true;

@@ -74,7 +74,8 @@ public:
 /// The sound device of the run. Until Start, and in headless runs, the null twin plays. Main thread only.
 class Audio {
 public:
-    /// Opens the sound device when `withDevice`; where none can be had the error is logged and the null twin plays.
+    /// Takes the sound device when `withDevice`, which opens when a source first sounds; where none can be had the
+    /// error is logged then and nothing sounds.
     /// From now on the voices of ended sources are freed at the frame's animation stage.
     static void Start(bool withDevice);
     static void Stop();

@@ -155,9 +155,11 @@ TEST_F(AudioSourceTest, WhenEveryVoiceIsTakenTheMoreImportantSourceIsHeard) {
 TEST_F(AudioSourceTest, TheDummyDriverOpensTheRealMixerAndPlays) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Audio::Start(true);
-    ASSERT_TRUE(Audio::device().isReal());
+    // Nothing opens until a source sounds.
+    EXPECT_FALSE(Audio::device().isReal());
     AudioSource* source = AddSource(Tone(0.25f), true);
     source->Play();
+    ASSERT_TRUE(Audio::device().isReal());
     EXPECT_EQ(Audio::device().soundingVoices(), 1);
     source->SetVolume(0.5f);
     AudioListener::SetVolume(0.5f);
@@ -171,6 +173,22 @@ TEST_F(AudioSourceTest, TheDummyDriverOpensTheRealMixerAndPlays) {
     EXPECT_EQ(Audio::device().soundingVoices(), 0);
     Audio::Stop();
     EXPECT_FALSE(Audio::device().isReal());
+}
+
+TEST_F(AudioSourceTest, ADeviceThatCannotOpenIsReportedOnceAtTheFirstSoundAndTheSourcesKeepTheirTime) {
+    setenv("SDL_AUDIODRIVER", "no such driver", 1);
+    Audio::Start(true);
+    ExpectErrors({});
+    AudioSource* first = AddSource(Tone(0.25f));
+    AudioSource* second = AddSource(Tone(0.25f));
+    first->Play();
+    second->Play();
+    ExpectErrors({"The sound device cannot start"});
+    EXPECT_FALSE(Audio::device().isReal());
+    EXPECT_TRUE(first->isAudible());
+    Advance(13);
+    EXPECT_FALSE(first->isPlaying());
+    EXPECT_FALSE(second->isPlaying());
 }
 
 }  // namespace
