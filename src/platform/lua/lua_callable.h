@@ -6,23 +6,35 @@
 #include <vector>
 
 #include "platform/lua/lua_docs.h"
+#include "platform/lua/lua_error.h"
 #include "platform/lua/lua_state.h"
 
 namespace stage {
 
+class LuaCallable;
+class Object;
+struct LuaClassInfo;
+
 /// One form of a bound function.
 class LuaOverload {
 public:
+    /// A whole call of a callable: checks, converts, calls and pushes the results; runs inside LuaGuard.
+    using Entry = int (*)(lua_State* L, const LuaCallable& callable);
+
     virtual ~LuaOverload() = default;
 
     /// 0 when each argument passes its type test (an absent or nil defaulted one passes), else the first that fails,
     /// counted from 1 after self. `first` is the stack index of the first argument after self.
     virtual int FirstMismatch(lua_State* L, int first, int count) const = 0;
-    /// Converts the arguments (a refused one throws LuaConversionError), calls, pushes the results and counts them.
-    virtual int Call(lua_State* L, int first, int count) const = 0;
+    /// Converts the arguments (a refused one throws LuaConversionError), calls on `self` (the checked object for a
+    /// method, null for a function), pushes the results and counts them.
+    virtual int Call(lua_State* L, Object* self, int first, int count) const = 0;
 
     int minArguments = 0;
     int maxArguments = 0;
+    /// The call of a callable whose only form this is, made for its signature: it reads the arguments straight off
+    /// the stack.
+    Entry solo = nullptr;
     LuaSignatureDoc doc;
 };
 
@@ -40,27 +52,44 @@ public:
 /// "bad self to 'UIBehaviour.Text_SetText' (UIBehaviour expected, got table)", "wrong number of arguments to
 /// 'Rid.NewRid' (0 expected, got 1)", "the UIText is missing or has been destroyed" for a destroyed self. Arguments
 /// are counted from 1 after self; the names are those of the class that bound the function.
+///
+/// Its Lua function names it by the C function that it runs, one of a fixed set each made for one place in the VM's
+/// callables, which no script can change; past that set, by an upvalue holding the place, checked at each call.
 class LuaCallable {
 public:
-    std::string name;                          // "Class.Name"
-    const std::type_info* selfType = nullptr;  // for methods: what self must be
-    std::string selfName;
+    std::string name;                        // "Class.Name"
+    const LuaClassInfo* selfInfo = nullptr;  // for methods: what self must be
     std::vector<std::unique_ptr<LuaOverload>> overloads;
-    size_t place = 0;  // in the VM's callables: what its Lua function holds
+    size_t place = 0;  // in the VM's callables
     /// The forms are told apart by the types of their arguments: a call that no form takes is "invalid arguments to
     /// method: Class.Name", unless the argument that fails is one that every form has and takes as the same type, which
     /// is that argument's error.
     bool chosenByType = false;
 
-    /// Pushes the Lua function, which holds this callable.
-    void Push(lua_State* L);
+    /// Adds a form.
+    void Add(std::unique_ptr<LuaOverload> overload);
+    /// Pushes the Lua function, which calls this callable.
+    void Push(lua_State* L) const;
+    /// Runs the callable at `place` in the VM's callables: what every bound Lua function does.
+    static int Enter(lua_State* L, size_t place);
+
+    /// The object at stack index 1, checked for the class and for being alive; throws Error with the errors above.
+    Object* SelfOf(lua_State* L) const;
+    /// Throws "wrong number of arguments …" for a form that does not take `count` arguments.
+    [[noreturn]] void RefuseCount(const LuaOverload& overload, int count) const;
+    /// Throws the error of a refused argument of `overload`.
+    [[noreturn]] void RefuseArgument(const LuaOverload& overload, const LuaConversionError& error) const;
 
 private:
     static int _Dispatch(lua_State* L);
+    static int _Choose(lua_State* L, const LuaCallable& callable);
     int _Invoke(lua_State* L) const;
-    int _CallReporting(const LuaOverload& overload, lua_State* L, int first, int count) const;
+    int _CallReporting(const LuaOverload& overload, lua_State* L, Object* self, int first, int count) const;
     /// Whether every form has an argument at `position` (from 1) and takes it as the same type.
     bool _AllTakeAlike(int position) const;
+
+    LuaOverload::Entry _entry = nullptr;
+    std::vector<const LuaOverload*> _byCount;  // by argument count: the one form that admits it, or null
 };
 
 }  // namespace stage
