@@ -9,26 +9,76 @@
 namespace stage {
 namespace {
 
-// A bound function's C function names its callable's place itself: no upvalue to read, nor for a script to change.
-constexpr size_t PLACES = 2048;
+// A bound function's C function names its callable's place in this table itself: no upvalue to read, nor for a
+// script to change. A place is taken while its callable lives, and so while the VM of its Lua function does; a
+// vacant one raises.
+struct Slot {
+    const LuaVm* vm;
+    LuaOverload::Entry call;  // the callable's one form's, or its choice of a form
+    const LuaCallable* callable;
+    const LuaOverload* overload;
+};
 
-template <size_t PLACE>
+int Vacant(lua_State* L, const LuaCallable&, const LuaOverload&) {
+    return luaL_error(L, "a bound function outlived its callable");
+}
+
+constexpr size_t SLOTS = 2048;
+constexpr Slot VACANT{nullptr, &Vacant, nullptr, nullptr};
+std::array<Slot, SLOTS> slots = [] {
+    std::array<Slot, SLOTS> all;
+    all.fill(VACANT);
+    return all;
+}();
+std::vector<size_t> vacantSlots;
+size_t nextSlot = 0;
+
+[[gnu::noinline]] int CollectAndCall(lua_State* L, const Slot& slot) {
+    LuaCollect(L);
+    return slot.call(L, *slot.callable, *slot.overload);
+}
+
+template <size_t SLOT>
 int CallAt(lua_State* L) {
-    return LuaCallable::Enter(L, PLACE);
+    const Slot& slot = slots[SLOT];
+    if (slot.vm && slot.vm->heapBytes >= slot.vm->collectDue) return CollectAndCall(L, slot);
+    return slot.call(L, *slot.callable, *slot.overload);
 }
 
-template <size_t... PLACE>
-constexpr std::array<lua_CFunction, sizeof...(PLACE)> MakeCalls(std::index_sequence<PLACE...>) {
-    return {&CallAt<PLACE>...};
+template <size_t... SLOT>
+constexpr std::array<lua_CFunction, sizeof...(SLOT)> MakeCalls(std::index_sequence<SLOT...>) {
+    return {&CallAt<SLOT>...};
 }
 
-constexpr std::array<lua_CFunction, PLACES> CALLS = MakeCalls(std::make_index_sequence<PLACES>{});
+constexpr std::array<lua_CFunction, SLOTS> CALLS = MakeCalls(std::make_index_sequence<SLOTS>{});
 
 }  // namespace
 
+LuaCallable::LuaCallable(LuaVm& vm) : _vm(&vm), _slot(SLOTS) {
+    if (!vacantSlots.empty()) {
+        _slot = vacantSlots.back();
+        vacantSlots.pop_back();
+    } else if (nextSlot < SLOTS) {
+        _slot = nextSlot++;
+    }
+}
+
+LuaCallable::~LuaCallable() {
+    if (_slot >= SLOTS) return;
+    slots[_slot] = VACANT;
+    vacantSlots.push_back(_slot);
+}
+
+int LuaCallable::_ChooseEntry(lua_State* L, const LuaCallable& callable, const LuaOverload&) {
+    return _Choose(L, callable);
+}
+
 void LuaCallable::Add(std::unique_ptr<LuaOverload> overload) {
     overloads.push_back(std::move(overload));
-    _entry = overloads.size() == 1 ? overloads.front()->solo : &LuaCallable::_Choose;
+    _only = overloads.size() == 1 ? overloads.front().get() : nullptr;
+    if (_slot < SLOTS) {
+        slots[_slot] = _only ? Slot{_vm, _only->call, this, _only} : Slot{_vm, &_ChooseEntry, this, overloads.front().get()};
+    }
     int most = 0;
     for (const auto& each : overloads) most = std::max(most, each->maxArguments);
     _byCount.assign(static_cast<size_t>(most) + 1, nullptr);
@@ -44,40 +94,28 @@ void LuaCallable::Add(std::unique_ptr<LuaOverload> overload) {
 }
 
 void LuaCallable::Push(lua_State* L) const {
-    if (place < PLACES) {
-        lua_pushcfunction(L, CALLS[place]);
+    if (_slot < SLOTS) {
+        lua_pushcfunction(L, CALLS[_slot]);
         return;
     }
     lua_pushnumber(L, static_cast<double>(place));
     lua_pushcclosure(L, _Dispatch, 1);
 }
 
-int LuaCallable::Enter(lua_State* L, size_t place) {
-    const LuaVm& vm = LuaVm::Of(L);
-    if (place >= vm.callables.size()) luaL_error(L, "a bound function was forged");
-    const LuaCallable& callable = *vm.callables[place];
-    LuaCollectIfDue(vm, L);
-    return callable._entry(L, callable);
-}
-
-// Past the fixed set, the function holds the callable's place, a number: a script can change it through the debug
-// library, and at worst calls another bound function, which checks its own arguments.
+// Past the fixed set, the function holds the callable's place in its VM, a number: a script can change it through
+// the debug library, and at worst calls another bound function, which checks its own arguments.
 int LuaCallable::_Dispatch(lua_State* L) {
+    const LuaVm& vm = LuaVm::Of(L);
     const double place = lua_tonumber(L, lua_upvalueindex(1));
-    if (!(place >= 0 && place < static_cast<double>(LuaVm::Of(L).callables.size()))) {
-        luaL_error(L, "a bound function was forged");
-    }
-    return Enter(L, static_cast<size_t>(place));
+    if (!(place >= 0 && place < static_cast<double>(vm.callables.size()))) luaL_error(L, "a bound function was forged");
+    return Enter(L, *vm.callables[static_cast<size_t>(place)]);
 }
 
-Object* LuaCallable::SelfOf(lua_State* L) const {
-    const LuaObjectBox* box = LuaBoxAt(L, 1);
+void LuaCallable::_RefuseSelf(lua_State* L, const LuaObjectBox* box) const {
     if (!box || !box->info->Is(*selfInfo)) {
         throw Error(Format("bad self to '{0}' ({1} expected, got {2})", name, selfInfo->name, LuaDescribe(L, 1)));
     }
-    Object* object = box->handle.Resolve();
-    if (!object) throw Error(Format("the {0} is missing or has been destroyed", box->info->name));
-    return object;
+    throw Error(Format("the {0} is missing or has been destroyed", box->info->name));
 }
 
 void LuaCallable::RefuseCount(const LuaOverload& overload, int count) const {
@@ -95,7 +133,15 @@ void LuaCallable::RefuseArgument(const LuaOverload& overload, const LuaConversio
     throw Error(Format("bad argument #{0} '{1}' to '{2}' ({3})", error.argument, param, name, error.what()));
 }
 
+// A family: the one form that admits the count is called at once, its conversions reporting a bad argument as the
+// choice in _Invoke would. Self is checked before the count, by the form or by _Invoke.
 int LuaCallable::_Choose(lua_State* L, const LuaCallable& callable) {
+    const int count = lua_gettop(L) - (callable.selfInfo ? 1 : 0);
+    if (count >= 0 && count < static_cast<int>(callable._byCount.size())) {
+        if (const LuaOverload* admitted = callable._byCount[static_cast<size_t>(count)]) {
+            return admitted->call(L, callable, *admitted);
+        }
+    }
     return LuaGuard(L, [&callable, L] { return callable._Invoke(L); });
 }
 
@@ -108,8 +154,6 @@ int LuaCallable::_Invoke(lua_State* L) const {
         first = 2;
         count = std::max(count - 1, 0);
     }
-    // One form alone that admits the count is called at once: its conversions report a bad argument, as the
-    // choice below would.
     if (count < static_cast<int>(_byCount.size())) {
         if (const LuaOverload* admitted = _byCount[static_cast<size_t>(count)]) {
             return _CallReporting(*admitted, L, self, first, count);

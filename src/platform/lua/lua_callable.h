@@ -7,6 +7,7 @@
 
 #include "platform/lua/lua_docs.h"
 #include "platform/lua/lua_error.h"
+#include "platform/lua/lua_object.h"
 #include "platform/lua/lua_state.h"
 
 namespace stage {
@@ -18,8 +19,9 @@ struct LuaClassInfo;
 /// One form of a bound function.
 class LuaOverload {
 public:
-    /// A whole call of a callable: checks, converts, calls and pushes the results; runs inside LuaGuard.
-    using Entry = int (*)(lua_State* L, const LuaCallable& callable);
+    /// A whole call of `overload`, a form of `callable` that admits the call's argument count or its only form:
+    /// checks self and the count, converts, calls and pushes the results, inside LuaGuard.
+    using Entry = int (*)(lua_State* L, const LuaCallable& callable, const LuaOverload& overload);
 
     virtual ~LuaOverload() = default;
 
@@ -32,9 +34,8 @@ public:
 
     int minArguments = 0;
     int maxArguments = 0;
-    /// The call of a callable whose only form this is, made for its signature: it reads the arguments straight off
-    /// the stack.
-    Entry solo = nullptr;
+    /// The whole call, made for the signature: it reads the arguments straight off the stack.
+    Entry call = nullptr;
     LuaSignatureDoc doc;
 };
 
@@ -53,10 +54,16 @@ public:
 /// 'Rid.NewRid' (0 expected, got 1)", "the UIText is missing or has been destroyed" for a destroyed self. Arguments
 /// are counted from 1 after self; the names are those of the class that bound the function.
 ///
-/// Its Lua function names it by the C function that it runs, one of a fixed set each made for one place in the VM's
-/// callables, which no script can change; past that set, by an upvalue holding the place, checked at each call.
+/// Its Lua function names it by the C function that it runs, one of a fixed set each made for one place in a table
+/// of the process, which no script can change; past that set, by an upvalue holding its place in the VM's callables,
+/// checked at each call.
 class LuaCallable {
 public:
+    explicit LuaCallable(LuaVm& vm);
+    ~LuaCallable();
+    LuaCallable(const LuaCallable&) = delete;
+    LuaCallable& operator=(const LuaCallable&) = delete;
+
     std::string name;                        // "Class.Name"
     const LuaClassInfo* selfInfo = nullptr;  // for methods: what self must be
     std::vector<std::unique_ptr<LuaOverload>> overloads;
@@ -70,25 +77,39 @@ public:
     void Add(std::unique_ptr<LuaOverload> overload);
     /// Pushes the Lua function, which calls this callable.
     void Push(lua_State* L) const;
-    /// Runs the callable at `place` in the VM's callables: what every bound Lua function does.
-    static int Enter(lua_State* L, size_t place);
+    /// What every bound Lua function does.
+    static int Enter(lua_State* L, const LuaCallable& callable) {
+        LuaCollectIfDue(*callable._vm, L);
+        if (callable._only) return callable._only->call(L, callable, *callable._only);
+        return _Choose(L, callable);
+    }
 
     /// The object at stack index 1, checked for the class and for being alive; throws Error with the errors above.
-    Object* SelfOf(lua_State* L) const;
+    Object* SelfOf(lua_State* L) const {
+        const LuaObjectBox* box = LuaBoxAt(L, 1);
+        if (!box || !box->info->Is(*selfInfo)) _RefuseSelf(L, box);
+        Object* object = box->handle.Resolve();
+        if (!object) _RefuseSelf(L, box);
+        return object;
+    }
     /// Throws "wrong number of arguments …" for a form that does not take `count` arguments.
     [[noreturn]] void RefuseCount(const LuaOverload& overload, int count) const;
     /// Throws the error of a refused argument of `overload`.
     [[noreturn]] void RefuseArgument(const LuaOverload& overload, const LuaConversionError& error) const;
 
 private:
+    [[noreturn]] void _RefuseSelf(lua_State* L, const LuaObjectBox* box) const;
     static int _Dispatch(lua_State* L);
     static int _Choose(lua_State* L, const LuaCallable& callable);
+    static int _ChooseEntry(lua_State* L, const LuaCallable& callable, const LuaOverload&);
     int _Invoke(lua_State* L) const;
     int _CallReporting(const LuaOverload& overload, lua_State* L, Object* self, int first, int count) const;
     /// Whether every form has an argument at `position` (from 1) and takes it as the same type.
     bool _AllTakeAlike(int position) const;
 
-    LuaOverload::Entry _entry = nullptr;
+    const LuaVm* _vm;
+    size_t _slot;                              // in the process's table of C functions, or past its end
+    const LuaOverload* _only = nullptr;        // the one form, when there is one
     std::vector<const LuaOverload*> _byCount;  // by argument count: the one form that admits it, or null
 };
 

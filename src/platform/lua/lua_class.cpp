@@ -33,55 +33,31 @@ std::string KeyText(lua_State* L, int key) {
     return lua_type(L, key) == LUA_TSTRING ? lua_tostring(L, key) : luaL_typename(L, key);
 }
 
-enum class Origin { Found, None, Walk };
-
-// Pushes the member under the key at 2 from the own table that the origins at upvalue `slot` name for it, in one
-// read, and says Found. None, pushing nothing, when they name no table: no class of the lineage has the key. Walk,
-// pushing nothing, when the table they name no longer has it (a script removed it): the walk up the bases decides.
-// A script can swap the origins through the debug library: for what is not a table, that is an error; for another
-// table, it finds what the script chose, which the bound functions check like any argument.
-Origin FindOrigin(lua_State* L, int slot) {
-    const int origins = lua_upvalueindex(slot);
-    if (!lua_istable(L, origins)) luaL_error(L, "a bound class was forged");
+// Pushes the member under the key at 2 from the members at upvalue `slot`, in one read; false, pushing nothing, when
+// there is none. A script can swap the members through the debug library: for what is not a table, that is an error;
+// for another table, it finds what the script chose, which the bound functions check like any argument.
+bool FindMember(lua_State* L, int slot) {
+    const int members = lua_upvalueindex(slot);
+    if (!lua_istable(L, members)) luaL_error(L, "a bound class was forged");
     lua_pushvalue(L, 2);
-    lua_rawget(L, origins);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        return Origin::None;
-    }
-    lua_pushvalue(L, 2);
-    lua_rawget(L, -2);
-    lua_replace(L, -2);
-    if (!lua_isnil(L, -1)) return Origin::Found;
+    lua_rawget(L, members);
+    if (!lua_isnil(L, -1)) return true;
     lua_pop(L, 1);
-    return Origin::Walk;
+    return false;
 }
 
-// Pushes the member as FindOrigin finds it, walking up the own tables (by `table`) of the class at upvalue `place`
-// where it says to.
-bool FindMember(lua_State* L, int slot, int LuaClassInfo::*table, int place) {
-    switch (FindOrigin(L, slot)) {
-        case Origin::Found:
-            return true;
-        case Origin::None:
-            return false;
-        default:
-            return FindUp(L, &InfoOf(L, place), table, 2);
-    }
-}
-
-// object[key]: a method, else a property. Upvalues: the origins of methods and of getters, and the class's place.
+// object[key]: a method, else a property. Upvalues: the members for methods and for getters, and the class's place.
 int ObjectIndex(lua_State* L) {
-    if (FindMember(L, 1, &LuaClassInfo::classTable, 3)) return 1;
-    if (!FindMember(L, 2, &LuaClassInfo::getters, 3)) return 0;
+    if (FindMember(L, 1)) return 1;
+    if (!FindMember(L, 2)) return 0;
     lua_pushvalue(L, 1);
     LuaCallNested(L, 1, 1);
     return 1;
 }
 
-// object[key] = value: only a property with a setter. Upvalues: the origins of setters, and the class's place.
+// object[key] = value: only a property with a setter. Upvalues: the members for setters, and the class's place.
 int ObjectNewIndex(lua_State* L) {
-    if (FindMember(L, 1, &LuaClassInfo::setters, 2)) {
+    if (FindMember(L, 1)) {
         lua_pushvalue(L, 1);
         lua_pushvalue(L, 3);
         LuaCallNested(L, 2, 0);
@@ -117,32 +93,31 @@ int ClassIndex(lua_State* L) {
     return FindUp(L, info.base, &LuaClassInfo::classTable, 2) ? 1 : 0;
 }
 
-// The own tables of a kind of member, and where the objects of a class find them.
+// The own tables of a kind of member, and the table of them all where the objects of a class find them.
 struct Members {
     int LuaClassInfo::*own;
-    int LuaClassInfo::*origins;
+    int LuaClassInfo::*all;
 };
-constexpr Members METHODS{&LuaClassInfo::classTable, &LuaClassInfo::methodOrigins};
-constexpr Members GETTERS{&LuaClassInfo::getters, &LuaClassInfo::getterOrigins};
-constexpr Members SETTERS{&LuaClassInfo::setters, &LuaClassInfo::setterOrigins};
+constexpr Members METHODS{&LuaClassInfo::classTable, &LuaClassInfo::methods};
+constexpr Members GETTERS{&LuaClassInfo::getters, &LuaClassInfo::allGetters};
+constexpr Members SETTERS{&LuaClassInfo::setters, &LuaClassInfo::allSetters};
 
-// Records anew, for the class `changed` and each class derived from it, which own table of its lineage is the
-// nearest to have the key at `key`, or that none has it.
+// Copies anew, for the class `changed` and each class derived from it, the member under the key at `key` of the
+// nearest own table of its lineage that has one, or nil.
 void Reindex(lua_State* L, const LuaClassInfo& changed, Members members, int key) {
     if (key < 0) key = lua_gettop(L) + key + 1;
     lua_checkstack(L, 6);
     for (const auto& each : LuaVm::Of(L).classStore) {
         if (!each->Is(changed)) continue;
-        LuaPushOwn(L, *each.*members.origins, LUA_TTABLE);
+        LuaPushOwn(L, *each.*members.all, LUA_TTABLE);
         lua_pushvalue(L, key);
         lua_pushnil(L);
         for (const LuaClassInfo* info = each.get(); info; info = info->base) {
             LuaPushOwn(L, info->*members.own, LUA_TTABLE);
             lua_pushvalue(L, key);
             lua_rawget(L, -2);
-            const bool has = !lua_isnil(L, -1);
-            lua_pop(L, 1);
-            if (has) {
+            lua_remove(L, -2);
+            if (!lua_isnil(L, -1)) {
                 lua_replace(L, -2);
                 break;
             }
@@ -154,8 +129,9 @@ void Reindex(lua_State* L, const LuaClassInfo& changed, Members members, int key
 }
 
 // Class[key] = value: a static property's setter; other keys are the script's own, and the class's objects and
-// those of its derived classes see them as members, as they see its bound ones. (A key that a script sets with
-// rawset is seen by the class alone.)
+// those of its derived classes see them as members, as they see its bound ones. The objects' members are copies:
+// what a script puts in a class table over a member that it has already (a plain assignment to a present key), or
+// with rawset, is seen through the class table alone.
 int ClassNewIndex(lua_State* L) {
     const LuaClassInfo& info = InfoOf(L);
     if (FindUp(L, &info, &LuaClassInfo::staticSetters, 2)) {
@@ -243,9 +219,9 @@ LuaClassInfo* LuaMakeClass(lua_State* L, const std::string& name, const std::typ
     info.staticGetters = NewTable(L);
     info.staticSetters = NewTable(L);
     // Until it binds members of its own, a class's objects find what its base's find.
-    info.methodOrigins = CopyTable(L, baseInfo ? baseInfo->methodOrigins : LUA_NOREF);
-    info.getterOrigins = CopyTable(L, baseInfo ? baseInfo->getterOrigins : LUA_NOREF);
-    info.setterOrigins = CopyTable(L, baseInfo ? baseInfo->setterOrigins : LUA_NOREF);
+    info.methods = CopyTable(L, baseInfo ? baseInfo->methods : LUA_NOREF);
+    info.allGetters = CopyTable(L, baseInfo ? baseInfo->allGetters : LUA_NOREF);
+    info.allSetters = CopyTable(L, baseInfo ? baseInfo->allSetters : LUA_NOREF);
 
     lua_newtable(L);
     lua_createtable(L, 0, 2);
@@ -259,8 +235,8 @@ LuaClassInfo* LuaMakeClass(lua_State* L, const std::string& name, const std::typ
     lua_rawset(L, LUA_GLOBALSINDEX);
 
     lua_createtable(L, 0, 5);
-    SetClosure(L, "__index", ObjectIndex, place, {info.methodOrigins, info.getterOrigins});
-    SetClosure(L, "__newindex", ObjectNewIndex, place, {info.setterOrigins});
+    SetClosure(L, "__index", ObjectIndex, place, {info.methods, info.allGetters});
+    SetClosure(L, "__newindex", ObjectNewIndex, place, {info.allSetters});
     SetClosure(L, "__tostring", ObjectToString, place);
     // Scripts see the class's name in place of the metatable, and cannot change it.
     lua_pushlstring(L, name.data(), name.size());
@@ -308,7 +284,7 @@ void LuaClassBase::_Add(Slot slot, const std::string& name, const std::type_info
         callable->Add(std::move(overload));
         return;
     }
-    callable = vm.callables.emplace_back(std::make_unique<LuaCallable>()).get();
+    callable = vm.callables.emplace_back(std::make_unique<LuaCallable>(vm)).get();
     callable->place = vm.callables.size() - 1;
     callable->name = _info->name + "." + name;
     callable->selfInfo = selfType ? _info : nullptr;

@@ -157,7 +157,7 @@ public:
         if (names.size() != N) throw Error("the bound function has " + std::to_string(N) + " parameters to name");
         minArguments = static_cast<int>(N - D);
         maxArguments = static_cast<int>(N);
-        solo = &_Solo;
+        call = &_Entry;
         _Document(names, std::index_sequence_for<Args...>{});
         if constexpr (!std::is_void_v<R>) doc.result = Results<R>::Name();
     }
@@ -176,9 +176,9 @@ private:
     template <size_t I>
     using A = std::tuple_element_t<I, ArgList>;
 
-    // The whole call when this is its callable's only form.
-    static int _Solo(lua_State* L, const LuaCallable& callable) {
-        const auto& overload = static_cast<const Overload&>(*callable.overloads.front());
+    // The whole call. The count is checked here for a callable of one form; a family has chosen the form by it.
+    static int _Entry(lua_State* L, const LuaCallable& callable, const LuaOverload& chosen) {
+        const auto& overload = static_cast<const Overload&>(chosen);
         return LuaGuard(L, [&overload, &callable, L] {
             int count = lua_gettop(L);
             int first = 1;

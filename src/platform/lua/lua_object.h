@@ -25,11 +25,11 @@ struct LuaClassInfo {
     int setters = LUA_NOREF;
     int staticGetters = LUA_NOREF;
     int staticSetters = LUA_NOREF;
-    // Where an object finds a member in one read: key to the own table (class table, getters, setters) of the
-    // nearest class of the lineage that has it. Kept as members are bound and as scripts add keys to class tables.
-    int methodOrigins = LUA_NOREF;
-    int getterOrigins = LUA_NOREF;
-    int setterOrigins = LUA_NOREF;
+    // Where an object finds a member in one read: the members of its own tables (class table, getters, setters) and
+    // those of its bases that it does not have, copied as members are bound and as scripts add keys to class tables.
+    int methods = LUA_NOREF;
+    int allGetters = LUA_NOREF;
+    int allSetters = LUA_NOREF;
     std::unordered_map<std::string, LuaCallable*> callables;  // by the name in its table, "get:x" for getters ...
 
     size_t depth() const { return lineage.size() - 1; }
@@ -60,8 +60,9 @@ struct LuaObjectBox {
 
 /// The box of an object's userdata at `index`, or null for any other value.
 inline const LuaObjectBox* LuaBoxAt(lua_State* L, int index) {
-    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(LuaObjectBox)) return nullptr;
+    // Only a userdata gives a pointer, and only a full one has the length of a box: a light one has none.
     const auto* box = static_cast<const LuaObjectBox*>(lua_touserdata(L, index));
+    if (!box || lua_objlen(L, index) != sizeof(LuaObjectBox)) return nullptr;
     return box->mark == LuaObjectBox::MARK ? box : nullptr;
 }
 
