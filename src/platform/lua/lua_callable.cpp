@@ -14,20 +14,28 @@ namespace {
 // vacant one raises.
 struct Slot {
     const LuaVm* vm;
-    LuaOverload::Entry call;  // the callable's one form's, or its choice of a form
-    const LuaCallable* callable;
-    const LuaOverload* overload;
+    LuaOverload::Entry call;    // the callable's one form's, or its choice of a form
+    const LuaOverload* overload;  // the one form, or the first
 };
 
-int Vacant(lua_State* L, const LuaCallable&, const LuaOverload&) {
+int Vacant(lua_State* L, const LuaOverload&) {
     return luaL_error(L, "a bound function outlived its callable");
 }
 
+// The VM of a vacant slot, where no collection is ever due.
+const LuaVm& NoVm() {
+    static const LuaVm* vm = [] {
+        auto* none = new LuaVm();
+        none->collectDue = SIZE_MAX;
+        return none;
+    }();
+    return *vm;
+}
+
 constexpr size_t SLOTS = 2048;
-constexpr Slot VACANT{nullptr, &Vacant, nullptr, nullptr};
 std::array<Slot, SLOTS> slots = [] {
     std::array<Slot, SLOTS> all;
-    all.fill(VACANT);
+    all.fill(Slot{&NoVm(), &Vacant, nullptr});
     return all;
 }();
 std::vector<size_t> vacantSlots;
@@ -35,14 +43,14 @@ size_t nextSlot = 0;
 
 [[gnu::noinline]] int CollectAndCall(lua_State* L, const Slot& slot) {
     LuaCollect(L);
-    return slot.call(L, *slot.callable, *slot.overload);
+    return slot.call(L, *slot.overload);
 }
 
 template <size_t SLOT>
 int CallAt(lua_State* L) {
     const Slot& slot = slots[SLOT];
-    if (slot.vm && slot.vm->heapBytes >= slot.vm->collectDue) return CollectAndCall(L, slot);
-    return slot.call(L, *slot.callable, *slot.overload);
+    if (slot.vm->heapBytes >= slot.vm->collectDue) return CollectAndCall(L, slot);
+    return slot.call(L, *slot.overload);
 }
 
 template <size_t... SLOT>
@@ -65,19 +73,20 @@ LuaCallable::LuaCallable(LuaVm& vm) : _vm(&vm), _slot(SLOTS) {
 
 LuaCallable::~LuaCallable() {
     if (_slot >= SLOTS) return;
-    slots[_slot] = VACANT;
+    slots[_slot] = Slot{&NoVm(), &Vacant, nullptr};
     vacantSlots.push_back(_slot);
 }
 
-int LuaCallable::_ChooseEntry(lua_State* L, const LuaCallable& callable, const LuaOverload&) {
-    return _Choose(L, callable);
+int LuaCallable::_ChooseEntry(lua_State* L, const LuaOverload& first) {
+    return _Choose(L, *first.callable);
 }
 
 void LuaCallable::Add(std::unique_ptr<LuaOverload> overload) {
+    overload->callable = this;
     overloads.push_back(std::move(overload));
     _only = overloads.size() == 1 ? overloads.front().get() : nullptr;
     if (_slot < SLOTS) {
-        slots[_slot] = _only ? Slot{_vm, _only->call, this, _only} : Slot{_vm, &_ChooseEntry, this, overloads.front().get()};
+        slots[_slot] = _only ? Slot{_vm, _only->call, _only} : Slot{_vm, &_ChooseEntry, overloads.front().get()};
     }
     int most = 0;
     for (const auto& each : overloads) most = std::max(most, each->maxArguments);
@@ -139,7 +148,7 @@ int LuaCallable::_Choose(lua_State* L, const LuaCallable& callable) {
     const int count = lua_gettop(L) - (callable.selfInfo ? 1 : 0);
     if (count >= 0 && count < static_cast<int>(callable._byCount.size())) {
         if (const LuaOverload* admitted = callable._byCount[static_cast<size_t>(count)]) {
-            return admitted->call(L, callable, *admitted);
+            return admitted->call(L, *admitted);
         }
     }
     return LuaGuard(L, [&callable, L] { return callable._Invoke(L); });

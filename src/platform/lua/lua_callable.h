@@ -19,9 +19,9 @@ struct LuaClassInfo;
 /// One form of a bound function.
 class LuaOverload {
 public:
-    /// A whole call of `overload`, a form of `callable` that admits the call's argument count or its only form:
-    /// checks self and the count, converts, calls and pushes the results, inside LuaGuard.
-    using Entry = int (*)(lua_State* L, const LuaCallable& callable, const LuaOverload& overload);
+    /// A whole call of `overload`, a form that admits the call's argument count or its callable's only form: checks
+    /// self and the count, converts, calls and pushes the results, inside LuaGuard.
+    using Entry = int (*)(lua_State* L, const LuaOverload& overload);
 
     virtual ~LuaOverload() = default;
 
@@ -36,6 +36,7 @@ public:
     int maxArguments = 0;
     /// The whole call, made for the signature: it reads the arguments straight off the stack.
     Entry call = nullptr;
+    const LuaCallable* callable = nullptr;  // whose form this is
     LuaSignatureDoc doc;
 };
 
@@ -80,7 +81,7 @@ public:
     /// What every bound Lua function does.
     static int Enter(lua_State* L, const LuaCallable& callable) {
         LuaCollectIfDue(*callable._vm, L);
-        if (callable._only) return callable._only->call(L, callable, *callable._only);
+        if (callable._only) return callable._only->call(L, *callable._only);
         return _Choose(L, callable);
     }
 
@@ -101,7 +102,7 @@ private:
     [[noreturn]] void _RefuseSelf(lua_State* L, const LuaObjectBox* box) const;
     static int _Dispatch(lua_State* L);
     static int _Choose(lua_State* L, const LuaCallable& callable);
-    static int _ChooseEntry(lua_State* L, const LuaCallable& callable, const LuaOverload&);
+    static int _ChooseEntry(lua_State* L, const LuaOverload& first);
     int _Invoke(lua_State* L) const;
     int _CallReporting(const LuaOverload& overload, lua_State* L, Object* self, int first, int count) const;
     /// Whether every form has an argument at `position` (from 1) and takes it as the same type.

@@ -177,23 +177,23 @@ private:
     using A = std::tuple_element_t<I, ArgList>;
 
     // The whole call. The count is checked here for a callable of one form; a family has chosen the form by it.
-    static int _Entry(lua_State* L, const LuaCallable& callable, const LuaOverload& chosen) {
+    static int _Entry(lua_State* L, const LuaOverload& chosen) {
         const auto& overload = static_cast<const Overload&>(chosen);
-        return LuaGuard(L, [&overload, &callable, L] {
+        return LuaGuard(L, [&overload, L] {
             int count = lua_gettop(L);
             int first = 1;
             Self* self = nullptr;
             if constexpr (!std::is_void_v<T>) {
                 // The class that bound the method is T's: an object of it or of a derived class is a T.
-                self = static_cast<T*>(callable.SelfOf(L));
+                self = static_cast<T*>(overload.callable->SelfOf(L));
                 first = 2;
                 count = count > 0 ? count - 1 : 0;
             }
-            if (count < static_cast<int>(N - D) || count > static_cast<int>(N)) callable.RefuseCount(overload, count);
+            if (count < static_cast<int>(N - D) || count > static_cast<int>(N)) overload.callable->RefuseCount(overload, count);
             try {
                 return overload._Call(L, self, first, count, std::index_sequence_for<Args...>{});
             } catch (const LuaConversionError& error) {
-                callable.RefuseArgument(overload, error);
+                overload.callable->RefuseArgument(overload, error);
             }
         });
     }
