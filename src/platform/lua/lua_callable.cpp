@@ -14,7 +14,7 @@ namespace {
 // vacant one raises.
 struct Slot {
     const LuaVm* vm;
-    LuaOverload::Entry call;    // the callable's one form's, or its choice of a form
+    LuaOverload::Entry call;      // the callable's one form's, or its choice of a form
     const LuaOverload* overload;  // the one form, or the first
 };
 

@@ -189,7 +189,8 @@ private:
                 first = 2;
                 count = count > 0 ? count - 1 : 0;
             }
-            if (count < static_cast<int>(N - D) || count > static_cast<int>(N)) overload.callable->RefuseCount(overload, count);
+            if (count < static_cast<int>(N - D) || count > static_cast<int>(N))
+                overload.callable->RefuseCount(overload, count);
             try {
                 return overload._Call(L, self, first, count, std::index_sequence_for<Args...>{});
             } catch (const LuaConversionError& error) {

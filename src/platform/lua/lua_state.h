@@ -65,9 +65,7 @@ struct LuaVm : std::enable_shared_from_this<LuaVm> {
     LuaBindingDocs docs;
 
     ~LuaVm();
-    void UpdateCollectDue() {
-        collectDue = collecting || collectorStopped ? SIZE_MAX : selfCollecting ? 0 : collectAt;
-    }
+    void UpdateCollectDue() { collectDue = collecting || collectorStopped ? SIZE_MAX : selfCollecting ? 0 : collectAt; }
     /// The VM that a state or any of its coroutines belongs to.
     static LuaVm& Of(lua_State* L) {
         void* vm = nullptr;

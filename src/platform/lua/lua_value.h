@@ -60,7 +60,9 @@ struct LuaValueSupport {
     static constexpr bool FAST_TRUNCATION = false;
 #endif
     [[noreturn]] static void Refuse(lua_State* L, int index, std::string_view expected);
-    static bool IsNumber(lua_State* L, int index) { return lua_type(L, index) == LUA_TNUMBER; }
+    static bool IsNumber(lua_State* L, int index) {
+        return lua_type(L, index) == LUA_TNUMBER;
+    }
     static double GetNumber(lua_State* L, int index, const char* expected) {
         if (lua_type(L, index) != LUA_TNUMBER) Refuse(L, index, expected);
         return lua_tonumber(L, index);

@@ -154,7 +154,8 @@ TEST_F(LuaClassTest, BoundFunctionsPastTheTableHoldTheirPlace) {
         debug.setupvalue(f, 1, 0)
         assert(select(2, pcall(f, 1)) ~= nil)
     )");
-    EXPECT_THAT(ErrorOf("Many.F2050('x')"), HasSubstr("bad argument #1 'x' to 'Many.F2050' (integer expected, got string)"));
+    EXPECT_THAT(ErrorOf("Many.F2050('x')"),
+                HasSubstr("bad argument #1 'x' to 'Many.F2050' (integer expected, got string)"));
 }
 
 TEST_F(LuaClassTest, AnObjectIsTheSameLuaValueEachTime) {
