@@ -46,7 +46,8 @@ bool FindMember(lua_State* L, int slot) {
     return false;
 }
 
-// object[key]: a method, else a property. Upvalues: the members for methods and for getters, and the class's place.
+// object[key]: a method, else a property. Upvalues: the members for methods and for getters (then the class's place,
+// which every closure of a class holds).
 int ObjectIndex(lua_State* L) {
     if (FindMember(L, 1)) return 1;
     if (!FindMember(L, 2)) return 0;

@@ -29,6 +29,11 @@
 // Binding a name again adds an overload (see LuaCallable for the order of choice). Values after the function are the
 // defaults of its last parameters. Every name of a parameter is given, and recorded with its type for the reference.
 // A method is a member function of the class or of a base, or a function or lambda that takes the object first.
+//
+// Each bound function is a C function made for its signature (Overload::_Entry), reading its arguments straight off
+// the stack. An object finds its methods and properties in one read: each class keeps a copy of its own members and of
+// its bases' (LuaClassInfo::methods, allGetters, allSetters), brought up to date as members are bound and as scripts
+// add keys to class tables.
 
 namespace stage {
 
