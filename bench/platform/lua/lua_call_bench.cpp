@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <utility>
 
 #include "platform/lua/lua.h"
 #include "platform/util/console.h"
 #include "support/allocations.h"
+#include "support/instructions.h"
 
 namespace stage {
 namespace {
@@ -77,6 +79,12 @@ void BM_BoundStaticCallAgainstBareCFunction(benchmark::State& state) {
     Allocations warm;
     Seconds(vm, "Bound", 200, warm);
     Seconds(vm, "Bare", 200, warm);
+    static bool counted = false;
+    if (Instructions::Counting() && !std::exchange(counted, true)) {
+        const char* figure = "a bound static call with two ints against a bare lua_CFunction";
+        Instructions::Count(figure, "bound", 10 * CALLS, 1.3, [&] { Seconds(vm, "Bound", 10, warm); });
+        Instructions::Count(figure, "bare", 10 * CALLS, 1.3, [&] { Seconds(vm, "Bare", 10, warm); });
+    }
     double bound = 0, bare = 0;
     Allocations allocations;
     int loops = 0;

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <utility>
 
 #include "platform/engine/engine.h"
 #include "platform/lua/lua.h"
@@ -10,6 +11,7 @@
 #include "platform/scene/rect_transform.h"
 #include "platform/util/console.h"
 #include "support/allocations.h"
+#include "support/instructions.h"
 #include "ui/window/ui_behaviour.h"
 
 namespace stage {
@@ -64,6 +66,12 @@ void BM_SetAnchoredPositionFromLuaAgainstBareCFunction(benchmark::State& state) 
     int64_t warm = 0;
     vm.Seconds("Bound", 100, warm);
     vm.Seconds("Bare", 100, warm);
+    static bool counted = false;
+    if (Instructions::Counting() && !std::exchange(counted, true)) {
+        const char* figure = "SetAnchoredPosition(name, x, y) from Lua on a found name against a bare lua_CFunction";
+        Instructions::Count(figure, "bound", 10 * CALLS, 5, [&] { vm.Seconds("Bound", 10, warm); });
+        Instructions::Count(figure, "bare", 10 * CALLS, 5, [&] { vm.Seconds("Bare", 10, warm); });
+    }
     double bound = 0, bare = 0;
     int64_t boundAllocations = 0, bareAllocations = 0;
     int loops = 0;

@@ -7,9 +7,9 @@ namespace {
 
 // A class's closures hold its place in the VM's classes, a number: a script can change an upvalue through the debug
 // library, so the place is checked, and at worst names another class.
-const LuaClassInfo& InfoOf(lua_State* L) {
+const LuaClassInfo& InfoOf(lua_State* L, int slot = 1) {
     const auto& classes = LuaVm::Of(L).classStore;
-    const double place = lua_tonumber(L, lua_upvalueindex(1));
+    const double place = lua_tonumber(L, lua_upvalueindex(slot));
     if (!(place >= 0 && place < static_cast<double>(classes.size()))) luaL_error(L, "a bound class was forged");
     return *classes[static_cast<size_t>(place)];
 }
@@ -33,25 +33,38 @@ std::string KeyText(lua_State* L, int key) {
     return lua_type(L, key) == LUA_TSTRING ? lua_tostring(L, key) : luaL_typename(L, key);
 }
 
-// object[key]: a method, else a property.
+// Pushes the member under the key at 2 from the members at upvalue `slot`, in one read; false, pushing nothing, when
+// there is none. A script can swap the members through the debug library: for what is not a table, that is an error;
+// for another table, it finds what the script chose, which the bound functions check like any argument.
+bool FindMember(lua_State* L, int slot) {
+    const int members = lua_upvalueindex(slot);
+    if (!lua_istable(L, members)) luaL_error(L, "a bound class was forged");
+    lua_pushvalue(L, 2);
+    lua_rawget(L, members);
+    if (!lua_isnil(L, -1)) return true;
+    lua_pop(L, 1);
+    return false;
+}
+
+// object[key]: a method, else a property. Upvalues: the members for methods and for getters (then the class's place,
+// which every closure of a class holds).
 int ObjectIndex(lua_State* L) {
-    const LuaClassInfo& info = InfoOf(L);
-    if (FindUp(L, &info, &LuaClassInfo::classTable, 2)) return 1;
-    if (!FindUp(L, &info, &LuaClassInfo::getters, 2)) return 0;
+    if (FindMember(L, 1)) return 1;
+    if (!FindMember(L, 2)) return 0;
     lua_pushvalue(L, 1);
     LuaCallNested(L, 1, 1);
     return 1;
 }
 
-// object[key] = value: only a property with a setter.
+// object[key] = value: only a property with a setter. Upvalues: the members for setters, and the class's place.
 int ObjectNewIndex(lua_State* L) {
-    const LuaClassInfo& info = InfoOf(L);
-    if (FindUp(L, &info, &LuaClassInfo::setters, 2)) {
+    if (FindMember(L, 1)) {
         lua_pushvalue(L, 1);
         lua_pushvalue(L, 3);
         LuaCallNested(L, 2, 0);
         return 0;
     }
+    const LuaClassInfo& info = InfoOf(L, 2);
     return LuaGuard(L, [&]() -> int {
         if (FindUp(L, &info, &LuaClassInfo::getters, 2)) {
             throw Error(Format("the property '{0}' of {1} is read-only", KeyText(L, 2), info.name));
@@ -81,7 +94,45 @@ int ClassIndex(lua_State* L) {
     return FindUp(L, info.base, &LuaClassInfo::classTable, 2) ? 1 : 0;
 }
 
-// Class[key] = value: a static property's setter; other keys are the script's own.
+// The own tables of a kind of member, and the table of them all where the objects of a class find them.
+struct Members {
+    int LuaClassInfo::*own;
+    int LuaClassInfo::*all;
+};
+constexpr Members METHODS{&LuaClassInfo::classTable, &LuaClassInfo::methods};
+constexpr Members GETTERS{&LuaClassInfo::getters, &LuaClassInfo::allGetters};
+constexpr Members SETTERS{&LuaClassInfo::setters, &LuaClassInfo::allSetters};
+
+// Copies anew, for the class `changed` and each class derived from it, the member under the key at `key` of the
+// nearest own table of its lineage that has one, or nil.
+void Reindex(lua_State* L, const LuaClassInfo& changed, Members members, int key) {
+    if (key < 0) key = lua_gettop(L) + key + 1;
+    lua_checkstack(L, 6);
+    for (const auto& each : LuaVm::Of(L).classStore) {
+        if (!each->Is(changed)) continue;
+        LuaPushOwn(L, *each.*members.all, LUA_TTABLE);
+        lua_pushvalue(L, key);
+        lua_pushnil(L);
+        for (const LuaClassInfo* info = each.get(); info; info = info->base) {
+            LuaPushOwn(L, info->*members.own, LUA_TTABLE);
+            lua_pushvalue(L, key);
+            lua_rawget(L, -2);
+            lua_remove(L, -2);
+            if (!lua_isnil(L, -1)) {
+                lua_replace(L, -2);
+                break;
+            }
+            lua_pop(L, 1);
+        }
+        lua_rawset(L, -3);
+        lua_pop(L, 1);
+    }
+}
+
+// Class[key] = value: a static property's setter; other keys are the script's own, and the class's objects and
+// those of its derived classes see them as members, as they see its bound ones. The objects' members are copies:
+// what a script puts in a class table over a member that it has already (a plain assignment to a present key), or
+// with rawset, is seen through the class table alone.
 int ClassNewIndex(lua_State* L) {
     const LuaClassInfo& info = InfoOf(L);
     if (FindUp(L, &info, &LuaClassInfo::staticSetters, 2)) {
@@ -95,8 +146,13 @@ int ClassNewIndex(lua_State* L) {
         });
     }
     lua_settop(L, 3);
+    lua_pushvalue(L, 2);
+    lua_insert(L, 2);
     lua_rawset(L, 1);
-    return 0;
+    return LuaGuard(L, [&] {
+        Reindex(L, info, METHODS, 2);
+        return 0;
+    });
 }
 
 int NewTable(lua_State* L) {
@@ -104,10 +160,29 @@ int NewTable(lua_State* L) {
     return luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
-void SetClosure(lua_State* L, const char* name, lua_CFunction function, size_t place) {
+// Sets the field `name` of the table on the top to a closure of the tables `refs` and the class's place.
+void SetClosure(lua_State* L, const char* name, lua_CFunction function, size_t place,
+                std::initializer_list<int> refs = {}) {
+    for (const int ref : refs) lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
     lua_pushnumber(L, static_cast<double>(place));
-    lua_pushcclosure(L, function, 1);
+    lua_pushcclosure(L, function, static_cast<int>(refs.size()) + 1);
     lua_setfield(L, -2, name);
+}
+
+// A new table in the registry, with the entries of the table at `source` when there is one.
+int CopyTable(lua_State* L, int source) {
+    lua_newtable(L);
+    if (source != LUA_NOREF) {
+        LuaPushOwn(L, source, LUA_TTABLE);
+        lua_pushnil(L);
+        while (lua_next(L, -2)) {
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_rawset(L, -5);
+        }
+        lua_pop(L, 1);
+    }
+    return luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
 LuaMemberDoc::Kind KindOf(int slot, bool isMethod) {
@@ -135,6 +210,8 @@ LuaClassInfo* LuaMakeClass(lua_State* L, const std::string& name, const std::typ
     }
     const size_t place = vm.classStore.size();
     auto& info = *vm.classStore.emplace_back(new LuaClassInfo{name, type, baseInfo});
+    if (baseInfo) info.lineage = baseInfo->lineage;
+    info.lineage.push_back(&info);
     vm.classes.emplace(type, &info);
     vm.docs.Class(name, baseInfo ? baseInfo->name : "");
 
@@ -142,6 +219,10 @@ LuaClassInfo* LuaMakeClass(lua_State* L, const std::string& name, const std::typ
     info.setters = NewTable(L);
     info.staticGetters = NewTable(L);
     info.staticSetters = NewTable(L);
+    // Until it binds members of its own, a class's objects find what its base's find.
+    info.methods = CopyTable(L, baseInfo ? baseInfo->methods : LUA_NOREF);
+    info.allGetters = CopyTable(L, baseInfo ? baseInfo->allGetters : LUA_NOREF);
+    info.allSetters = CopyTable(L, baseInfo ? baseInfo->allSetters : LUA_NOREF);
 
     lua_newtable(L);
     lua_createtable(L, 0, 2);
@@ -155,8 +236,8 @@ LuaClassInfo* LuaMakeClass(lua_State* L, const std::string& name, const std::typ
     lua_rawset(L, LUA_GLOBALSINDEX);
 
     lua_createtable(L, 0, 5);
-    SetClosure(L, "__index", ObjectIndex, place);
-    SetClosure(L, "__newindex", ObjectNewIndex, place);
+    SetClosure(L, "__index", ObjectIndex, place, {info.methods, info.allGetters});
+    SetClosure(L, "__newindex", ObjectNewIndex, place, {info.allSetters});
     SetClosure(L, "__tostring", ObjectToString, place);
     // Scripts see the class's name in place of the metatable, and cannot change it.
     lua_pushlstring(L, name.data(), name.size());
@@ -198,22 +279,26 @@ void LuaClassBase::_Add(Slot slot, const std::string& name, const std::type_info
 
     LuaCallable*& callable = _info->callables[PREFIXES[index] + name];
     if (callable) {
-        if (callable->selfType != selfType) {
+        if ((callable->selfInfo != nullptr) != (selfType != nullptr)) {
             throw Error(Format("{0}.{1} is bound both as a method and as a function", _info->name, name));
         }
-        callable->overloads.push_back(std::move(overload));
+        callable->Add(std::move(overload));
         return;
     }
-    callable = vm.callables.emplace_back(std::make_unique<LuaCallable>()).get();
+    callable = vm.callables.emplace_back(std::make_unique<LuaCallable>(vm)).get();
     callable->place = vm.callables.size() - 1;
     callable->name = _info->name + "." + name;
-    callable->selfType = selfType;
-    callable->selfName = _info->name;
-    callable->overloads.push_back(std::move(overload));
+    callable->selfInfo = selfType ? _info : nullptr;
+    callable->Add(std::move(overload));
     lua_rawgeti(L, LUA_REGISTRYINDEX, _info->*TABLES[index]);
     lua_pushlstring(L, name.data(), name.size());
     callable->Push(L);
     lua_rawset(L, -3);
+    if (slot == Slot::Member || slot == Slot::Getter || slot == Slot::Setter) {
+        lua_pushlstring(L, name.data(), name.size());
+        Reindex(L, *_info, slot == Slot::Member ? METHODS : slot == Slot::Getter ? GETTERS : SETTERS, -1);
+        lua_pop(L, 1);
+    }
     lua_pop(L, 1);
 }
 
@@ -233,7 +318,9 @@ void LuaClassBase::_AddEnum(const std::string& name, std::span<const std::pair<c
         lua_setfield(L, -2, key);
     }
     lua_rawset(L, -3);
-    lua_pop(L, 1);
+    lua_pushlstring(L, name.data(), name.size());
+    Reindex(L, *_info, METHODS, -1);
+    lua_pop(L, 2);
     auto& member = LuaVm::Of(L).docs.Member(_info->name, LuaMemberDoc::Kind::Enum, name);
     member.values.assign(values.begin(), values.end());
 }

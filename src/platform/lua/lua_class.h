@@ -29,6 +29,11 @@
 // Binding a name again adds an overload (see LuaCallable for the order of choice). Values after the function are the
 // defaults of its last parameters. Every name of a parameter is given, and recorded with its type for the reference.
 // A method is a member function of the class or of a base, or a function or lambda that takes the object first.
+//
+// Each bound function is a C function made for its signature (Overload::_Entry), reading its arguments straight off
+// the stack. An object finds its methods and properties in one read: each class keeps a copy of its own members and of
+// its bases' (LuaClassInfo::methods, allGetters, allSetters), brought up to date as members are bound and as scripts
+// add keys to class tables.
 
 namespace stage {
 
@@ -157,6 +162,7 @@ public:
         if (names.size() != N) throw Error("the bound function has " + std::to_string(N) + " parameters to name");
         minArguments = static_cast<int>(N - D);
         maxArguments = static_cast<int>(N);
+        call = &_Entry;
         _Document(names, std::index_sequence_for<Args...>{});
         if constexpr (!std::is_void_v<R>) doc.result = Results<R>::Name();
     }
@@ -165,13 +171,38 @@ public:
         return _Mismatch(L, first, count, std::index_sequence_for<Args...>{});
     }
 
-    int Call(lua_State* L, int first, int count) const override {
-        return _Call(L, first, count, std::index_sequence_for<Args...>{});
+    int Call(lua_State* L, Object* self, int first, int count) const override {
+        return _Call(L, static_cast<Self*>(self), first, count, std::index_sequence_for<Args...>{});
     }
 
 private:
+    using Self = std::conditional_t<std::is_void_v<T>, void, T>;
+
     template <size_t I>
     using A = std::tuple_element_t<I, ArgList>;
+
+    // The whole call. The count is checked here for a callable of one form; a family has chosen the form by it.
+    static int _Entry(lua_State* L, const LuaOverload& chosen) {
+        const auto& overload = static_cast<const Overload&>(chosen);
+        return LuaGuard(L, [&overload, L] {
+            int count = lua_gettop(L);
+            int first = 1;
+            Self* self = nullptr;
+            if constexpr (!std::is_void_v<T>) {
+                // The class that bound the method is T's: an object of it or of a derived class is a T.
+                self = static_cast<T*>(overload.callable->SelfOf(L));
+                first = 2;
+                count = count > 0 ? count - 1 : 0;
+            }
+            if (count < static_cast<int>(N - D) || count > static_cast<int>(N))
+                overload.callable->RefuseCount(overload, count);
+            try {
+                return overload._Call(L, self, first, count, std::index_sequence_for<Args...>{});
+            } catch (const LuaConversionError& error) {
+                overload.callable->RefuseArgument(overload, error);
+            }
+        });
+    }
 
     template <size_t I>
     static bool _Defaulted(lua_State* L, int first, int count) {
@@ -222,15 +253,10 @@ private:
         }
     }
 
+    // Reads the arguments in order, calls, and pushes the results.
     template <size_t... I>
-    int _Call(lua_State* L, [[maybe_unused]] int first, [[maybe_unused]] int count, std::index_sequence<I...>) const {
-        T* self = nullptr;
-        if constexpr (!std::is_void_v<T>) {
-            // The callable has checked self before it calls.
-            Object* object = LuaAcceptedHandleOf(L, 1).Resolve();
-            if (!object) throw MissingObjectError(typeid(T));
-            self = static_cast<T*>(object);
-        }
+    int _Call(lua_State* L, [[maybe_unused]] Self* self, [[maybe_unused]] int first, [[maybe_unused]] int count,
+              std::index_sequence<I...>) const {
         [[maybe_unused]] std::tuple<typename Arg<Args>::Stored...> stored{_Read<I>(L, first, count)...};
         if constexpr (std::is_void_v<R>) {
             _invoke(self, Arg<Args>::Pass(std::get<I>(stored))...);

@@ -4,17 +4,8 @@
 #include "platform/util/type_name.h"
 
 namespace stage {
-namespace {
 
 using ObjectBox = LuaObjectBox;
-
-const ObjectBox* BoxAt(lua_State* L, int index) {
-    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(ObjectBox)) return nullptr;
-    const auto* box = static_cast<const ObjectBox*>(lua_touserdata(L, index));
-    return box->mark == ObjectBox::MARK ? box : nullptr;
-}
-
-}  // namespace
 
 const LuaClassInfo* LuaFindClass(lua_State* L, const std::type_info& type) {
     auto& classes = LuaVm::Of(L).classes;
@@ -31,7 +22,7 @@ void LuaPushObject(lua_State* L, Object* object, const std::type_info& staticTyp
     LuaVm& vm = LuaVm::Of(L);
     LuaPushOwn(L, vm.objectCache, LUA_TTABLE);
     lua_rawgeti(L, -1, static_cast<int>(handle.index));
-    if (const ObjectBox* cached = BoxAt(L, -1); cached && cached->handle == handle) {
+    if (const ObjectBox* cached = LuaBoxAt(L, -1); cached && cached->handle == handle) {
         lua_remove(L, -2);
         return;
     }
@@ -52,23 +43,6 @@ void LuaPushObject(lua_State* L, Object* object, const std::type_info& staticTyp
     lua_pushvalue(L, -1);
     lua_rawseti(L, -3, static_cast<int>(handle.index));
     lua_remove(L, -2);
-}
-
-const LuaClassInfo* LuaClassOf(lua_State* L, int index) {
-    const ObjectBox* box = BoxAt(L, index);
-    return box ? box->info : nullptr;
-}
-
-const LuaClassInfo* LuaClassOf(lua_State* L, int index, ObjectHandle& handle) {
-    const ObjectBox* box = BoxAt(L, index);
-    if (!box) return nullptr;
-    handle = box->handle;
-    return box->info;
-}
-
-ObjectHandle LuaHandleOf(lua_State* L, int index) {
-    const ObjectBox* box = BoxAt(L, index);
-    return box ? box->handle : ObjectHandle();
 }
 
 std::string LuaDescribe(lua_State* L, int index) {

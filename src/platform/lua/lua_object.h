@@ -4,6 +4,7 @@
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/lua/lua_state.h"
 #include "platform/scene/object.h"
@@ -17,14 +18,25 @@ struct LuaClassInfo {
     std::string name;
     std::type_index type;
     const LuaClassInfo* base = nullptr;
+    std::vector<const LuaClassInfo*> lineage;  // from the root class down to this one, so lineage[depth] is this
     int classTable = LUA_NOREF;
     int instanceMeta = LUA_NOREF;
     int getters = LUA_NOREF;  // name to getter, for objects; each table holds the class's own
     int setters = LUA_NOREF;
     int staticGetters = LUA_NOREF;
     int staticSetters = LUA_NOREF;
+    // Where an object finds a member in one read: the members of its own tables (class table, getters, setters) and
+    // those of its bases that it does not have, copied as members are bound and as scripts add keys to class tables.
+    int methods = LUA_NOREF;
+    int allGetters = LUA_NOREF;
+    int allSetters = LUA_NOREF;
     std::unordered_map<std::string, LuaCallable*> callables;  // by the name in its table, "get:x" for getters ...
 
+    size_t depth() const { return lineage.size() - 1; }
+    /// Whether this is `other` or derives from it: one comparison.
+    bool Is(const LuaClassInfo& other) const {
+        return other.lineage.size() <= lineage.size() && lineage[other.lineage.size() - 1] == &other;
+    }
     bool IsA(const std::type_info& other) const {
         // The same type's record has the same name: found so without comparing names letter by letter.
         for (const LuaClassInfo* c = this; c; c = c->base) {
@@ -46,19 +58,34 @@ struct LuaObjectBox {
     ObjectHandle handle;
 };
 
+/// The box of an object's userdata at `index`, or null for any other value.
+inline const LuaObjectBox* LuaBoxAt(lua_State* L, int index) {
+    // Only a userdata gives a pointer, and only a full one has the length of a box: a light one has none.
+    const auto* box = static_cast<const LuaObjectBox*>(lua_touserdata(L, index));
+    if (!box || lua_objlen(L, index) != sizeof(LuaObjectBox)) return nullptr;
+    return box->mark == LuaObjectBox::MARK ? box : nullptr;
+}
+
 /// Pushes the one userdata of the object (nil for null): the same Lua value for as long as Lua keeps it, of the
 /// object's most derived bound class. `staticType` is used when the object's own class is not bound.
 void LuaPushObject(lua_State* L, Object* object, const std::type_info& staticType);
 /// The bound class of an object's userdata at `index`, as its box records it, whatever metatable it has now; null for
 /// any other value.
-const LuaClassInfo* LuaClassOf(lua_State* L, int index);
+inline const LuaClassInfo* LuaClassOf(lua_State* L, int index) {
+    const LuaObjectBox* box = LuaBoxAt(L, index);
+    return box ? box->info : nullptr;
+}
 /// As LuaClassOf, and the box's handle into `handle`.
-const LuaClassInfo* LuaClassOf(lua_State* L, int index, ObjectHandle& handle);
+inline const LuaClassInfo* LuaClassOf(lua_State* L, int index, ObjectHandle& handle) {
+    const LuaObjectBox* box = LuaBoxAt(L, index);
+    if (!box) return nullptr;
+    handle = box->handle;
+    return box->info;
+}
 /// The handle in an object's userdata at `index`; an empty one for any other value.
-ObjectHandle LuaHandleOf(lua_State* L, int index);
-/// The handle in the object's userdata at `index`, which LuaClassOf has accepted within this call.
-inline ObjectHandle LuaAcceptedHandleOf(lua_State* L, int index) {
-    return static_cast<const LuaObjectBox*>(lua_touserdata(L, index))->handle;
+inline ObjectHandle LuaHandleOf(lua_State* L, int index) {
+    const LuaObjectBox* box = LuaBoxAt(L, index);
+    return box ? box->handle : ObjectHandle();
 }
 /// The class bound for `type` in this VM, or null.
 const LuaClassInfo* LuaFindClass(lua_State* L, const std::type_info& type);

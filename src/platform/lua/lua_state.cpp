@@ -39,6 +39,7 @@ void* Allocate(void* state, void* block, size_t oldSize, size_t size) {
     // be done from here, even in the middle of a collection step.
     if (vm->heapBytes >= vm->collectLimit && !vm->selfCollecting && !vm->collecting && !vm->collectorStopped && vm->L) {
         vm->selfCollecting = true;
+        vm->UpdateCollectDue();
         lua_gc(vm->L, LUA_GCRESTART, 0);
     }
     return moved;
@@ -153,10 +154,12 @@ int CollectGarbageInLua(lua_State* L) {
     switch (luaL_checkoption(L, 1, "collect", OPTIONS)) {
         case 0:
             vm.collectorStopped = true;
+            vm.UpdateCollectDue();
             lua_pushnumber(L, 0);
             return 1;
         case 1:
             vm.collectorStopped = false;
+            vm.UpdateCollectDue();
             lua_pushnumber(L, 0);
             return 1;
         case 2:
@@ -220,6 +223,16 @@ bool LuaPushFunction(lua_State* L, std::string_view dottedName) {
     return false;
 }
 
+void LuaRaiseCaught(lua_State* L, bool where) {
+    LuaVm& vm = LuaVm::Of(L);
+    if (where) luaL_where(L, 1);
+    lua_pushlstring(L, vm.caught.data(), vm.caught.size());
+    vm.caught.clear();
+    if (where) lua_concat(L, 2);
+    lua_error(L);
+    std::abort();  // lua_error does not return
+}
+
 void LuaPushOwn(lua_State* L, int ref, int type) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
     if (lua_type(L, -1) == type) return;
@@ -249,8 +262,10 @@ void LuaCollect(lua_State* L) {
     LuaVm& vm = LuaVm::Of(L);
     if (vm.collecting) return;
     vm.collecting = true;
+    vm.UpdateCollectDue();
     if (!lua_checkstack(L, 2)) {
         vm.collecting = false;
+        vm.UpdateCollectDue();
         return;
     }
     // Each error ends one finalizer and leaves the cycle unfinished: the next pass goes on with the others.
@@ -270,6 +285,7 @@ void LuaCollect(lua_State* L) {
     vm.collectAt = std::max(live / 100 * static_cast<size_t>(vm.collectPause), live + (size_t{1} << 20));
     vm.collectLimit = vm.collectAt + std::max(vm.collectAt, LUA_SELF_COLLECT_MARGIN);
     vm.collecting = false;
+    vm.UpdateCollectDue();
 }
 
 void LuaProtectedCall(lua_State* L, int handlerIndex, int argumentCount, int resultCount) {

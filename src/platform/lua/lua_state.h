@@ -44,6 +44,7 @@ struct LuaVm : std::enable_shared_from_this<LuaVm> {
     int vector3Meta = LUA_NOREF;
     int callDepth = 0;      // calls into Lua from C++ under way
     std::string traceback;  // left by the message handler for the protected call that it served
+    std::string caught;     // what LuaGuard caught, until it raises it
     // The collector runs only where the host runs it (LuaCollect), so that a finalizer's error is caught there.
     size_t collectAt = 0;           // heapBytes at which the next collection is due
     int collectPause = 200;         // the next collection is due when the heap has grown to this percentage of the last
@@ -53,6 +54,10 @@ struct LuaVm : std::enable_shared_from_this<LuaVm> {
     // for long without calling the host
     size_t collectLimit = SIZE_MAX;
     bool selfCollecting = false;  // the VM's own collector runs, since the heap passed collectLimit
+    // heapBytes at which the next safe point collects: collectAt; 0 while the VM's own collector runs; never while a
+    // collection runs or the script has stopped the collector. Kept by UpdateCollectDue, so that a safe point tests one
+    // number.
+    size_t collectDue = 0;
     LuaScriptReader reader;
     std::unordered_map<std::type_index, LuaClassInfo*> classes;
     std::vector<std::unique_ptr<LuaClassInfo>> classStore;
@@ -60,6 +65,7 @@ struct LuaVm : std::enable_shared_from_this<LuaVm> {
     LuaBindingDocs docs;
 
     ~LuaVm();
+    void UpdateCollectDue() { collectDue = collecting || collectorStopped ? SIZE_MAX : selfCollecting ? 0 : collectAt; }
     /// The VM that a state or any of its coroutines belongs to.
     static LuaVm& Of(lua_State* L) {
         void* vm = nullptr;
@@ -112,7 +118,7 @@ inline constexpr size_t LUA_SELF_COLLECT_MARGIN = size_t{256} << 20;
 /// Runs the collector to the end of a cycle when the heap has grown enough since the last (see LuaCollect), or when
 /// the VM's own collector has run since (a script that allocated for long without calling the host): it stops again.
 inline void LuaCollectIfDue(const LuaVm& vm, lua_State* L) {
-    if ((vm.heapBytes >= vm.collectAt || vm.selfCollecting) && !vm.collecting && !vm.collectorStopped) LuaCollect(L);
+    if (vm.heapBytes >= vm.collectDue) LuaCollect(L);
 }
 inline void LuaCollectIfDue(lua_State* L) {
     LuaCollectIfDue(LuaVm::Of(L), L);
@@ -131,32 +137,25 @@ void LuaLogMissing(const char* what, std::string_view name);
 /// the handler; otherwise `resultCount` results are left above the handler.
 void LuaProtectedCall(lua_State* L, int handlerIndex, int argumentCount, int resultCount);
 
+/// Raises the message that LuaGuard caught as a Lua error, behind the position of the caller when `where`.
+[[noreturn]] void LuaRaiseCaught(lua_State* L, bool where);
+
 /// Converts any C++ exception that `body` throws into a Lua error, raised after the catch block so that no C++
 /// frame is left half unwound. Lua errors pass through untouched. Every C function that the bindings make runs in it.
 template <class Body>
 int LuaGuard(lua_State* L, Body&& body) {
     int results = 0;
-    bool failed = false;
-    {
-        std::string message;
-        bool positioned = false;
-        try {
-            results = body();
-        } catch (const LuaError& error) {
-            message = error.what();
-            positioned = true;
-            failed = true;
-        } catch (const std::exception& error) {
-            message = error.what();
-            failed = true;
-        }
-        if (failed) {
-            if (!positioned) luaL_where(L, 1);
-            lua_pushlstring(L, message.data(), message.size());
-            if (!positioned) lua_concat(L, 2);
-        }
+    int failed = 0;  // 1 for a C++ error, 2 for a LuaError, whose message already says where
+    try {
+        results = body();
+    } catch (const LuaError& error) {
+        LuaVm::Of(L).caught = error.what();
+        failed = 2;
+    } catch (const std::exception& error) {
+        LuaVm::Of(L).caught = error.what();
+        failed = 1;
     }
-    if (failed) return lua_error(L);
+    if (failed) LuaRaiseCaught(L, failed == 1);
     return results;
 }
 

@@ -9,8 +9,8 @@ namespace stage {
 LuaConversionError::LuaConversionError(std::string expected, std::string given)
     : Error(expected + " expected, got " + given), _expected(std::move(expected)), _given(std::move(given)) {}
 
-void LuaValueSupport::Refuse(lua_State* L, int index, const std::string& expected) {
-    throw LuaConversionError(expected, LuaDescribe(L, index));
+void LuaValueSupport::Refuse(lua_State* L, int index, std::string_view expected) {
+    throw LuaConversionError(std::string(expected), LuaDescribe(L, index));
 }
 
 namespace {

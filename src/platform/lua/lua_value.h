@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <climits>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,10 @@
 #include "platform/math/scalar.h"
 #include "platform/math/vector.h"
 #include "platform/util/type_name.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace stage {
 
@@ -49,8 +54,15 @@ concept LuaConvertible = requires {
 struct LuaValueSupport {
     /// As the value of an absent field: the field must be there.
     static constexpr float REQUIRED = std::numeric_limits<float>::quiet_NaN();
-    [[noreturn]] static void Refuse(lua_State* L, int index, const std::string& expected);
-    static bool IsNumber(lua_State* L, int index) { return lua_type(L, index) == LUA_TNUMBER; }
+#ifdef __SSE2__
+    static constexpr bool FAST_TRUNCATION = true;
+#else
+    static constexpr bool FAST_TRUNCATION = false;
+#endif
+    [[noreturn]] static void Refuse(lua_State* L, int index, std::string_view expected);
+    static bool IsNumber(lua_State* L, int index) {
+        return lua_type(L, index) == LUA_TNUMBER;
+    }
     static double GetNumber(lua_State* L, int index, const char* expected) {
         if (lua_type(L, index) != LUA_TNUMBER) Refuse(L, index, expected);
         return lua_tonumber(L, index);
@@ -81,7 +93,14 @@ template <class T>
 struct LuaValue<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= 4>> {
     static void Push(lua_State* L, T value) { lua_pushnumber(L, static_cast<double>(value)); }
     static bool Is(lua_State* L, int index) { return LuaValueSupport::IsNumber(L, index); }
-    static T Get(lua_State* L, int index) { return ToInt<T>(LuaValueSupport::GetNumber(L, index, "integer")); }
+    static T Get(lua_State* L, int index) {
+        const double number = LuaValueSupport::GetNumber(L, index, "integer");
+        if constexpr (std::is_same_v<T, int> && LuaValueSupport::FAST_TRUNCATION) {
+            // The truncation gives INT_MIN for all that ToInt would saturate or zero, and for INT_MIN itself.
+            if (const int truncated = _mm_cvttsd_si32(_mm_set_sd(number)); truncated != INT_MIN) return truncated;
+        }
+        return ToInt<T>(number);
+    }
     static std::string Name() { return "integer"; }
 };
 

@@ -19,7 +19,8 @@ RectTransform* RectOf(Node* node) {
 
 RectTransform* UIBase::_FindRectForTransform(std::string_view uiName, std::string_view funName) {
     if (!_isDestroyed) {
-        if (const CachedChild* cached = FindValue(_name2Trans, uiName); cached && cached->node.Get()) {
+        // A node's transform goes with it, so a live rectangle is a live node.
+        if (const CachedChild* cached = FindValue(_name2Trans, uiName)) {
             if (RectTransform* rect = cached->rect.Get()) return rect;
         }
     }

@@ -117,6 +117,47 @@ TEST_F(LuaClassTest, MethodsPropertiesAndStaticsReachTheObject) {
     EXPECT_THAT(ErrorOf("getmetatable(button).__index = nil"), HasSubstr("attempt to index"));
 }
 
+// Objects find their members in copies made for their class: what is bound or added to a base later reaches them
+// too, and what their own class has shadows it.
+TEST_F(LuaClassTest, ObjectsSeeMembersAddedToTheirClassesLater) {
+    lua.Class<Widget>("Widget").Method("Late", {}, [](Widget&) { return std::string("bound late"); });
+    lua.Class<Widget>("Widget").Property("late", [](Widget&) { return 7; });
+    Run(R"(
+        assert(button:Late() == 'bound late' and button.late == 7)
+        function Widget.Greet(self) return 'widget ' .. self:GetText() end
+        Widget.size = 3
+        button:SetText('b')
+        assert(button:Greet() == 'widget b' and button.size == 3 and Widget.Make().size == 3)
+        function Button.Greet(self) return 'button' end
+        assert(button:Greet() == 'button' and Widget.Make():Greet() == 'widget ')
+        function Widget.SetText(self, text) end
+        assert(button.SetText ~= Widget.SetText)  -- replacing a present member is seen through the class table alone
+    )");
+    EXPECT_THAT(ErrorOf("local m = debug.getmetatable(button) debug.setupvalue(m.__index, 2, 1) return button.text"),
+                HasSubstr("a bound class was forged"));
+}
+
+// Past the table of C functions that name their callables, a bound function holds its place as an upvalue, checked
+// at each call.
+TEST_F(LuaClassTest, BoundFunctionsPastTheTableHoldTheirPlace) {
+    struct Many {};
+    auto many = lua.Class<Many>("Many");
+    for (int i = 0; i < 2100; ++i) many.Static("F" + std::to_string(i), {"x"}, [i](int x) { return x + i; });
+    Run(R"(
+        assert(Many.F0(1) == 1 and Many.F2099(1) == 2100)
+        local f = Many.F2099
+        assert(debug.getinfo(f, 'u').nups == 1 and debug.getinfo(Many.F0, 'u').nups == 0)
+        for _, value in ipairs({-1, 1e12, 0 / 0, 'x', {}}) do
+            debug.setupvalue(f, 1, value)
+            assert(not pcall(f, 1))
+        end
+        debug.setupvalue(f, 1, 0)
+        assert(select(2, pcall(f, 1)) ~= nil)
+    )");
+    EXPECT_THAT(ErrorOf("Many.F2050('x')"),
+                HasSubstr("bad argument #1 'x' to 'Many.F2050' (integer expected, got string)"));
+}
+
 TEST_F(LuaClassTest, AnObjectIsTheSameLuaValueEachTime) {
     Run("function Same(a) return a == button end");
     EXPECT_TRUE(lua.Invoke<bool>("Same", &_button));
