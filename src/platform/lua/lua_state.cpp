@@ -365,7 +365,12 @@ LuaState::~LuaState() {
 
 void LuaState::Close() {
     lua_State* L = std::exchange(_vm->L, nullptr);
-    if (L) lua_close(L);
+    if (!L) return;
+    // Closing runs every finalizer that is left, and a finalizer may call the host: no collection starts while the
+    // VM is taken apart.
+    _vm->collecting = true;
+    _vm->UpdateCollectDue();
+    lua_close(L);
 }
 
 void LuaState::Preload(const char* name, lua_CFunction open) {

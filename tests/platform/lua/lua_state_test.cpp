@@ -100,6 +100,35 @@ TEST_F(LuaStateTest, ALongAllocatingLoopIsCollectedAndTheNextSafePointStopsTheCo
     )");
 }
 
+// Closing runs every finalizer that is left, and a finalizer may call the host. A collection that a safe point of
+// such a call started in the middle of the close freed what the close still walked (the binding fuzzer's finalizers
+// crashed the player at its end, in one run of three on some builds): while closing, no safe point collects.
+int safePointsThatWouldCollect = 0;
+int SafePoint(lua_State* L) {
+    const LuaVm& vm = LuaVm::Of(L);
+    if (vm.heapBytes >= vm.collectDue) ++safePointsThatWouldCollect;
+    return 0;
+}
+
+TEST_F(LuaStateTest, FinalizersThatRunAtCloseStartNoCollection) {
+    lua_register(L(), "SafePoint", SafePoint);
+    Run(R"(
+        Keep = {}
+        for i = 1, 50 do
+            local proxy = newproxy(true)
+            getmetatable(proxy).__gc = function()
+                for j = 1, 20000 do Garbage = {j} end
+                SafePoint()
+                collectgarbage("collect")
+            end
+            Keep[i] = proxy
+        end
+    )");
+    safePointsThatWouldCollect = 0;
+    lua.Close();
+    EXPECT_EQ(safePointsThatWouldCollect, 0);
+}
+
 TEST_F(LuaStateTest, ScriptsComeOnlyFromTheReader) {
     std::map<std::string, std::string> scripts = {
         {"ui/main", "return {source = debug.getinfo(1, 'S').source, dotted = ...}"},
