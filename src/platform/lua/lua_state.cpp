@@ -7,6 +7,7 @@
 #include "platform/lua/lua_call.h"
 #include "platform/lua/lua_callable.h"
 #include "platform/lua/lua_object.h"
+#include "platform/lua/stepped_os.h"
 #include "platform/protobuf/pb_module.h"
 #include "platform/sproto/sproto_module.h"
 #include "platform/util/console.h"
@@ -301,6 +302,7 @@ LuaState::LuaState() : _vm(std::make_shared<LuaVm>()) {
     _vm->L = L;
     lua_atpanic(L, Panic);
     luaL_openlibs(L);
+    StepOsClock(L);
 
     lua_pushcfunction(L, MessageHandler);
     _vm->messageHandler = Store(L);
