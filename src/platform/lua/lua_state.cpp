@@ -16,7 +16,6 @@
 
 extern "C" {
 int luaopen_lpeg(lua_State* L);
-int luaopen_socket_core(lua_State* L);
 }
 
 namespace stage {
@@ -330,7 +329,7 @@ LuaState::LuaState() : _vm(std::make_shared<LuaVm>()) {
     lua_pop(L, 1);
 
     Preload("lpeg", luaopen_lpeg);
-    Preload("socket.core", luaopen_socket_core);
+    Preload("socket.core", OpenSocketCore);
     Preload("pb", luaopen_pb);
     Preload("sproto.core", luaopen_sproto_core);
     lua_register(L, "collectgarbage", CollectGarbageInLua);

@@ -6,6 +6,8 @@
 
 #include "platform/engine/clock.h"
 
+extern "C" int luaopen_socket_core(lua_State* L);
+
 namespace stage {
 namespace {
 
@@ -58,6 +60,12 @@ int SteppedClock(lua_State* L) {
     return 1;
 }
 
+// socket.gettime(): the clock's date in seconds, with their fraction.
+int SteppedGetTime(lua_State* L) {
+    lua_pushnumber(L, std::chrono::duration<double>(Clock::UtcNow()).count());
+    return 1;
+}
+
 void Replace(lua_State* L, const char* name, lua_CFunction function) {
     lua_getfield(L, -1, name);
     lua_pushcclosure(L, function, 1);
@@ -75,6 +83,15 @@ void StepOsClock(lua_State* L) {
         Replace(L, "clock", SteppedClock);
     }
     lua_pop(L, 1);
+}
+
+int OpenSocketCore(lua_State* L) {
+    const int results = luaopen_socket_core(L);
+    if (Clock::isStepped() && results > 0 && lua_istable(L, -1)) {
+        lua_pushcfunction(L, SteppedGetTime);
+        lua_setfield(L, -2, "gettime");
+    }
+    return results;
 }
 
 }  // namespace stage

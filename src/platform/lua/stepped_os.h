@@ -9,4 +9,7 @@ namespace stage {
 /// them alone.
 void StepOsClock(lua_State* L);
 
+/// Opens the socket library; in a stepped run its `gettime` reads the engine's clock.
+int OpenSocketCore(lua_State* L);
+
 }  // namespace stage
