@@ -53,10 +53,11 @@ NavGrid* Field() {
     return grid;
 }
 
-/// Folds every entity's rid, hp and place into `digest` (FNV-1a), so that two runs of a seeded battle can be told
-/// apart by one number: a faster scan or search must leave it as it was. Rids come from a counter that the whole
-/// process shares (and that pools warmed up by an earlier battle no longer draw on), so each entity is folded as the
-/// order in which the battle first listed it: a battle reads the same whichever sizes ran before it.
+/// Folds every entity, its hp and its place into `digest` (FNV-1a), so that two runs of a seeded battle can be told
+/// apart by one number: a faster scan or search must leave it as it was. Rids come from the id counter that the whole
+/// process shares, with the entity's type in bits 16 on, so neither a rid nor the distance between two is the same
+/// after an earlier battle moved the counter on: each entity is folded as the order in which the battle first listed
+/// it, and a battle reads the same whichever sizes ran before it.
 void Fold(uint32_t& digest, int frame, std::map<int, uint32_t>& seen) {
     const auto mix = [&digest](uint32_t value) {
         for (int shift = 0; shift < 32; shift += 8) digest = (digest ^ ((value >> shift) & 0xff)) * 16777619u;
