@@ -53,15 +53,18 @@ NavGrid* Field() {
     return grid;
 }
 
-/// Folds every entity's rid, hp and place into `digest` (FNV-1a), so that two runs of a seeded battle can be told
-/// apart by one number: a faster scan or search must leave it as it was.
-void Fold(uint32_t& digest, int frame) {
+/// Folds every entity, its hp and its place into `digest` (FNV-1a), so that two runs of a seeded battle can be told
+/// apart by one number: a faster scan or search must leave it as it was. Rids come from the id counter that the whole
+/// process shares, with the entity's type in bits 16 on, so neither a rid nor the distance between two is the same
+/// after an earlier battle moved the counter on: each entity is folded as the order in which the battle first listed
+/// it, and a battle reads the same whichever sizes ran before it.
+void Fold(uint32_t& digest, int frame, std::map<int, uint32_t>& seen) {
     const auto mix = [&digest](uint32_t value) {
         for (int shift = 0; shift < 32; shift += 8) digest = (digest ^ ((value >> shift) & 0xff)) * 16777619u;
     };
     mix(static_cast<uint32_t>(frame));
     for (const Entity* e : EntityMgr::Instance().entityList()) {
-        mix(static_cast<uint32_t>(e->rid()));
+        mix(seen.try_emplace(e->rid(), static_cast<uint32_t>(seen.size())).first->second);
         mix(e->dbase() ? static_cast<uint32_t>(e->dbase()->hp()) : 0);
         const Vec3 at = e->actor() ? e->actor()->position() : Vec3(0);
         mix(std::bit_cast<uint32_t>(at.x));
@@ -99,6 +102,7 @@ void BM_TwoArmiesFightToTheEnd(benchmark::State& state) {
     uint32_t digest = 2166136261u;
     for (auto _ : state) {
         Random::Shared() = Random(1);
+        std::map<int, uint32_t> seen;
         for (int side : {-1, 1}) {
             const bool hero = side < 0;
             for (int i = 0; i < perSide; ++i) {
@@ -124,7 +128,7 @@ void BM_TwoArmiesFightToTheEnd(benchmark::State& state) {
             if (ms > worst) worstFrame = frame;
             worst = std::max(worst, ms);
             ++frames;
-            Fold(digest, frame);
+            Fold(digest, frame, seen);
         }
         unended += AliveInCamp(1) > 0 && AliveInCamp(2) > 0;
         state.PauseTiming();
@@ -140,7 +144,7 @@ void BM_TwoArmiesFightToTheEnd(benchmark::State& state) {
     state.counters["frame_ms_avg"] = frames ? total / static_cast<double>(frames) : 0;
     state.counters["frame_ms_max"] = worst;
     state.counters["worst_frame"] = worstFrame;
-    // The same for the same battle, whatever the machine and its load.
+    // The same for the same battle, whatever the machine, its load, its clock and the sizes run before.
     state.SetLabel(fmt::format("digest {:08x}", digest));
     state.counters["avg_target_ms"] = units <= 200 ? 2.0 : 10.0;
     state.counters["max_target_ms"] = 33;

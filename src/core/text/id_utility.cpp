@@ -15,9 +15,11 @@ constexpr int64_t unixEpochTicks = 621355968000000000;
 
 uint32_t lastId = 0;
 
-/// The clock's date in the device's time zone.
+/// The clock's date in the device's time zone. A stepped run keeps to UTC: like its date, its zone must not depend on
+/// the device, or the same run would draw other ids in another zone.
 Clock::Duration LocalNow() {
     const Clock::Duration utc = Clock::UtcNow();
+    if (Clock::isStepped()) return utc;
     const std::time_t seconds = std::chrono::duration_cast<std::chrono::seconds>(utc).count();
     std::tm local{};
     if (!localtime_r(&seconds, &local)) return utc;

@@ -16,7 +16,7 @@ public:
     /// Six characters drawn from "0123456789ACDEFGHIJKLMNOPQRSTUWXYZ" by a generator seeded with `seed`, with the
     /// nibbles 4 down to 0 of `ticks` between them in decimal.
     static std::string RandomIdText(uint32_t ticks, uint64_t seed);
-    /// The low 32 bits of the local date and time in ticks of 100 ns since the year 1.
+    /// The low 32 bits of the local date and time in ticks of 100 ns since the year 1. Stepped, the zone is UTC.
     static uint32_t DateTicks();
 };
 

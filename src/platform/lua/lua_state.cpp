@@ -7,6 +7,7 @@
 #include "platform/lua/lua_call.h"
 #include "platform/lua/lua_callable.h"
 #include "platform/lua/lua_object.h"
+#include "platform/lua/stepped_os.h"
 #include "platform/protobuf/pb_module.h"
 #include "platform/sproto/sproto_module.h"
 #include "platform/util/console.h"
@@ -15,7 +16,6 @@
 
 extern "C" {
 int luaopen_lpeg(lua_State* L);
-int luaopen_socket_core(lua_State* L);
 }
 
 namespace stage {
@@ -317,6 +317,7 @@ LuaState::LuaState() : _vm(std::make_shared<LuaVm>()) {
     _vm->L = L;
     lua_atpanic(L, Panic);
     luaL_openlibs(L);
+    StepOsClock(L);
 
     lua_pushcfunction(L, MessageHandler);
     _vm->messageHandler = Store(L);
@@ -344,7 +345,7 @@ LuaState::LuaState() : _vm(std::make_shared<LuaVm>()) {
     lua_pop(L, 1);
 
     Preload("lpeg", luaopen_lpeg);
-    Preload("socket.core", luaopen_socket_core);
+    Preload("socket.core", OpenSocketCore);
     Preload("pb", luaopen_pb);
     Preload("sproto.core", luaopen_sproto_core);
     lua_register(L, "collectgarbage", CollectGarbageInLua);

@@ -2,10 +2,16 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <utility>
+#include <vector>
+
 #include "core/text/i_sys_ext.h"
 #include "core/text/id_utility.h"
 #include "core/text/string_builder_utility.h"
 #include "platform/engine/clock.h"
+#include "support/engine_test.h"
 
 namespace stage {
 namespace {
@@ -86,6 +92,29 @@ TEST(IdUtilityTest, RandomIdsTakeTheLocalTimeOfDay) {
     const uint32_t expected = static_cast<uint32_t>(static_cast<uint64_t>(utc.count()) + 621355968000000000);
     const uint32_t ticks = IdUtility::DateTicks();
     EXPECT_LT(static_cast<uint32_t>(ticks - expected), 10000000u) << "three hours ahead of UTC, within a second";
+}
+
+// A stepped run has one date and one zone, UTC, so its ids do not depend on where the device is.
+class SteppedIdUtilityTest : public EngineTest {
+protected:
+    ~SteppedIdUtilityTest() override {
+        unsetenv("TZ");
+        tzset();
+    }
+};
+
+TEST_F(SteppedIdUtilityTest, RandomIdsOfASteppedRunAreTheSameInEveryZone) {
+    Advance(3);
+    std::vector<std::pair<uint32_t, std::string>> seen;
+    for (const char* zone : {"UTC-3", "UTC+9:30"}) {
+        setenv("TZ", zone, 1);
+        tzset();
+        seen.emplace_back(IdUtility::DateTicks(), IdUtility::GetUniqueRid());
+    }
+    const auto utc =
+        std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(Clock::UtcNow());
+    EXPECT_EQ(seen[0].first, static_cast<uint32_t>(static_cast<uint64_t>(utc.count()) + 621355968000000000));
+    EXPECT_EQ(seen[0], seen[1]);
 }
 
 }  // namespace
