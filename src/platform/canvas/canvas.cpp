@@ -205,7 +205,8 @@ float Canvas::effectiveScaleFactor() const {
 
 const std::vector<Graphic*>& Canvas::graphics() {
     auto* root = const_cast<Canvas*>(SortingRootOf(this));
-    if (root->_gatheredAt != State().generation) root->_Gather();
+    // As of the latest update, unless something gathered then has gone since.
+    if (root->_gathered.stale != State().generation) root->_Gather();
     return root->_graphics;
 }
 
@@ -235,9 +236,8 @@ void Canvas::ForceUpdateCanvases() {
         }
     }
     RunLayout();
-    ++state.generation;
     for (Canvas* canvas : canvases) {
-        if (canvas->isActiveAndEnabled() && canvas->isSortingRoot()) Guarded([&] { canvas->_Gather(); });
+        if (canvas->isActiveAndEnabled() && canvas->isSortingRoot()) Guarded([&] { canvas->_Update(); });
     }
 }
 
@@ -273,26 +273,87 @@ void Canvas::_Place() {
     if (rect->rotation() != eye->rotation()) rect->SetRotation(eye->rotation());
 }
 
+Canvas::GatherStamp Canvas::_Stamp() const {
+    return {State().generation, Node::hierarchyVersion(), RectTransform::sizeVersion(), effectiveScaleFactor()};
+}
+
+bool Canvas::_IsGathered() const {
+    // The versions first: while they stand, every component watched is still there to be read.
+    if (_gathered != _Stamp()) return false;
+    for (const Watched& watched : _watched) {
+        switch (watched.kind) {
+            case KIND_GROUP: {
+                const auto* group = static_cast<const CanvasGroup*>(watched.component);
+                if (group->alpha != watched.value || group->ignoreParentGroups != watched.flag) return false;
+                break;
+            }
+            case KIND_MASK:
+                if (static_cast<const Mask*>(watched.component)->showMaskGraphic != watched.flag) return false;
+                break;
+            case KIND_CANVAS:
+                if (static_cast<const Canvas*>(watched.component)->overrideSorting != watched.flag) return false;
+                break;
+            default:
+                break;
+        }
+    }
+    for (const Piece& piece : _pieces) {
+        if (piece.maskable && !static_cast<const MaskableGraphic*>(piece.graphic)->maskable) return false;
+    }
+    return true;
+}
+
+void Canvas::_Update() {
+    if (!_IsGathered()) return _Gather();
+    // Nothing moved in the tree: only the meshes marked dirty since are built again, in their rectangles as gathered.
+    if (_builtAt == Graphic::_dirtyVersion()) return;
+    _builtAt = Graphic::_dirtyVersion();
+    const float scale = _gathered.scale;
+    for (size_t index = 0; index < _graphics.size(); ++index) {
+        Graphic* graphic = _graphics[index];
+        Guarded([&] { graphic->_UpdateGeometry(_areas[index], scale); });
+    }
+}
+
 void Canvas::_Gather() {
+    _lastPieces.swap(_pieces);
     _pieces.clear();
     _clips.clear();
     _graphics.clear();
-    _gatheredAt = State().generation;
-    if (!isActiveAndEnabled()) return;
-    const Node* above = node()->parent();
-    const RectTransform* parentRect = above ? above->rectTransform() : nullptr;
-    // Groups above reach into a canvas that sorts on its own, as they reach everything below them.
-    float alpha = 1;
-    bool ignoring = false;
-    for (const Node* at = above; at && !ignoring; at = at->parent()) {
-        for (Component* component : at->components()) {
-            if (KindOf(component) != KIND_GROUP || !component->isActiveAndEnabled()) continue;
-            const auto* group = static_cast<const CanvasGroup*>(component);
-            alpha *= std::clamp(group->alpha, 0.f, 1.f);
-            ignoring = ignoring || group->ignoreParentGroups;
+    _areas.clear();
+    _watched.clear();
+    _gathered = _Stamp();
+    _builtAt = Graphic::_dirtyVersion();
+    if (isActiveAndEnabled()) {
+        const Node* above = node()->parent();
+        const RectTransform* parentRect = above ? above->rectTransform() : nullptr;
+        // Groups above reach into a canvas that sorts on its own, as they reach everything below them.
+        float alpha = 1;
+        bool ignoring = false;
+        for (const Node* at = above; at && !ignoring; at = at->parent()) {
+            for (Component* component : at->components()) {
+                if (KindOf(component) != KIND_GROUP || !component->isActiveAndEnabled()) continue;
+                const auto* group = static_cast<const CanvasGroup*>(component);
+                _Watch(group, KIND_GROUP, group->alpha, group->ignoreParentGroups);
+                alpha *= std::clamp(group->alpha, 0.f, 1.f);
+                ignoring = ignoring || group->ignoreParentGroups;
+            }
         }
+        _Visit(node(), parentRect ? parentRect->rect().size() : Vec2(0), alpha, 0, -1, true, _gathered.scale);
     }
-    _Visit(node(), parentRect ? parentRect->rect().size() : Vec2(0), alpha, 0, -1, true, effectiveScaleFactor());
+    // What is drawn as before keeps its placed vertices; the stamps tell whether they still hold.
+    const size_t kept = std::min(_pieces.size(), _lastPieces.size());
+    for (size_t index = 0; index < kept; ++index) {
+        Piece& piece = _pieces[index];
+        const Piece& last = _lastPieces[index];
+        if (piece.graphic != last.graphic || piece.alpha != last.alpha) continue;
+        piece.worldAt = last.worldAt;
+        piece.meshAt = last.meshAt;
+        piece.firstVertex = last.firstVertex;
+        piece.vertexCount = last.vertexCount;
+        piece.firstIndex = last.firstIndex;
+        piece.indexCount = last.indexCount;
+    }
 }
 
 void Canvas::_Visit(Node* at, Vec2 parentSize, float alpha, int stencilDepth, int clip, bool isTop, float scale) {
@@ -320,12 +381,14 @@ void Canvas::_Visit(Node* at, Vec2 parentSize, float alpha, int stencilDepth, in
                 break;
             case KIND_GROUP: {
                 const auto* group = static_cast<CanvasGroup*>(component);
+                _Watch(group, KIND_GROUP, group->alpha, group->ignoreParentGroups);
                 const float own = std::clamp(group->alpha, 0.f, 1.f);
                 alpha = group->ignoreParentGroups ? own : alpha * own;
                 break;
             }
             case KIND_MASK:
                 mask = static_cast<Mask*>(component);
+                _Watch(mask, KIND_MASK, 0, mask->showMaskGraphic);
                 break;
             case KIND_CLIP:
                 if (RectTransform* rect = at->rectTransform()) {
@@ -334,7 +397,9 @@ void Canvas::_Visit(Node* at, Vec2 parentSize, float alpha, int stencilDepth, in
                 }
                 break;
             case KIND_CANVAS:
-                if (!isTop && static_cast<Canvas*>(component)->overrideSorting) return;  // drawn as a piece of its own
+                if (isTop) break;
+                _Watch(component, KIND_CANVAS, 0, static_cast<Canvas*>(component)->overrideSorting);
+                if (static_cast<Canvas*>(component)->overrideSorting) return;  // drawn as a piece of its own
                 break;
             default:
                 break;
@@ -343,7 +408,7 @@ void Canvas::_Visit(Node* at, Vec2 parentSize, float alpha, int stencilDepth, in
     const bool masking = mask && graphic && stencilDepth < 255;
     if (graphic) {
         Guarded([&] { graphic->_UpdateGeometry(area, scale); });
-        Piece piece{graphic, alpha, {}, isMaskable ? clip : -1, true};
+        Piece piece{graphic, alpha, {}, isMaskable ? clip : -1, true, isMaskable};
         const auto depth = static_cast<uint8_t>(stencilDepth);
         if (masking) {
             piece.stencil = {true, depth, 0xFF, 0xFF, CompareFunction::Equal, StencilOperation::IncrementSaturate};
@@ -353,22 +418,77 @@ void Canvas::_Visit(Node* at, Vec2 parentSize, float alpha, int stencilDepth, in
         }
         graphic->_depth = static_cast<int>(_graphics.size());
         _graphics.push_back(graphic);
+        _areas.push_back(area);
         if (masking || alpha > 0) _pieces.push_back(piece);
     }
     const int below = masking ? stencilDepth + 1 : stencilDepth;
     for (Node* child : at->children()) _Visit(child, area.size(), alpha, below, clip, false, scale);
     if (masking) {
-        Piece unmask{graphic, 0, {}, _pieces.back().clip, false};
+        Piece unmask{graphic, 0, {}, _pieces.back().clip, false, _pieces.back().maskable};
         unmask.stencil = {true, static_cast<uint8_t>(below), 0xFF,
                           0xFF, CompareFunction::Equal,      StencilOperation::DecrementSaturate};
         _pieces.push_back(unmask);
     }
 }
 
+void Canvas::_PlaceVertices() {
+    uint32_t vertexAt = 0, indexAt = 0;
+    for (Piece& piece : _pieces) {
+        Graphic& graphic = *piece.graphic;
+        const auto& vertices = graphic._mesh.vertices();
+        const auto& indices = graphic._mesh.indices();
+        const auto vertexCount = static_cast<uint32_t>(vertices.size());
+        const auto indexCount = vertexCount > 0 ? static_cast<uint32_t>(indices.size()) : 0u;
+        if (piece.firstVertex != vertexAt || piece.vertexCount != vertexCount || piece.firstIndex != indexAt ||
+            piece.indexCount != indexCount) {
+            // It moved in the row, or its mesh changed size: placed anew.
+            piece.worldAt = piece.meshAt = 0;
+            piece.firstVertex = vertexAt;
+            piece.vertexCount = vertexCount;
+            piece.firstIndex = indexAt;
+            piece.indexCount = indexCount;
+            if (_placedVertices.size() < vertexAt + vertexCount) _placedVertices.resize(vertexAt + vertexCount);
+            if (_placedIndices.size() < indexAt + indexCount) _placedIndices.resize(indexAt + indexCount);
+        }
+        vertexAt += vertexCount;
+        indexAt += indexCount;
+        const Transform& placement = *graphic.transform();
+        const Mat4& toWorld = placement.localToWorldMatrix();
+        const uint64_t world = placement.worldVersion();
+        const bool meshChanged = graphic._builtAt != piece.meshAt;
+        if (world == piece.worldAt && !meshChanged) continue;
+        piece.worldAt = world;
+        piece.meshAt = graphic._builtAt;
+        Vertex* out = _placedVertices.data() + piece.firstVertex;
+        if (meshChanged) {
+            std::copy(vertices.begin(), vertices.end(), out);
+            if (piece.alpha < 1) {
+                for (uint32_t at = 0; at < vertexCount; ++at) {
+                    out[at].color.a = static_cast<uint8_t>(static_cast<float>(out[at].color.a) * piece.alpha + 0.5f);
+                }
+            }
+            // Counted from the canvas's first vertex; an index past the piece's own vertices would read another's,
+            // so it is dropped to the piece's first.
+            uint32_t* placed = _placedIndices.data() + piece.firstIndex;
+            for (uint32_t at = 0; at < indexCount; ++at) {
+                placed[at] = piece.firstVertex + (indices[at] < vertexCount ? indices[at] : 0);
+            }
+        }
+        // Moved only: the positions alone are placed again, by the matrix's affine part.
+        const Vec3 x(toWorld[0]), y(toWorld[1]), z(toWorld[2]), origin(toWorld[3]);
+        for (uint32_t at = 0; at < vertexCount; ++at) {
+            const Vec3& local = vertices[at].position;
+            out[at].position = origin + x * local.x + y * local.y + z * local.z;
+        }
+    }
+    _placedVertices.resize(vertexAt);
+    _placedIndices.resize(indexAt);
+}
+
 void Canvas::Collect(const Camera& camera, DrawList& list) {
     if (!isActiveAndEnabled() || !isSortingRoot()) return;
     if (rootCanvas()->renderMode == RenderMode::ScreenSpaceCamera && drawCamera() != &camera) return;
-    if (_gatheredAt != State().generation) _Gather();
+    if (!_IsGathered()) _Gather();
     if (_pieces.empty()) return;
 
     _clipPixels.resize(_clips.size());
@@ -377,36 +497,49 @@ void Canvas::Collect(const Camera& camera, DrawList& list) {
         _clipPixels[index] = ScreenBox(*clip.rect, camera);
         if (clip.parent >= 0) _clipPixels[index] = Intersect(_clipPixels[index], _clipPixels[size_t(clip.parent)]);
     }
+    _PlaceVertices();
     const Transform* eye = camera.transform();
-    DrawSubmission base;
-    base.sortingLayerValue = sortingLayerValue();
-    base.sortingOrder = effectiveSortingOrder();
-    base.distance = glm::dot(transform()->position() - eye->position(), eye->forward());
+    DrawSubmission next;
+    next.sortingLayerValue = sortingLayerValue();
+    next.sortingOrder = effectiveSortingOrder();
+    next.distance = glm::dot(transform()->position() - eye->position(), eye->forward());
+
+    // Pieces in a row that draw alike go to the list as one: their vertices and indices lie in a row already.
+    DrawSubmission run;
+    const Piece* first = nullptr;  // of the run under way
+    const Piece* last = nullptr;
+    const auto flush = [&] {
+        if (!first) return;
+        const std::span<const Vertex> vertices(_placedVertices.data() + first->firstVertex,
+                                               last->firstVertex + last->vertexCount - first->firstVertex);
+        const std::span<const uint32_t> indices(_placedIndices.data() + first->firstIndex,
+                                                last->firstIndex + last->indexCount - first->firstIndex);
+        list.AddKept(run, vertices, indices, first->firstVertex);
+        first = last = nullptr;
+    };
     for (const Piece& piece : _pieces) {
+        if (piece.indexCount == 0) continue;  // draws nothing; its vertices, if any, may lie within a run
         Graphic& graphic = *piece.graphic;
-        if (!camera.DrawsLayer(graphic.node()->layer())) continue;
-        const auto& vertices = graphic._mesh.vertices();
-        const auto& indices = graphic._mesh.indices();
-        if (vertices.empty() || indices.empty()) continue;
-        DrawSubmission submission = base;
-        submission.material = graphic.material().get();
-        submission.texture = graphic.mainTexture();
-        submission.block = graphic.propertyBlock();
-        submission.spriteRect = graphic.spriteRect();
-        submission.stencil = piece.stencil;
-        submission.colorWrite = piece.colorWrite;
-        if (piece.clip >= 0) submission.scissor = _clipPixels[size_t(piece.clip)];
-        const DrawList::Geometry geometry = list.Add(submission, vertices.size(), indices.size());
-        const Mat4& toWorld = graphic.transform()->localToWorldMatrix();
-        const bool fades = piece.alpha < 1;
-        for (size_t index = 0; index < vertices.size(); ++index) {
-            Vertex& out = geometry.vertices[index];
-            out = vertices[index];
-            out.position = Vec3(toWorld * Vec4(out.position, 1));
-            if (fades) out.color.a = static_cast<uint8_t>(static_cast<float>(out.color.a) * piece.alpha + 0.5f);
+        if (!camera.DrawsLayer(graphic.node()->layer())) {
+            flush();
+            continue;
         }
-        std::copy(indices.begin(), indices.end(), geometry.indices.begin());
+        next.material = graphic.material().get();
+        next.texture = graphic.mainTexture();
+        next.block = graphic.propertyBlock();
+        next.spriteRect = graphic.spriteRect();
+        next.stencil = piece.stencil;
+        next.colorWrite = piece.colorWrite;
+        next.scissor.reset();
+        if (piece.clip >= 0) next.scissor = _clipPixels[size_t(piece.clip)];
+        if (!first || !run.DrawsAlike(next)) {
+            flush();
+            run = next;
+            first = &piece;
+        }
+        last = &piece;
     }
+    flush();
 }
 
 void Canvas::OnEnable() {
@@ -424,6 +557,8 @@ void Canvas::OnDisable() {
     _pieces.clear();
     _clips.clear();
     _graphics.clear();
+    _areas.clear();
+    _watched.clear();
     MarkStale();
 }
 

@@ -89,28 +89,64 @@ public:
     void OnDisable() override;
 
 private:
-    /// One draw of a graphic, as the hierarchy above it leaves it.
+    /// One draw of a graphic, as the hierarchy above it leaves it, and where its vertices are kept in world space.
     struct Piece {
         Graphic* graphic = nullptr;
         float alpha = 1;
         StencilState stencil;
         int clip = -1;
         bool colorWrite = true;
+        /// For a maskable graphic: its `maskable` when gathered.
+        bool maskable = false;
+        /// The versions of its transform's world matrix and of its mesh that its kept vertices were placed at.
+        uint64_t worldAt = 0, meshAt = 0;
+        uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     };
     /// A rectangle clip, within the one at `parent`.
     struct Clip {
         RectTransform* rect = nullptr;
         int parent = -1;
     };
+    /// A value that the gathering read from a component on or above its nodes and that nothing tells of when it
+    /// changes: a group's alpha, a mask's showing its graphic, a nested canvas's sorting of its own.
+    struct Watched {
+        const Component* component = nullptr;
+        uint8_t kind = 0;
+        float value = 0;
+        bool flag = false;
+    };
+    /// What the last gathering depended on, as the engine counts changes.
+    struct GatherStamp {
+        uint64_t stale = 0, hierarchy = 0, sizes = 0;
+        float scale = 0;
+        bool operator==(const GatherStamp&) const = default;
+    };
     void _Place();
+    GatherStamp _Stamp() const;
+    /// Whether the last gathering still holds: nothing that it read has changed.
+    bool _IsGathered() const;
+    /// Gathers again unless the last gathering holds; then builds the meshes of graphics marked dirty since.
+    void _Update();
     void _Gather();
     void _Visit(Node* node, Vec2 parentSize, float alpha, int stencilDepth, int clip, bool isTop, float scale);
+    void _Watch(const Component* component, uint8_t kind, float value, bool flag) {
+        _watched.push_back({component, kind, value, flag});
+    }
+    /// Brings the kept world-space vertices of the pieces up to date: only those whose transform or mesh changed.
+    void _PlaceVertices();
 
     std::vector<Piece> _pieces;
+    std::vector<Piece> _lastPieces;  // kept for its room
     std::vector<Clip> _clips;
     std::vector<PixelRect> _clipPixels;
     std::vector<Graphic*> _graphics;
-    uint64_t _gatheredAt = 0;
+    /// The rectangle that each of `_graphics` fills, as gathered.
+    std::vector<Rect> _areas;
+    std::vector<Watched> _watched;
+    GatherStamp _gathered;
+    uint64_t _builtAt = 0;  // the graphics' dirty version when their meshes were last built
+    std::vector<Vertex> _placedVertices;
+    std::vector<uint32_t> _placedIndices;
     mutable std::string _layerName;
     mutable int _layerValue = 0;
     mutable uint32_t _layerGeneration = 0;

@@ -13,6 +13,11 @@ uint64_t& RebuildCounter() {
     return count;
 }
 
+uint64_t& DirtyCounter() {
+    static uint64_t count = 0;  // main thread only
+    return count;
+}
+
 Rgba8 Tinted(Rgba8 color, const Color& effect, bool useAlpha) {
     Rgba8 tinted = Rgba8::From(effect);
     if (useAlpha) tinted.a = static_cast<uint8_t>(tinted.a * color.a / 255);
@@ -69,6 +74,11 @@ Rect Graphic::GetPixelAdjustedRect() const {
 
 void Graphic::SetVerticesDirty() {
     _verticesDirty = true;
+    ++DirtyCounter();
+}
+
+uint64_t Graphic::_dirtyVersion() {
+    return DirtyCounter();
 }
 
 void Graphic::SetMaterialDirty() {
@@ -95,7 +105,7 @@ void Graphic::_UpdateGeometry(const Rect& area, float scale) {
     _builtRect = area;
     _builtScale = scale;
     _verticesDirty = false;
-    ++RebuildCounter();
+    _builtAt = ++RebuildCounter();
     _mesh.Clear();
     OnPopulateMesh(_mesh);
     for (Component* component : node()->components()) {

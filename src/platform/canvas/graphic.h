@@ -105,12 +105,16 @@ protected:
 private:
     friend class Canvas;
     void _UpdateGeometry(const Rect& area, float scale);
+    /// Moves whenever any graphic's vertices are marked dirty.
+    static uint64_t _dirtyVersion();
 
     Color _color;
     std::shared_ptr<Material> _material;
     VertexHelper _mesh;
     Rect _builtRect{0, 0, -1, -1};
     float _builtScale = 0;
+    /// Which build of all graphics' made the present mesh; 0 before the first.
+    uint64_t _builtAt = 0;
     bool _verticesDirty = true;
     int _depth = -1;
 

@@ -12,6 +12,26 @@ constexpr int TRANSPARENT_FROM = 2500;
 }  // namespace
 
 DrawList::Geometry DrawList::Add(const DrawSubmission& submission, size_t vertexCount, size_t indexCount) {
+    _AddItem(submission, vertexCount, indexCount);
+    _vertices.resize(_vertices.size() + vertexCount);
+    _indices.resize(_indices.size() + indexCount);
+    const Item& item = _items.back();
+    return {std::span(_vertices).subspan(item.firstVertex, vertexCount),
+            std::span(_indices).subspan(item.firstIndex, indexCount)};
+}
+
+void DrawList::AddKept(const DrawSubmission& submission, std::span<const Vertex> vertices,
+                       std::span<const uint32_t> indices, uint32_t firstIndexed) {
+    _AddItem(submission, 0, 0);
+    Item& item = _items.back();
+    item.vertexCount = static_cast<uint32_t>(vertices.size());
+    item.indexCount = static_cast<uint32_t>(indices.size());
+    item.keptVertices = vertices.data();
+    item.keptIndices = indices.data();
+    item.indexBase = firstIndexed;
+}
+
+void DrawList::_AddItem(const DrawSubmission& submission, size_t vertexCount, size_t indexCount) {
     Item item;
     item.submission = submission;
     item.queue = submission.queue.value_or(submission.material ? submission.material->renderQueue() : 3000);
@@ -21,10 +41,6 @@ DrawList::Geometry DrawList::Add(const DrawSubmission& submission, size_t vertex
     item.firstIndex = static_cast<uint32_t>(_indices.size());
     item.indexCount = static_cast<uint32_t>(indexCount);
     _items.push_back(item);
-    _vertices.resize(_vertices.size() + vertexCount);
-    _indices.resize(_indices.size() + indexCount);
-    return {std::span(_vertices).subspan(item.firstVertex, vertexCount),
-            std::span(_indices).subspan(item.firstIndex, indexCount)};
 }
 
 void DrawList::AddQuad(const DrawSubmission& submission, const Vertex (&corners)[4]) {

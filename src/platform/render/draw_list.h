@@ -42,6 +42,14 @@ struct DrawSubmission {
     StencilState stencil;
     std::optional<PixelRect> scissor;
     bool colorWrite = true;
+
+    /// Whether the two draw with the same material, values, texture and states, as far as that can be told without
+    /// working out their shaders: pieces that do can be drawn in one call.
+    bool DrawsAlike(const DrawSubmission& other) const {
+        return material == other.material && block == other.block && texture == other.texture &&
+               spriteRect == other.spriteRect && colorWrite == other.colorWrite && stencil == other.stencil &&
+               scissor == other.scissor;
+    }
 };
 
 /// The geometry of one camera's frame, gathered from renderers and canvases, then sorted and joined into as few draw
@@ -54,6 +62,11 @@ public:
         uint32_t sequence = 0;
         uint32_t firstVertex = 0, vertexCount = 0;
         uint32_t firstIndex = 0, indexCount = 0;
+        /// For geometry that its source keeps: where it lies, and the vertex that its indices count from. Null for
+        /// geometry in the list's own buffers, at `firstVertex` and `firstIndex`.
+        const Vertex* keptVertices = nullptr;
+        const uint32_t* keptIndices = nullptr;
+        uint32_t indexBase = 0;
     };
     struct Geometry {
         std::span<Vertex> vertices;
@@ -63,6 +76,10 @@ public:
 
     /// Room for a piece of geometry, to be filled in by the caller before anything else is added.
     Geometry Add(const DrawSubmission& submission, size_t vertexCount, size_t indexCount);
+    /// A piece whose source keeps its vertices and indices, unchanged until the frame is drawn: nothing is copied.
+    /// Its indices count from `firstIndexed`, the vertex that `vertices` begins with.
+    void AddKept(const DrawSubmission& submission, std::span<const Vertex> vertices, std::span<const uint32_t> indices,
+                 uint32_t firstIndexed);
     /// Four corners, lower left, upper left, upper right, lower right: two triangles.
     void AddQuad(const DrawSubmission& submission, const Vertex (&corners)[4]);
 
@@ -70,10 +87,19 @@ public:
     /// In drawing order.
     void Sort();
     const std::vector<Item>& items() const { return _items; }
-    const std::vector<Vertex>& vertices() const { return _vertices; }
-    const std::vector<uint32_t>& indices() const { return _indices; }
+    std::span<const Vertex> VerticesOf(const Item& item) const {
+        return item.keptVertices ? std::span(item.keptVertices, item.vertexCount)
+                                 : std::span(_vertices).subspan(item.firstVertex, item.vertexCount);
+    }
+    /// Counted from the item's `indexBase`.
+    std::span<const uint32_t> IndicesOf(const Item& item) const {
+        return item.keptIndices ? std::span(item.keptIndices, item.indexCount)
+                                : std::span(_indices).subspan(item.firstIndex, item.indexCount);
+    }
 
 private:
+    void _AddItem(const DrawSubmission& submission, size_t vertexCount, size_t indexCount);
+
     std::vector<Item> _items;
     std::vector<Vertex> _vertices;
     std::vector<uint32_t> _indices;

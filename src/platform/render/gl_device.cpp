@@ -440,9 +440,16 @@ public:
                               GL_NEAREST);
         }
         // Shown at the start of the next frame, or when the device goes: until then the driver draws this frame
-        // while the game works out the next.
+        // while the game works out the next. The fence tells when it is drawn, so that it can be shown sooner.
+        _drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
         _presentPending = true;
+    }
+
+    void PresentIfDrawn() override {
+        if (!_presentPending || !_drawn) return;
+        const GLenum state = glClientWaitSync(_drawn, 0, 0);
+        if (state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED) _Present();
     }
 
     Pixels ReadPixels() override {
@@ -527,6 +534,7 @@ private:
     }
 
     void _Present() {
+        if (_drawn) glDeleteSync(std::exchange(_drawn, nullptr));
         if (!std::exchange(_presentPending, false)) return;
         _surface->present();
     }
@@ -631,6 +639,8 @@ private:
     bool _direct = false;
     bool _keepFrames = false;
     bool _presentPending = false;
+    /// Signalled once the frame waiting to be shown is drawn.
+    GLsync _drawn = nullptr;
     RecordedFrame _frame_, _lastFrame;
     std::vector<uint16_t> _shortIndices;
     /// The frame drawn into while recording: 0 for the frame itself, else a target texture.

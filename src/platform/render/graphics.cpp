@@ -52,6 +52,7 @@ struct GraphicsState {
     std::vector<Renderer*> renderers;
     std::vector<DrawSource*> sourcesNow;
     DrawList list;
+    std::vector<const DrawList::Item*> batched;
     std::vector<Vertex> batchVertices;
     std::vector<uint32_t> batchIndices;
     std::vector<Uniform> uniforms;
@@ -80,12 +81,6 @@ BatchKey KeyOf(const DrawSubmission& submission) {
     key.state = DrawState{source.blend,          source.depthTest,   source.depthWrite, source.cullBack,
                           submission.colorWrite, submission.stencil, submission.scissor};
     return key;
-}
-
-/// Whether two pieces have the same batch key, as far as can be told without working it out.
-bool DrawsAlike(const DrawSubmission& a, const DrawSubmission& b) {
-    return a.material == b.material && a.block == b.block && a.texture == b.texture && a.spriteRect == b.spriteRect &&
-           a.colorWrite == b.colorWrite && a.stencil == b.stencil && a.scissor == b.scissor;
 }
 
 void SetUniform(std::vector<Uniform>& uniforms, Uniform uniform) {
@@ -128,9 +123,43 @@ void Lay(const ShaderProperties& properties, std::vector<Uniform>& uniforms, std
     }
 }
 
-void DrawBatch(const BatchKey& key, const Mat4& viewProjection) {
+/// Draws the pieces of one batch, `items` of `list`: a piece alone straight from the list, when its indices keep
+/// within its vertices, else joined into one buffer.
+void DrawBatch(const BatchKey& key, const Mat4& viewProjection, const DrawList& list,
+               std::vector<const DrawList::Item*>& items) {
     auto& state = State();
-    if (state.batchIndices.empty()) return;
+    std::span<const Vertex> vertices;
+    std::span<const uint32_t> indices;
+    if (items.size() == 1 && items.front()->indexBase == 0) {
+        const DrawList::Item& item = *items.front();
+        vertices = list.VerticesOf(item);
+        indices = list.IndicesOf(item);
+        uint32_t highest = 0;
+        for (const uint32_t index : indices) highest = std::max(highest, index);
+        if (highest >= item.vertexCount) indices = {};
+    }
+    if (indices.empty()) {
+        state.batchVertices.clear();
+        state.batchIndices.clear();
+        for (const DrawList::Item* item : items) {
+            const auto first = static_cast<uint32_t>(state.batchVertices.size());
+            const std::span<const Vertex> in = list.VerticesOf(*item);
+            state.batchVertices.insert(state.batchVertices.end(), in.begin(), in.end());
+            const size_t at = state.batchIndices.size();
+            state.batchIndices.resize(at + item->indexCount);
+            uint32_t* out = state.batchIndices.data() + at;
+            const uint32_t base = item->indexBase;
+            for (const uint32_t index : list.IndicesOf(*item)) {
+                // An index outside the piece's own vertices would read another's: it is dropped to the first.
+                const uint32_t own = index - base;
+                *out++ = first + (own < item->vertexCount ? own : 0);
+            }
+        }
+        vertices = state.batchVertices;
+        indices = state.batchIndices;
+    }
+    items.clear();
+    if (indices.empty()) return;
     auto& uniforms = state.uniforms;
     auto& textures = state.textures;
     uniforms.clear();
@@ -150,14 +179,12 @@ void DrawBatch(const BatchKey& key, const Mat4& viewProjection) {
     }
     DrawCall call;
     call.program = key.shader->Program(keywords);
-    call.vertices = state.batchVertices;
-    call.indices = state.batchIndices;
+    call.vertices = vertices;
+    call.indices = indices;
     call.uniforms = uniforms;
     call.textures = textures;
     call.state = key.state;
     state.device->Draw(call);
-    state.batchVertices.clear();
-    state.batchIndices.clear();
 }
 
 void DrawCamera(Camera& camera) {
@@ -193,28 +220,20 @@ void DrawCamera(Camera& camera) {
     const Mat4 viewProjection = camera.viewProjectionMatrix();
     std::optional<BatchKey> batch;
     const DrawSubmission* keyed = nullptr;  // the piece that `batch` was worked out for
+    std::vector<const DrawList::Item*>& batched = state.batched;
+    batched.clear();
     for (const DrawList::Item& item : list.items()) {
         if (item.indexCount == 0) continue;
         // Pieces in a row mostly draw alike: the key is worked out again only when what it depends on differs.
-        if (!keyed || !DrawsAlike(*keyed, item.submission)) {
+        if (!keyed || !keyed->DrawsAlike(item.submission)) {
             const BatchKey key = KeyOf(item.submission);
-            if (batch && !batch->Joins(key)) DrawBatch(*batch, viewProjection);
+            if (batch && !batch->Joins(key)) DrawBatch(*batch, viewProjection, list, batched);
             batch = key;
             keyed = &item.submission;
         }
-        const auto first = static_cast<uint32_t>(state.batchVertices.size());
-        state.batchVertices.insert(state.batchVertices.end(), list.vertices().begin() + item.firstVertex,
-                                   list.vertices().begin() + item.firstVertex + item.vertexCount);
-        const size_t at = state.batchIndices.size();
-        state.batchIndices.resize(at + item.indexCount);
-        uint32_t* out = state.batchIndices.data() + at;
-        const uint32_t* in = list.indices().data() + item.firstIndex;
-        for (uint32_t index = 0; index < item.indexCount; ++index) {
-            // An index past the piece's own vertices would read another's: it is dropped to the first.
-            out[index] = first + (in[index] < item.vertexCount ? in[index] : 0);
-        }
+        batched.push_back(&item);
     }
-    if (batch) DrawBatch(*batch, viewProjection);
+    if (batch) DrawBatch(*batch, viewProjection, list, batched);
 }
 
 void InstallDevice(std::unique_ptr<RenderDevice> device, GraphicsMode mode) {
@@ -251,6 +270,8 @@ void Graphics::Start(GraphicsMode mode, std::optional<Vec2i> size) {
         InstallDevice(MakeNullDevice(), GraphicsMode::Null);
     }
     if (!std::exchange(state.hooked, true)) {
+        // A frame that the driver has drawn by the time the next begins is shown before that frame's work.
+        Engine::AddHook(FrameStage::Input, [] { State().device->PresentIfDrawn(); });
         Engine::AddHook(FrameStage::Drawing, [] {
             // The frame that the game quits in is its last: it is drawn, so that a screenshot shows it.
             if (State().framesToSkip > 0 && !Engine::isQuitting()) {

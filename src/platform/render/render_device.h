@@ -142,6 +142,9 @@ public:
     virtual void Draw(const DrawCall& call) = 0;
     /// Ends the frame: shows it on the window, where the picture stays for ReadPixels off screen.
     virtual void EndFrame() = 0;
+    /// For a device that shows a frame only when the next begins: shows the ended frame now if the driver has
+    /// finished drawing it, so that it is seen without waiting for the next frame's work.
+    virtual void PresentIfDrawn() {}
     /// The last frame drawn. Empty for the null twin, and on a window unless frames are kept.
     virtual Pixels ReadPixels() = 0;
     /// While on, every frame is kept for ReadPixels; on a window that costs a read-back a frame.

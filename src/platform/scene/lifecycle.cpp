@@ -92,6 +92,7 @@ void Lifecycle::Awaken(Component* component) {
 void Lifecycle::TurnOn(Component* component) {
     if (component->_isOn || component->isDestroyed()) return;
     component->_isOn = true;
+    Node::_HierarchyChanged();
     Call(component, &Component::OnEnable);
     if (component->isDestroyed() || !component->_isOn) return;
     if (component->_isStarted) {
@@ -106,6 +107,7 @@ void Lifecycle::TurnOn(Component* component) {
 void Lifecycle::TurnOff(Component* component) {
     if (!component->_isOn) return;
     component->_isOn = false;
+    Node::_HierarchyChanged();
     for (auto list : {START, UPDATE, FIXED_UPDATE, LATE_UPDATE}) Leave(component, list);
     Call(component, &Component::OnDisable);
 }
@@ -121,6 +123,7 @@ void Lifecycle::RefreshActivity(Node* top) {
         for (Node* child : node->_children) self(self, child);
     };
     settle(settle, top);
+    if (!changed.empty()) Node::_HierarchyChanged();
 
     // Callbacks may destroy, move or switch anything: each is checked against the present state.
     for (Node* node : changed) {

@@ -22,6 +22,11 @@ Graveyard& TheGraveyard() {
     return Immortal<Graveyard>();
 }
 
+uint64_t& HierarchyVersion() {
+    static uint64_t version = 1;  // main thread only
+    return version;
+}
+
 // Every node at and below `top`, parents before children.
 void CollectSubtree(Node* top, std::vector<Node*>& nodes) {
     nodes.push_back(top);
@@ -31,6 +36,14 @@ void CollectSubtree(Node* top, std::vector<Node*>& nodes) {
 }  // namespace
 
 // Hierarchy.
+
+uint64_t Node::hierarchyVersion() {
+    return HierarchyVersion();
+}
+
+void Node::_HierarchyChanged() {
+    ++HierarchyVersion();
+}
 
 Node::Node(std::string name, bool isRect) : _name(std::move(name)) {
     _SetTransform(isRect ? new RectTransform() : new Transform());
@@ -91,6 +104,7 @@ RectTransform* Node::AddRectTransform() {
     _SetTransform(rect);
     old->_Retire();
     TheGraveyard().dead.push_back(old);
+    _HierarchyChanged();
     rect->_Invalidate();
     rect->_OnParentChanged();
     for (Node* child : _children) {
@@ -123,6 +137,7 @@ void Node::SetSiblingIndex(int index) {
     if (!siblings) return;
     const int from = siblingIndex();
     const int to = std::clamp(index, 0, static_cast<int>(siblings->size()) - 1);
+    if (from != to) _HierarchyChanged();
     if (from < to) {
         std::rotate(siblings->begin() + from, siblings->begin() + from + 1, siblings->begin() + to + 1);
     } else if (to < from) {
@@ -158,6 +173,8 @@ bool Node::IsChildOf(const Node* ancestor) const {
 void Node::_Detach() {
     if (auto* siblings = SiblingsOf(_parent, _scene)) std::erase(*siblings, this);
     _parent = nullptr;
+    _HierarchyChanged();
+    RectTransform::_SizeChanged();  // a rectangle counts from its parent's
 }
 
 void Node::_SetScene(Scene* scene) {
@@ -174,6 +191,7 @@ void Node::_Move(Node* parent, Scene* scene, int index) {
         siblings->insert(siblings->begin() + (index < 0 || index > size ? size : index), this);
     }
     if (target != _scene) _SetScene(target);
+    _HierarchyChanged();
     _transform->_Invalidate();
     Lifecycle::RefreshActivity(this);
 }
@@ -280,6 +298,7 @@ struct Destruction {
         Node* node = component->node();
         // Out of the list first, so that OnDestroy cannot be called twice.
         std::erase(node->_components, component);
+        Node::_HierarchyChanged();
         if (component->_isAwake) Lifecycle::Call(component, &Component::OnDestroy);
         BuryComponent(component);
     }

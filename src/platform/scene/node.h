@@ -72,6 +72,10 @@ public:
     /// Moves the node's root, with all below it, to the scene that scene loads leave alone.
     void SurviveSceneLoads();
 
+    /// Moves whenever any node joins, leaves or changes place in a tree or changes its activity, a component turns
+    /// on or off or goes, or a transform is replaced: what walks a tree may keep what it found while this stands.
+    static uint64_t hierarchyVersion();
+
     /// The first component that is a T (or derives from it), in the order that they were added; null when none.
     template <class T>
     T* GetComponent() const;
@@ -108,6 +112,7 @@ private:
     friend struct NodeFile;
 
     explicit Node(std::string name, bool isRect);
+    static void _HierarchyChanged();
     /// A node of no scene, for a template: it never runs a callback.
     static Node* _CreateDormant(std::string name, bool isRect);
     Component* _Attach(Component* component, const ComponentClass& componentClass);

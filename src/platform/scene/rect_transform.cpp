@@ -3,6 +3,29 @@
 #include "platform/scene/node.h"
 
 namespace stage {
+namespace {
+
+uint64_t& SizeVersion() {
+    static uint64_t version = 1;  // main thread only; a rectangle kept at 0 was never worked out
+    return version;
+}
+
+/// Stores `value` in `field` and tells the kept rectangles, when it differs.
+void SetSized(Vec2& field, const Vec2& value) {
+    if (field == value) return;
+    field = value;
+    ++SizeVersion();
+}
+
+}  // namespace
+
+uint64_t RectTransform::sizeVersion() {
+    return SizeVersion();
+}
+
+void RectTransform::_SizeChanged() {
+    ++SizeVersion();
+}
 
 Rect RectTransform::_ParentRect() const {
     const Node* above = node()->parent();
@@ -11,8 +34,12 @@ Rect RectTransform::_ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
-    const Vec2 size = _sizeDelta + (_anchorMax - _anchorMin) * _ParentRect().size();
-    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    if (_rectAt != SizeVersion()) {
+        const Vec2 size = _sizeDelta + (_anchorMax - _anchorMin) * _ParentRect().size();
+        _rect = {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+        _rectAt = SizeVersion();
+    }
+    return _rect;
 }
 
 Vec2 RectTransform::_AnchorReference() const {
@@ -32,27 +59,28 @@ void RectTransform::_OnLocalPositionSet() {
 }
 
 void RectTransform::_OnParentChanged() {
+    _SizeChanged();
     _OnLocalPositionSet();
     _Layout();  // the size may follow the new parent
 }
 
 void RectTransform::SetAnchorMin(const Vec2& anchor) {
-    _anchorMin = anchor;
+    SetSized(_anchorMin, anchor);
     _Layout();
 }
 
 void RectTransform::SetAnchorMax(const Vec2& anchor) {
-    _anchorMax = anchor;
+    SetSized(_anchorMax, anchor);
     _Layout();
 }
 
 void RectTransform::SetPivot(const Vec2& pivot) {
-    _pivot = pivot;
+    SetSized(_pivot, pivot);
     _Layout();
 }
 
 void RectTransform::SetSizeDelta(const Vec2& sizeDelta) {
-    _sizeDelta = sizeDelta;
+    SetSized(_sizeDelta, sizeDelta);
     _Layout();
 }
 
@@ -69,21 +97,23 @@ void RectTransform::SetAnchoredPosition3D(const Vec3& position) {
 
 void RectTransform::SetOffsetMin(const Vec2& offset) {
     const Vec2 change = offset - offsetMin();
-    _sizeDelta -= change;
+    SetSized(_sizeDelta, _sizeDelta - change);
     _anchoredPosition += change * (Vec2(1) - _pivot);
     _Layout();
 }
 
 void RectTransform::SetOffsetMax(const Vec2& offset) {
     const Vec2 change = offset - offsetMax();
-    _sizeDelta += change;
+    SetSized(_sizeDelta, _sizeDelta + change);
     _anchoredPosition += change * _pivot;
     _Layout();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const int index = axis == Axis::Horizontal ? 0 : 1;
-    _sizeDelta[index] = size - _ParentRect().size()[index] * (_anchorMax[index] - _anchorMin[index]);
+    Vec2 sizeDelta = _sizeDelta;
+    sizeDelta[index] = size - _ParentRect().size()[index] * (_anchorMax[index] - _anchorMin[index]);
+    SetSized(_sizeDelta, sizeDelta);
     _Layout();
 }
 

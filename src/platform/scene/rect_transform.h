@@ -38,8 +38,12 @@ public:
     Vec2 offsetMax() const { return _anchoredPosition + _sizeDelta * (Vec2(1) - _pivot); }
     void SetOffsetMax(const Vec2& offset);
 
-    /// The rectangle in local space, around the pivot.
+    /// The rectangle in local space, around the pivot. Kept until a rectangle's size or place in the tree may have
+    /// changed anywhere, so that a move does not climb the parents to work it out again.
     Rect rect() const;
+    /// Moves whenever the size of some rectangle may change: an anchor, pivot or size is set, or a node changes
+    /// parent. What keeps rectangles keeps them while it stands still.
+    static uint64_t sizeVersion();
     /// Makes the size along one axis `size`, anchors unchanged.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
     /// Lower left, upper left, upper right, lower right, in world space.
@@ -59,7 +63,13 @@ private:
     /// Places the node from its anchored position, then does the same for the child rectangles.
     void _Layout();
 
+    /// A size may have changed: every kept rectangle is worked out again when next asked for.
+    static void _SizeChanged();
+
     Vec2 _anchorMin{0.5f}, _anchorMax{0.5f}, _pivot{0.5f}, _sizeDelta{100}, _anchoredPosition{0};
+    mutable Rect _rect;
+    mutable uint64_t _rectAt = 0;  // the size version and the hierarchy version that `_rect` was worked out at
+    mutable uint64_t _rectHierarchyAt = 0;
 };
 
 }  // namespace stage

@@ -5,6 +5,14 @@
 #include "platform/scene/node.h"
 
 namespace stage {
+namespace {
+
+uint64_t NextWorldVersion() {
+    static uint64_t version = 0;  // main thread only
+    return ++version;
+}
+
+}  // namespace
 
 void Transform::_Invalidate() {
     _isDirty = true;
@@ -41,7 +49,7 @@ void Transform::SetLocalScale(const Vec3& scale) {
     _Invalidate();
 }
 
-const Mat4& Transform::localToWorldMatrix() const {
+const Mat4& Transform::_WorkOutWorld() const {
     if (_isDirty && _localRotation == Quat(1, 0, 0, 0) && _localScale == Vec3(1)) {
         // Only moved, as most widgets are: the parent's axes, with the origin moved.
         const Transform* above = parent();
@@ -53,6 +61,7 @@ const Mat4& Transform::localToWorldMatrix() const {
             _world = glm::translate(Mat4(1), _localPosition);
             _worldRotation = _localRotation;
         }
+        _worldVersion = NextWorldVersion();
         _isDirty = false;
     }
     if (_isDirty) {
@@ -65,6 +74,7 @@ const Mat4& Transform::localToWorldMatrix() const {
             _world = local;
             _worldRotation = _localRotation;
         }
+        _worldVersion = NextWorldVersion();
         _isDirty = false;
     }
     return _world;

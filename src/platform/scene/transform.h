@@ -31,7 +31,13 @@ public:
     /// The world scale as far as a scale along rotated axes can be one.
     Vec3 lossyScale() const;
 
-    const Mat4& localToWorldMatrix() const;
+    const Mat4& localToWorldMatrix() const { return _isDirty ? _WorkOutWorld() : _world; }
+    /// Moves whenever the world matrix is worked out anew, as it is after this transform or one above it changed; no
+    /// two transforms share a value. Whoever keeps points placed by the matrix keeps them while this stands.
+    uint64_t worldVersion() const {
+        localToWorldMatrix();
+        return _worldVersion;
+    }
     Mat4 worldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& point) const { return Vec3(localToWorldMatrix() * Vec4(point, 1)); }
     Vec3 InverseTransformPoint(const Vec3& point) const { return Vec3(worldToLocalMatrix() * Vec4(point, 1)); }
@@ -67,12 +73,14 @@ private:
     friend struct Cloner;
 
     void _Invalidate();
+    const Mat4& _WorkOutWorld() const;
 
     Vec3 _localPosition{0};
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1};
     mutable Mat4 _world{1};
     mutable Quat _worldRotation{1, 0, 0, 0};
+    mutable uint64_t _worldVersion = 0;
     mutable bool _isDirty = true;
 };
 

@@ -1,6 +1,7 @@
 #include "canvas_test.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/canvas/grid_layout_group.h"
@@ -154,6 +155,104 @@ TEST_F(CanvasTest, OnlyWhatChangedRebuildsItsMesh) {
     Draw();
     EXPECT_EQ(Graphic::rebuildCount(), built + 4);
     EXPECT_EQ(images[0]->mesh().vertices().size(), 20u);
+}
+
+TEST_F(CanvasTest, WhatADrawnGraphicKeepsFollowsEveryChange) {
+    // Each case starts from a white square at (16, 32) in a holder, a green one half over its top edge, and a blue
+    // one elsewhere that draws alike and so in the same piece of the list; frames in between keep what they can.
+    struct Case {
+        const char* change;
+        std::function<void(Image& image, Node& holder)> make;
+        std::vector<std::pair<Vec2i, Rgba8>> expected;
+    };
+    const Rgba8 gray{128, 128, 128, 255};
+    auto greenSprite = std::make_shared<Sprite>(Solid(GREEN), Rect{0, 0, 4, 4});
+    auto redMaterial = std::make_shared<Material>("Stage/UI");
+    redMaterial->SetColor({1, 0, 0, 1});
+    const Case cases[] = {
+        {"nothing", [](Image&, Node&) {}, {{{16, 32}, WHITE}, {{16, 35}, GREEN}}},
+        {"the holder moved",
+         [](Image&, Node& holder) {
+             holder.rectTransform()->SetAnchoredPosition({16, -16});
+         },
+         {{{48, 16}, WHITE}, {{16, 32}, BLACK}}},
+        {"the holder scaled",
+         [](Image&, Node& holder) { holder.transform()->SetLocalScale(Vec3(2)); },
+         {{{16 + 7, 32}, WHITE}}},
+        {"the holder turned",
+         [](Image&, Node& holder) {
+             holder.transform()->SetLocalEulerAngles({0, 0, 90});
+         },
+         {{{16, 35}, WHITE}, {{10, 32}, GREEN}}},
+        {"moved to another parent",
+         [this](Image& image, Node&) {
+             image.node()->SetParent(Box(root(), {16, -16}, {16, 16}), false);
+         },
+         {{{48, 16}, WHITE}, {{16, 32}, BLACK}}},
+        {"its size",
+         [](Image& image, Node&) {
+             image.rectTransform()->SetSizeDelta({20, 4});
+         },
+         {{{16 + 9, 32}, WHITE}, {{16, 36}, GREEN}}},
+        {"its anchors",
+         [](Image& image, Node&) {
+             image.rectTransform()->SetAnchorMin({0, 0});
+             image.rectTransform()->SetAnchorMax({0, 0});
+         },
+         {{{8, 24}, WHITE}, {{16, 32}, BLACK}}},
+        {"its pivot",
+         [](Image& image, Node&) {
+             image.rectTransform()->SetPivot({1, 1});
+         },
+         {{{16 - 6, 32 - 6}, WHITE}, {{16 + 2, 32 - 2}, BLACK}}},
+        {"the holder's size, which a stretched square follows",
+         [](Image& image, Node& holder) {
+             image.rectTransform()->SetAnchorMin({0, 0});
+             image.rectTransform()->SetAnchorMax({1, 1});
+             image.rectTransform()->SetSizeDelta({-8, -8});
+             holder.rectTransform()->SetSizeDelta({28, 28});
+         },
+         {{{16 + 9, 32 - 9}, WHITE}}},
+        {"hidden", [](Image& image, Node&) { image.node()->SetActive(false); }, {{{16, 32}, BLACK}}},
+        {"hidden and shown",
+         [this](Image& image, Node&) {
+             image.node()->SetActive(false);
+             Draw();
+             image.node()->SetActive(true);
+         },
+         {{{16, 32}, WHITE}}},
+        {"turned off", [](Image& image, Node&) { image.SetEnabled(false); }, {{{16, 32}, BLACK}}},
+        {"drawn last among its siblings",
+         [](Image& image, Node&) { image.node()->SetAsLastSibling(); },
+         {{{16, 35}, WHITE}}},
+        {"its colour",
+         [](Image& image, Node&) {
+             image.SetColor({0, 0, 1, 1});
+         },
+         {{{16, 32}, BLUE}}},
+        {"its sprite", [&](Image& image, Node&) { image.SetSprite(greenSprite); }, {{{16, 32}, GREEN}}},
+        {"its material", [&](Image& image, Node&) { image.SetMaterial(redMaterial); }, {{{16, 32}, RED}}},
+        {"a group above it",
+         [](Image&, Node& holder) { holder.AddComponent<CanvasGroup>()->alpha = 0.5f; },
+         {{{16, 32}, gray}}},
+        {"destroyed", [](Image& image, Node&) { Destroy(image.node()); }, {{{16, 32}, BLACK}, {{16, 35}, GREEN}}},
+        {"its holder destroyed", [](Image&, Node& holder) { Destroy(&holder); }, {{{16, 32}, BLACK}}},
+    };
+    for (const Case& test : cases) {
+        Node* holder = Box(root(), {-16, 0}, {16, 16}, "Holder");
+        Image* image = Add(holder, {}, {8, 8});
+        Add(holder, {0, 6}, {8, 6}, {0, 1, 0, 1});
+        Add(root(), {16, 16}, {8, 8}, {0, 0, 1, 1});
+        Draw();
+        Draw();
+        test.make(*image, *holder);
+        Draw();
+        for (const auto& [point, color] : test.expected) {
+            EXPECT_THAT(At(point.x, point.y), IsColor(color)) << test.change << " at " << point.x << ", " << point.y;
+        }
+        EXPECT_THAT(At(48, 48), IsColor(BLUE)) << test.change;
+        for (Node* child : std::vector(root()->children())) DestroyImmediate(child);
+    }
 }
 
 TEST_F(CanvasTest, MeshModifiersAddCopiesUnderTheMesh) {

@@ -1,5 +1,7 @@
 #include "platform/scene/transform.h"
 
+#include <functional>
+
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
 #include "support/engine_test.h"
@@ -110,6 +112,61 @@ TEST_F(RectTransformTest, ChildrenFollowTheirParentsSize) {
     rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 60);
     rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 100);
     EXPECT_THAT(rect->sizeDelta(), IsNear(Vec2(-400, 60)));
+}
+
+TEST_F(RectTransformTest, AKeptRectangleFollowsEveryChangeAboveIt) {
+    // A grandchild stretched over a child stretched over the canvas: its size is the canvas's, and a move counts from
+    // its parent's lower left corner.
+    RectTransform* middle = Child();
+    middle->SetAnchorMin({0, 0});
+    middle->SetAnchorMax({1, 1});
+    middle->SetSizeDelta({0, 0});
+    RectTransform* rect = Node::CreateRect("Grandchild", middle->node())->rectTransform();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
+    RectTransform* other = Node::CreateRect("Other")->rectTransform();
+    other->SetSizeDelta({10, 20});
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        Vec2 size;
+    };
+    const Case cases[] = {
+        {"the canvas's size",
+         [&] {
+             canvas->SetSizeDelta({400, 300});
+         },
+         {400, 300}},
+        {"the middle's anchors",
+         [&] {
+             middle->SetAnchorMax({0.5f, 1});
+         },
+         {200, 300}},
+        {"the middle's offsets",
+         [&] {
+             middle->SetOffsetMax({-100, -100});
+         },
+         {100, 200}},
+        {"the middle's size along an axis",
+         [&] { middle->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 50); },
+         {100, 50}},
+        {"the middle's parent", [&] { middle->node()->SetParent(other->node(), false); }, {-95, -230}},
+        {"its own parent", [&] { rect->node()->SetParent(other->node(), false); }, {10, 20}},
+        {"its own size",
+         [&] {
+             rect->SetSizeDelta({5, 5});
+         },
+         {15, 25}},
+    };
+    for (const Case& test : cases) {
+        test.make();
+        EXPECT_THAT(rect->rect().size(), IsNear(test.size)) << test.change;
+        // The anchored position counts from the parent's rectangle as it is now.
+        rect->SetAnchoredPosition({1, 2});
+        const Rect above = rect->node()->parent()->rectTransform()->rect();
+        EXPECT_THAT(Vec2(rect->localPosition()), IsNear(above.min() + above.size() * 0.5f + Vec2(1, 2))) << test.change;
+    }
 }
 
 TEST_F(RectTransformTest, SettingTheLocalPositionMovesTheAnchoredPosition) {
