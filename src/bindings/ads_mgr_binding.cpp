@@ -1,6 +1,6 @@
 #include "platform/lua/lua.h"
 #include "platform/lua/lua_bindings.h"
-#include "shell/services/ads_mgr.h"
+#include "services/ads_mgr.h"
 
 namespace stage {
 

@@ -1,6 +1,6 @@
 #include "platform/lua/lua.h"
 #include "platform/lua/lua_bindings.h"
-#include "shell/app/billboard_mgr.h"
+#include "shell/billboard_mgr.h"
 
 namespace stage {
 

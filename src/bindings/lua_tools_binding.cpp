@@ -3,11 +3,11 @@
 #include "platform/lua/lua.h"
 #include "platform/lua/lua_bindings.h"
 #include "platform/util/format.h"
-#include "shell/services/lua_func_inject.h"
-#include "shell/services/lua_helper.h"
-#include "shell/services/lua_log.h"
-#include "shell/services/lua_mgr.h"
-#include "shell/services/lua_optimize_timer.h"
+#include "services/lua_func_inject.h"
+#include "services/lua_helper.h"
+#include "services/lua_log.h"
+#include "services/lua_mgr.h"
+#include "services/lua_optimize_timer.h"
 
 namespace stage {
 

@@ -1,6 +1,6 @@
 #include "platform/lua/lua.h"
 #include "platform/lua/lua_bindings.h"
-#include "shell/app/mini_map_mgr.h"
+#include "shell/mini_map_mgr.h"
 #include "ui/window/ui_behaviour.h"
 
 namespace stage {

@@ -1,6 +1,6 @@
 #include "platform/lua/lua.h"
 #include "platform/lua/lua_bindings.h"
-#include "shell/services/multi_lang_mgr.h"
+#include "services/multi_lang_mgr.h"
 
 namespace stage {
 

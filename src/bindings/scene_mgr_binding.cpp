@@ -1,7 +1,7 @@
 #include "battle/entity/entity_loader.h"
 #include "platform/lua/lua.h"
 #include "platform/lua/lua_bindings.h"
-#include "shell/app/scene_mgr.h"
+#include "shell/scene_mgr.h"
 
 namespace stage {
 

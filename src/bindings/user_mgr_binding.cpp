@@ -1,7 +1,7 @@
 #include "battle/entity/entity.h"
 #include "platform/lua/lua.h"
 #include "platform/lua/lua_bindings.h"
-#include "shell/app/user_mgr.h"
+#include "shell/user_mgr.h"
 
 namespace stage {
 

@@ -8,7 +8,7 @@
 #include "platform/render/graphics.h"
 #include "platform/util/console.h"
 #include "platform/util/error.h"
-#include "shell/app/game_main.h"
+#include "shell/game_main.h"
 
 namespace {
 

@@ -10,13 +10,12 @@
 #include "battle/entity/entity_mgr.h"
 #include "battle/rules/receive_dmg.h"
 #include "config/new_tab_conf_reader.h"
-#include "core/res/res_monitor.h"
+#include "core/update/res_monitor.h"
 #include "platform/engine/clock.h"
 #include "platform/nav/nav_grid.h"
 #include "platform/render/layers.h"
 #include "platform/scene/node.h"
-#include "shell/app/scene_mgr.h"
-#include "shell/services/camera_mgr.h"
+#include "services/camera_mgr.h"
 
 namespace stage {
 
@@ -173,7 +172,8 @@ void ConfigureBattleLayers() {
     RenderLayers::Configure({"Default", "Avatar", "Player", "Monster", "UI", "Obstacle"});
 }
 
-void StartBattle(std::map<std::string, std::string>& tables, const std::string& actionSetFiles) {
+void StartBattle(std::map<std::string, std::string>& tables, const std::string& actionSetFiles,
+                 const std::function<void()>& startScene) {
     std::string& global = tables["BattleGlobalConfig"];
     if (global.empty()) global = "h\n";
     global += "ActionSetFiles\t\t0\t0\t" + actionSetFiles + "\n";
@@ -187,7 +187,7 @@ void StartBattle(std::map<std::string, std::string>& tables, const std::string& 
     });
     ResMonitor::_GetDepManifestInternal();
     CameraMgr::Init();
-    SceneMgr::InitScene();
+    if (startScene) startScene();
     BtleMgr::InitBtle();
     EntityMgr::Instance().Init();
     Node* ticker = Node::Create("BattleTicker");

@@ -37,7 +37,8 @@ void ConfigureBattleLayers();
 /// Once the package is mounted: adds the "ActionSetFiles" constant, serves `tables` to the table reader (they must
 /// outlive the battle), and starts the scene service, the battle, the registry and the ticker that updates the
 /// registry and the battle after each frame's updates, as the entry object does.
-void StartBattle(std::map<std::string, std::string>& tables, const std::string& actionSetFiles);
+void StartBattle(std::map<std::string, std::string>& tables, const std::string& actionSetFiles,
+                 const std::function<void()>& startScene = {});
 /// The field's clocks and damage rules, and a navigation grid on a node of its own that the caller sizes.
 NavGrid* StartField();
 /// Loads a unit at (x, 0, z), its AI marching: a hero (`eType` 2) in camp 1 to the right, anything else in camp 2 to

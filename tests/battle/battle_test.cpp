@@ -4,7 +4,7 @@
 #include "battle/entity/entity_loader.h"
 #include "battle/entity/entity_mgr.h"
 #include "platform/assets/package.h"
-#include "shell/services/lua_mgr.h"
+#include "services/lua_mgr.h"
 
 namespace stage {
 
@@ -37,7 +37,7 @@ void BattleTest::Run(const std::string& code) {
 
 void BattleTest::Start() {
     Package::Mount(maker.Pack(), maker.dataFolder());
-    StartBattle(tables, _actionSetFiles);
+    StartBattle(tables, _actionSetFiles, _startScene);
     if (_hasScripts) {
         LuaMgr& host = *LuaMgr::Instance();
         host.rootPath("LuaScript");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ protected:
     /// Loads through the shared loader; 0 when no entity was made.
     int Load(int eType, int cfgId, int level = 1, int camp = 1, float y = 0);
     Entity* Get(int rid) const;
+    /// For the tests of what stands above the battle: Start runs `start` where the scene service would start, after
+    /// the cameras and before the battle (the shell's tests start scene switching so).
+    void StartScene(std::function<void()> start) { _startScene = std::move(start); }
     /// The fixture's content, written into `maker` and `tables`.
     BattleContent content();
 
@@ -43,6 +47,7 @@ protected:
 private:
     bool _hasScripts = false;
     std::string _actionSetFiles;
+    std::function<void()> _startScene;
 };
 
 }  // namespace stage

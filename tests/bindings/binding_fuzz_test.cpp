@@ -8,7 +8,7 @@
 #include "bindings/binding_fuzz.h"
 #include "bindings/hostile_walker.h"
 #include "platform/lua/lua_state.h"
-#include "shell/services/lua_mgr.h"
+#include "services/lua_mgr.h"
 #include "ui/support/widget_window.h"
 
 namespace stage {

@@ -4,7 +4,7 @@
 #include "battle/battle_test.h"
 #include "battle/entity/entity.h"
 #include "battle/entity/entity_mgr.h"
-#include "shell/services/lua_mgr.h"
+#include "services/lua_mgr.h"
 
 namespace stage {
 namespace {

@@ -5,8 +5,8 @@
 #include "bindings/hostile_walker.h"
 #include "platform/lua/lua_state.h"
 #include "platform/util/format.h"
-#include "shell/services/lua_mgr.h"
-#include "shell/support/script_package.h"
+#include "services/lua_mgr.h"
+#include "services/support/script_package.h"
 
 namespace stage {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "bindings/hostile_walker.h"
 #include "platform/lua/lua_state.h"
-#include "shell/services/lua_mgr.h"
+#include "services/lua_mgr.h"
 #include "ui/support/ui_fixture.h"
 #include "ui/window/ui_mgr.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/lua/lua_state.h"
-#include "shell/services/lua_mgr.h"
+#include "services/lua_mgr.h"
 #include "ui/support/ui_fixture.h"
 #include "ui/support/widget_window.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/lua/lua_docs.h"
 #include "platform/util/format.h"
-#include "shell/services/lua_mgr.h"
+#include "services/lua_mgr.h"
 #include "ui/support/ui_fixture.h"
 #include "ui/support/widget_window.h"
 

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "base/util/log.h"
-#include "shell/services/lua_helper.h"
-#include "shell/services/lua_mgr.h"
-#include "shell/support/script_package.h"
+#include "services/lua_helper.h"
+#include "services/lua_mgr.h"
+#include "services/support/script_package.h"
 
 namespace stage {
 namespace {

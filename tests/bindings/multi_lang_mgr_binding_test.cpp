@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "platform/store/preferences_store.h"
-#include "shell/services/lua_mgr.h"
-#include "shell/services/multi_lang_mgr.h"
-#include "shell/support/script_package.h"
+#include "services/lua_mgr.h"
+#include "services/multi_lang_mgr.h"
+#include "services/support/script_package.h"
 
 namespace stage {
 namespace {

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "base/util/save_helper.h"
-#include "shell/services/lua_mgr.h"
-#include "shell/support/script_package.h"
+#include "services/lua_mgr.h"
+#include "services/support/script_package.h"
 
 namespace stage {
 namespace {

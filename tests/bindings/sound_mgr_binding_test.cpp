@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "platform/audio/audio_clip.h"
-#include "shell/services/lua_mgr.h"
-#include "shell/services/sound_mgr.h"
-#include "shell/support/script_package.h"
+#include "services/lua_mgr.h"
+#include "services/sound_mgr.h"
+#include "services/support/script_package.h"
 
 namespace stage {
 namespace {

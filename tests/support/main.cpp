@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/services/lua_mgr.h"
+#include "services/lua_mgr.h"
 
 // The leak checker cannot name the frames of a library that has been unloaded, so a leak inside a graphics driver
 // that the window system unloads at its end could not be told from one of ours. Nothing is unloaded in the tests;

@@ -53,9 +53,9 @@ RectTransform* StageExt::SetParentEx(RectTransform* rect, Transform* parent, boo
     return rect;
 }
 
-Node* StageExt::AddChild(Node* parent, const Node* prefab, int layer) {
-    if (IsMissing(prefab)) return nullptr;
-    Node* clone = Instantiate(prefab);
+Node* StageExt::AddChild(Node* parent, const Node* templateNode, int layer) {
+    if (IsMissing(templateNode)) return nullptr;
+    Node* clone = Instantiate(templateNode);
     if (IsMissing(clone) || IsMissing(parent)) return clone;
     Transform* trans = clone->transform();
     trans->SetParent(parent->transform(), false);

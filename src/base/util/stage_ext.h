@@ -66,7 +66,7 @@ public:
     /// A clone of the template below `parent` at its local origin, unrotated and unscaled. Layer -1 takes the
     /// parent's layer, 0 to 31 that layer; any other keeps the template's. With a missing parent the clone is left as
     /// the engine made it.
-    static Node* AddChild(Node* parent, const Node* prefab, int layer = -1);
+    static Node* AddChild(Node* parent, const Node* templateNode, int layer = -1);
 
     /// The screen point (pixels) as a local point of the rectangle under a canvas of that scale factor; (0, 0) for a
     /// missing rectangle, which contains no point.

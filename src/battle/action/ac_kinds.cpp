@@ -8,7 +8,7 @@
 #include "battle/effect/fx_mgr.h"
 #include "battle/entity/cmd.h"
 #include "config/battle_cfgs.h"
-#include "shell/services/sound_mgr.h"
+#include "services/sound_mgr.h"
 
 namespace stage {
 

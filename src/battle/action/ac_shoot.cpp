@@ -9,7 +9,7 @@
 #include "battle/actor/cast_args.h"
 #include "config/battle_cfgs.h"
 #include "platform/util/immortal.h"
-#include "shell/services/sound_mgr.h"
+#include "services/sound_mgr.h"
 
 namespace stage {
 

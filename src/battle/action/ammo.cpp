@@ -20,7 +20,7 @@
 #include "platform/math/rotation.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
-#include "shell/services/sound_mgr.h"
+#include "services/sound_mgr.h"
 
 namespace stage {
 

@@ -13,7 +13,7 @@
 #include "battle/numbers/entity_ui_mgr.h"
 #include "battle/rules/entity_buff.h"
 #include "battle/rules/entity_skill.h"
-#include "shell/services/camera_mgr.h"
+#include "services/camera_mgr.h"
 
 namespace stage {
 

@@ -11,7 +11,7 @@
 #include "battle/entity/entity_type.h"
 #include "core/pool/dbase.h"
 #include "core/pool/obj_pool.h"
-#include "shell/services/i_cam_target.h"
+#include "services/i_cam_target.h"
 
 namespace stage {
 

@@ -9,7 +9,7 @@
 #include "battle/entity/entity.h"
 #include "battle/entity/entity_dbase.h"
 #include "battle/entity/entity_util.h"
-#include "battle/numbers/entity_ui_mgr.h"
+#include "battle/numbers/entity_ui_cache_mgr.h"
 #include "battle/util/btle_scene.h"
 #include "config/battle_cfgs.h"
 

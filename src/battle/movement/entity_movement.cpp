@@ -8,7 +8,7 @@
 #include "battle/actor/actor_action_set.h"
 #include "battle/entity/entity.h"
 #include "battle/entity/entity_util.h"
-#include "shell/services/scene_nav_util.h"
+#include "services/scene_nav_util.h"
 
 namespace stage {
 

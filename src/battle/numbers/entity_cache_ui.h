@@ -9,7 +9,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/util/enum_names.h"
-#include "ui/widgets/ui_fill_widgets.h"
+#include "ui/widgets/ui_sprite_numbers.h"
 
 namespace stage {
 

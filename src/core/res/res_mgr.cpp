@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/log/logcat.h"
+#include "core/res/bundle_dep_table.h"
 #include "core/res/res_deps_locater.h"
-#include "core/res/res_monitor.h"
 #include "core/util/file_utility.h"
 #include "platform/assets/asset_bundle.h"
 #include "platform/scene/scene.h"
@@ -88,7 +88,7 @@ void RemoveIfUnused(const std::string& bundleName);
 
 /// Takes `bundleName` out of the dependents of each of its dependencies, unloading those that nothing else holds.
 void LetGoOfDependencies(const std::string& bundleName) {
-    const auto* dependencies = ResMonitor::GetDepBundles(bundleName);
+    const auto* dependencies = BundleDepTable::Find(bundleName);
     if (!dependencies) return;
     for (std::string_view dependency : *dependencies) {
         ResBundleRecord* held = GetCachedBundle(dependency);
@@ -109,7 +109,7 @@ void RemoveIfUnused(const std::string& bundleName) {
 /// Opens every bundle that `bundleName` depends on and records it as their dependent. When one cannot be opened the
 /// load fails: the bundles opened here are closed again and no link is left behind.
 bool AnalysisDependenciesBundles(const std::string& bundleName) {
-    const auto* dependencies = ResMonitor::GetDepBundles(bundleName);
+    const auto* dependencies = BundleDepTable::Find(bundleName);
     if (!dependencies) return true;
     std::vector<std::string> opened;
     for (std::string_view dependency : *dependencies) {

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "core/log/logcat.h"
-#include "core/res/res_monitor.h"
+#include "core/update/res_monitor.h"
 #include "platform/archive/zip_archive.h"
 #include "platform/crypto/signature.h"
 #include "platform/util/format.h"

@@ -22,18 +22,6 @@ std::vector<Ref<Animator>>& Playing() {
     return Immortal<std::vector<Ref<Animator>>>();
 }
 
-void AdvanceAll() {
-    // A snapshot: an animator may switch others, or itself, off while it writes.
-    const std::vector<Ref<Animator>> animators = Playing();
-    const float seconds = Clock::deltaTime();
-    for (const Ref<Animator>& held : animators) {
-        Animator* animator = held.Get();
-        if (animator && animator->isActiveAndEnabled()) Guarded([&] { animator->Advance(seconds); });
-    }
-}
-
-const bool hooked = (Engine::AddHook(FrameStage::Animation, AdvanceAll), true);
-
 float LengthOf(const AnimatorController::State& state) {
     return state.clip && state.clip->length > 0 ? state.clip->length : 1.f;
 }
@@ -54,6 +42,16 @@ Vector Override(Vector value, const AnimationClip::Track& track, float time) {
 }
 
 }  // namespace
+
+void Animator::AdvanceAll() {
+    // A snapshot: an animator may switch others, or itself, off while it writes.
+    const std::vector<Ref<Animator>> animators = Playing();
+    const float seconds = Clock::deltaTime();
+    for (const Ref<Animator>& held : animators) {
+        Animator* animator = held.Get();
+        if (animator && animator->isActiveAndEnabled()) Guarded([&] { animator->Advance(seconds); });
+    }
+}
 
 bool AnimatorStateInfo::IsName(std::string_view name) const {
     if (nameHash == 0 && fullPathHash == 0) return false;

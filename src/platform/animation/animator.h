@@ -42,6 +42,10 @@ public:
     static constexpr auto FIELDS =
         std::tuple{Field("controller", &Animator::controller), Field("speed", &Animator::speed)};
 
+    /// Advances every animator that is on by the frame's time, in the order that they were enabled. The frame's
+    /// animation stage.
+    static void AdvanceAll();
+
     /// The hash by which states are known: the same for the same text on every run and machine.
     static int StringToHash(std::string_view name);
 

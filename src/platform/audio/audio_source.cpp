@@ -19,7 +19,6 @@ struct AudioState {
     /// The source that holds each voice.
     std::vector<Ref<AudioSource>> voices = std::vector<Ref<AudioSource>>(device->voiceCount());
     float listenerVolume = 1;
-    bool isHooked = false;
 };
 
 AudioState& State() {
@@ -105,10 +104,6 @@ void Audio::Start(bool withDevice) {
     Stop();
     if (withDevice) state.device = MakeDeferredMixerAudioDevice();
     state.voices.assign(static_cast<size_t>(state.device->voiceCount()), nullptr);
-    if (!state.isHooked && Engine::isStarted()) {
-        state.isHooked = true;
-        Engine::AddHook(FrameStage::Animation, [] { Update(); });
-    }
 }
 
 void Audio::Stop() {

@@ -81,7 +81,7 @@ public:
     static void Stop();
     static AudioDevice& device();
 
-    /// Frees the voices of the sources that have ended.
+    /// Frees the voices of the sources that have ended. The frame's animation stage.
     static void Update();
 
 private:

@@ -27,18 +27,10 @@ struct CanvasState {
     int updateDepth = 0;
     /// Moves whenever something that a gathered canvas points at goes away.
     uint64_t generation = 1;
-    bool hooked = false;
 };
 
 CanvasState& State() {
     return Immortal<CanvasState>();
-}
-
-/// The canvas layout stage runs from the first canvas or layout request on, so that requests never pile up.
-void HookLayoutStage() {
-    if (!std::exchange(State().hooked, true)) {
-        Engine::AddHook(FrameStage::CanvasLayout, &Canvas::ForceUpdateCanvases);
-    }
 }
 
 int DepthOf(const Node* node) {
@@ -544,7 +536,6 @@ void Canvas::Collect(const Camera& camera, DrawList& list) {
 
 void Canvas::OnEnable() {
     auto& state = State();
-    HookLayoutStage();
     state.canvases.push_back(this);
     Graphics::AddSource(this);
     MarkStale();
@@ -605,7 +596,6 @@ bool CanvasGroup::AllowsInteraction(const Node* node) {
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     if (!rect) return;
-    HookLayoutStage();
     State().pendingLayout.emplace_back(rect);
 }
 

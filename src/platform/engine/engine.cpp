@@ -5,11 +5,18 @@
 #include <thread>
 #include <vector>
 
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/canvas/canvas.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/completions.h"
 #include "platform/engine/device.h"
 #include "platform/engine/routine.h"
+#include "platform/input/input_playback.h"
 #include "platform/math/random.h"
+#include "platform/particles/particle_system.h"
+#include "platform/render/graphics.h"
+#include "platform/render/window.h"
 #include "platform/scene/component.h"
 #include "platform/scene/node.h"
 #include "platform/util/error.h"
@@ -24,21 +31,66 @@ struct EngineState {
     int exitStatus = 0;
     bool hasShutDown = false;
     int targetFrameRate = 60;
-    std::array<std::vector<std::function<void()>>, 4> hooks;
+    std::array<std::vector<std::function<void()>>, 4> added;  // by FrameStage
 };
 
 EngineState& State() {
     return Immortal<EngineState>();
 }
 
-void RunHooks(FrameStage stage) {
-    // By index: a hook may add another, which runs from the next frame.
-    auto& hooks = State().hooks[static_cast<size_t>(stage)];
-    for (size_t index = 0, count = hooks.size(); index < count; ++index) {
-        const auto hook = hooks[index];
-        Guarded(hook);
+template <FrameStage stage>
+void RunAdded() {
+    // By index: a step may add another, which runs from the next frame.
+    auto& steps = State().added[static_cast<size_t>(stage)];
+    for (size_t index = 0, count = steps.size(); index < count; ++index) {
+        const auto step = steps[index];
+        Guarded(step);
     }
 }
+
+void RunFixedSteps() {
+    while (Clock::TakeFixedStep()) {
+        Behaviours::RunFixedUpdates();
+        Routines::ResumeFixedStep();
+    }
+}
+
+/// One step of the frame. A guarded step's exception is logged and the frame goes on; the others log their own.
+struct FrameStep {
+    void (*run)();
+    bool guarded;
+};
+
+// The frame, in order. A subsystem that is not in use (no window, no recorded input, no canvas, no sound, drawing
+// not started) does nothing in its steps.
+constexpr FrameStep FRAME[] = {
+    // input
+    {&Clock::BeginFrame, false},            // every clock advances
+    {&Window::PollEvents, true},            // the window's events
+    {&Graphics::PresentIfDrawn, true},      // the last frame, shown if the driver has finished it
+    {&InputPlayback::PlayFrame, true},      // the recorded input that is due
+    {&RunAdded<FrameStage::Input>, false},  // steps added for the input stage (AddStep)
+    // updates
+    {&Completions::Run, false},        // loads, requests and connections that have finished
+    {&Behaviours::RunStarts, false},   // Start of components enabled since
+    {&RunFixedSteps, false},           // each fixed step: FixedUpdate, then the routines waiting on it
+    {&Behaviours::RunUpdates, false},  // Update
+    {&Routines::ResumeFrame, false},   // routines waiting for the next frame or a time
+    // animation
+    {&Animator::AdvanceAll, true},              // animators
+    {&Audio::Update, true},                     // sounds that have ended free their voices
+    {&ParticleSystem::StepAll, true},           // particles
+    {&RunAdded<FrameStage::Animation>, false},  // steps added for the animation stage
+    {&Behaviours::RunLateUpdates, false},       // LateUpdate
+    {&Objects::RunDestruction, false},          // what was destroyed this frame goes
+    // canvas layout
+    {&Canvas::ForceUpdateCanvases, true},  // layout, meshes and what each canvas draws
+    {&RunAdded<FrameStage::CanvasLayout>, false},
+    // drawing
+    {&Graphics::DrawFrame, true},  // every camera draws
+    {&RunAdded<FrameStage::Drawing>, false},
+    {&Routines::ResumeEndOfFrame, false},  // routines waiting for the end of the frame
+};
 
 }  // namespace
 
@@ -57,22 +109,13 @@ bool Engine::isStarted() {
 }
 
 void Engine::RunFrame() {
-    Clock::BeginFrame();
-    RunHooks(FrameStage::Input);
-    Completions::Run();
-    Behaviours::RunStarts();
-    while (Clock::TakeFixedStep()) {
-        Behaviours::RunFixedUpdates();
-        Routines::ResumeFixedStep();
+    for (const FrameStep& step : FRAME) {
+        if (step.guarded) {
+            Guarded(step.run);
+        } else {
+            step.run();
+        }
     }
-    Behaviours::RunUpdates();
-    Routines::ResumeFrame();
-    RunHooks(FrameStage::Animation);
-    Behaviours::RunLateUpdates();
-    Objects::RunDestruction();
-    RunHooks(FrameStage::CanvasLayout);
-    RunHooks(FrameStage::Drawing);
-    Routines::ResumeEndOfFrame();
 }
 
 void Engine::Run(std::optional<int64_t> frames) {
@@ -105,16 +148,16 @@ void Engine::Shutdown() {
     Behaviours::RunQuit();
 }
 
+void Engine::AddStep(FrameStage stage, std::function<void()> step) {
+    State().added[static_cast<size_t>(stage)].push_back(std::move(step));
+}
+
 int Engine::targetFrameRate() {
     return State().targetFrameRate;
 }
 
 void Engine::SetTargetFrameRate(int framesPerSecond) {
     State().targetFrameRate = framesPerSecond;
-}
-
-void Engine::AddHook(FrameStage stage, std::function<void()> hook) {
-    State().hooks[static_cast<size_t>(stage)].push_back(std::move(hook));
 }
 
 }  // namespace stage

@@ -8,18 +8,11 @@
 
 namespace stage {
 
-/// The stages of a frame that later layers fill in. Each hook runs once a frame, in the order of adding.
-enum class FrameStage {
-    Input,         // first: events from the window or the recorded input
-    Animation,     // after the routines: animators and particles
-    CanvasLayout,  // after destruction: canvas layout and meshes
-    Drawing,
-};
+/// The stages of a frame where a step added while the program runs (AddStep) takes its place.
+enum class FrameStage { Input, Animation, CanvasLayout, Drawing };
 
-/// The frame loop. A frame runs: input; completions; start callbacks; fixed steps (each one's FixedUpdate, then the
-/// routines waiting on it); frame callbacks; routines; animation; after-frame callbacks; destruction; canvas layout;
-/// drawing; end-of-frame routines. An exception from a component, routine or hook is logged and the frame goes on.
-/// Main thread only.
+/// The frame loop. What a frame runs, step by step, is the one table FRAME in engine.cpp. An exception from a
+/// component, routine or step is logged and the frame goes on. Main thread only.
 class Engine {
 public:
     struct Options {
@@ -51,7 +44,9 @@ public:
     static int targetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);
 
-    static void AddHook(FrameStage stage, std::function<void()> hook);
+    /// Adds a step at the end of the stage, after the table's own steps there, from the next time the stage runs:
+    /// for tests and tools; the engine's own steps are all in the table.
+    static void AddStep(FrameStage stage, std::function<void()> step);
 };
 
 }  // namespace stage

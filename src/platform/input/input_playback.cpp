@@ -25,7 +25,6 @@ constexpr int FINGER = 0;
 struct PlaybackState {
     std::deque<InputPlayback::Event> events;
     int waitFrames = 0;
-    bool hooked = false;
 };
 
 PlaybackState& State() {
@@ -52,7 +51,9 @@ bool PathEndsIn(const Node* node, std::string_view path) {
     return true;
 }
 
-void PlayFrame() {
+}  // namespace
+
+void InputPlayback::PlayFrame() {
     auto& state = State();
     if (state.waitFrames > 0) {
         --state.waitFrames;
@@ -99,8 +100,6 @@ void PlayFrame() {
     }
 }
 
-}  // namespace
-
 std::vector<InputPlayback::Event> InputPlayback::Parse(const std::string& contents, const std::string& fileName) {
     std::vector<Event> events;
     std::istringstream lines(contents);
@@ -146,7 +145,6 @@ void InputPlayback::Load(const std::filesystem::path& file) {
 void InputPlayback::Play(std::vector<Event> events) {
     auto& state = State();
     for (Event& event : events) state.events.push_back(std::move(event));
-    if (!std::exchange(state.hooked, true)) Engine::AddHook(FrameStage::Input, PlayFrame);
 }
 
 size_t InputPlayback::pending() {

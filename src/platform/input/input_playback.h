@@ -35,6 +35,8 @@ public:
     static void Play(std::vector<Event> events);
     /// Events not yet played.
     static size_t pending();
+    /// Plays what is due this frame; nothing when nothing waits. The frame's input stage.
+    static void PlayFrame();
 
     /// The screen point of the centre of the drawn node whose path ends in `path`, if there is one.
     static bool FindTapPoint(const std::string& path, Vec2* point);

@@ -34,7 +34,6 @@ Vec3 RandomDirection(Random& random) {
 /// Steps the playing systems at the frame's animation stage, after the animators.
 struct ParticleStage {
     std::vector<Ref<ParticleSystem>> systems;
-    bool isHooked = false;
 
     static ParticleStage& Get() { return Immortal<ParticleStage>(); }
 
@@ -161,13 +160,12 @@ void ParticleSystem::AppendQuads(const Camera& camera, std::vector<Quad>& quads)
     }
 }
 
+void ParticleSystem::StepAll() {
+    ParticleStage::Run();
+}
+
 void ParticleSystem::OnEnable() {
     ParticleStage& stage = ParticleStage::Get();
-    if (!stage.isHooked) {
-        // Hooked on first use, so that the stage runs after the animators, which hook while the program starts.
-        stage.isHooked = true;
-        Engine::AddHook(FrameStage::Animation, ParticleStage::Run);
-    }
     stage.systems.push_back(this);
     // Shown again, a system starts afresh: nothing of its last showing lingers.
     const bool wasPlaying = _state != State::Stopped;

@@ -221,6 +221,9 @@ public:
     Vec4 GetTextureSheetTile(const Particle& particle) const;
 
     void AppendQuads(const Camera& camera, std::vector<Quad>& quads) override;
+    /// Steps every system that plays, by its frame time. The frame's animation stage.
+    static void StepAll();
+
     void OnEnable() override;
     void OnDisable() override;
 

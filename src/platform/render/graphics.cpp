@@ -41,7 +41,7 @@ struct GraphicsState {
     uint32_t generation = 1;
     GraphicsMode mode = GraphicsMode::Null;
     std::optional<Vec2i> frameSize;
-    bool hooked = false;
+    bool started = false;  // Start has run: frames are drawn
     bool drewFrame = false;
     bool keepFrames = false;
     int64_t framesToSkip = 0;
@@ -269,18 +269,23 @@ void Graphics::Start(GraphicsMode mode, std::optional<Vec2i> size) {
         Console::Err(Format("nothing will be drawn: {0}", failure.what()));
         InstallDevice(MakeNullDevice(), GraphicsMode::Null);
     }
-    if (!std::exchange(state.hooked, true)) {
-        // A frame that the driver has drawn by the time the next begins is shown before that frame's work.
-        Engine::AddHook(FrameStage::Input, [] { State().device->PresentIfDrawn(); });
-        Engine::AddHook(FrameStage::Drawing, [] {
-            // The frame that the game quits in is its last: it is drawn, so that a screenshot shows it.
-            if (State().framesToSkip > 0 && !Engine::isQuitting()) {
-                --State().framesToSkip;
-                return;
-            }
-            Render();
-        });
+    state.started = true;
+}
+
+void Graphics::PresentIfDrawn() {
+    // A frame that the driver has drawn by the time the next begins is shown before that frame's work.
+    if (State().started) State().device->PresentIfDrawn();
+}
+
+void Graphics::DrawFrame() {
+    auto& state = State();
+    if (!state.started) return;
+    // The frame that the game quits in is its last: it is drawn, so that a screenshot shows it.
+    if (state.framesToSkip > 0 && !Engine::isQuitting()) {
+        --state.framesToSkip;
+        return;
     }
+    Render();
 }
 
 void Graphics::Stop() {

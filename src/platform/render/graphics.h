@@ -33,6 +33,10 @@ public:
     static void Start(GraphicsMode mode, std::optional<Vec2i> size = std::nullopt);
     /// Lets go of the device and closes the window.
     static void Stop();
+    /// Shows the last frame if the driver has finished it; from Start on. The frame's input stage.
+    static void PresentIfDrawn();
+    /// Draws the frame; from Start on. The frame's drawing stage.
+    static void DrawFrame();
     static GraphicsMode mode();
     static RenderDevice& device();
     /// Changes whenever the device does, so that textures and programs know to be made again.

@@ -18,7 +18,6 @@ namespace {
 struct WindowState {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool hooked = false;
     /// The window system has lost what the window shows, or shows it anew.
     bool damaged = true;
     std::vector<std::function<void(const SDL_Event&)>> listeners;
@@ -35,7 +34,9 @@ Vec2i Fit(Vec2i wanted, Vec2i room) {
     return glm::max(Vec2i(1), Vec2i(Vec2(wanted) * scale));
 }
 
-void PollEvents() {
+}  // namespace
+
+void Window::PollEvents() {
     auto& state = State();
     if (!state.window) return;
     SDL_Event event;
@@ -56,8 +57,6 @@ void PollEvents() {
         }
     }
 }
-
-}  // namespace
 
 void Window::Open(std::optional<Vec2i> size, const char* title) {
     auto& state = State();
@@ -95,7 +94,6 @@ void Window::Open(std::optional<Vec2i> size, const char* title) {
     float dpi = Device::dpi();
     SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr);
     Device::SetScreen(drawableSize(), dpi > 0 ? dpi : Device::dpi());
-    if (!std::exchange(state.hooked, true)) Engine::AddHook(FrameStage::Input, PollEvents);
 }
 
 bool Window::isOpen() {

@@ -23,6 +23,8 @@ public:
     /// GL ES 3.0 context can be had.
     static void Open(std::optional<Vec2i> size, const char* title = "Stage");
     static bool isOpen();
+    /// The window's events since the last frame; nothing while no window is open. The frame's input stage.
+    static void PollEvents();
     /// The device that draws on it, made with the window.
     static std::unique_ptr<RenderDevice> MakeDevice();
     /// Pixels that can be drawn into.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/tween/kinetra.h"
-#include "base/tween/kn_descr.h"
+#include "base/tween/tween_engine.h"
+#include "base/tween/tween_record.h"
 #include "base/tween/tween_targets.h"
 #include "base/util/log.h"
 #include "platform/canvas/canvas.h"
@@ -11,7 +11,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/util/format.h"
-#include "shell/services/sound_mgr.h"
+#include "services/sound_mgr.h"
 #include "ui/animation/ui_ani_mgr.h"
 #include "ui/effects/ui_effect_mgr.h"
 #include "ui/window/ui_behaviour.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "base/tween/curve_lib.h"
+#include "base/tween/tween_ease.h"
 #include "core/pool/obj_pool.h"
 #include "platform/math/color.h"
 #include "platform/math/rotation.h"

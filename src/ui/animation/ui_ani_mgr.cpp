@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "base/tween/kinetra.h"
+#include "base/tween/tween_engine.h"
 #include "base/util/log.h"
 #include "platform/util/error.h"
-#include "shell/services/multi_lang_mgr.h"
+#include "services/multi_lang_mgr.h"
 #include "ui/animation/ui_ani.h"
 #include "ui/window/ui_behaviour.h"
 

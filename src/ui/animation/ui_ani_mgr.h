@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/tween/curve_lib.h"
+#include "base/tween/tween_ease.h"
 #include "core/pool/obj_pool.h"
 #include "platform/lua/lua.h"
 #include "platform/scene/object.h"

@@ -4,7 +4,7 @@
 #include "config/shell_cfgs.h"
 #include "core/res/res_mgr.h"
 #include "core/util/env.h"
-#include "shell/services/multi_lang_mgr.h"
+#include "services/multi_lang_mgr.h"
 #include "ui/window/ui_helper.h"
 
 namespace stage {

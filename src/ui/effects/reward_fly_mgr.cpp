@@ -1,7 +1,7 @@
 #include "ui/effects/reward_fly_mgr.h"
 
-#include "base/tween/kinetra.h"
-#include "base/tween/kn_descr.h"
+#include "base/tween/tween_engine.h"
+#include "base/tween/tween_record.h"
 #include "base/util/log.h"
 #include "config/shell_cfgs.h"
 #include "core/pool/g_object.h"
@@ -12,7 +12,7 @@
 #include "platform/math/random.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
-#include "shell/services/camera_mgr.h"
+#include "services/camera_mgr.h"
 #include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_layer_mgr.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/tween/kinetra.h"
-#include "base/tween/kn_descr.h"
+#include "base/tween/tween_engine.h"
+#include "base/tween/tween_record.h"
 #include "base/util/layer_mgr.h"
 #include "base/util/log.h"
 #include "config/shell_cfgs.h"
@@ -14,7 +14,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/scene/template_asset.h"
-#include "shell/services/sound_mgr.h"
+#include "services/sound_mgr.h"
 #include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_def.h"
 #include "ui/window/ui_mgr.h"

@@ -1,7 +1,7 @@
 #include "ui/widgets/ui_auto_sorting.h"
 
-#include "base/tween/kinetra.h"
-#include "base/tween/kn_descr.h"
+#include "base/tween/tween_engine.h"
+#include "base/tween/tween_record.h"
 #include "platform/canvas/canvas.h"
 #include "platform/scene/node.h"
 #include "platform/scene/transform.h"

@@ -3,7 +3,7 @@
 #include "platform/canvas/graphic.h"
 #include "platform/render/material.h"
 #include "platform/scene/node.h"
-#include "shell/services/shader_mgr.h"
+#include "services/shader_mgr.h"
 
 namespace stage {
 

@@ -6,7 +6,7 @@
 #include "platform/render/material.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
-#include "shell/services/shader_mgr.h"
+#include "services/shader_mgr.h"
 #include "ui/window/ui_helper.h"
 #include "ui/window/ui_mgr.h"
 

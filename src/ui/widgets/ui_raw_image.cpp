@@ -13,7 +13,7 @@
 #include "platform/render/texture.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
-#include "shell/services/shader_mgr.h"
+#include "services/shader_mgr.h"
 
 namespace stage {
 

@@ -5,7 +5,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/text/font.h"
-#include "shell/services/multi_lang_mgr.h"
+#include "services/multi_lang_mgr.h"
 
 namespace stage {
 

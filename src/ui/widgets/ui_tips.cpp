@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/tween/kinetra.h"
-#include "base/tween/kn_descr.h"
+#include "base/tween/tween_engine.h"
+#include "base/tween/tween_record.h"
 #include "platform/canvas/canvas.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"

@@ -1,7 +1,7 @@
 #include "ui/widgets/ui_toggle.h"
 
 #include "platform/scene/node.h"
-#include "shell/services/sound_mgr.h"
+#include "services/sound_mgr.h"
 #include "ui/window/ui_behaviour.h"
 
 namespace stage {

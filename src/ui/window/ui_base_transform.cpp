@@ -1,7 +1,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
-#include "shell/services/camera_mgr.h"
+#include "services/camera_mgr.h"
 #include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_mgr.h"
 

@@ -2,8 +2,8 @@
 
 #include "platform/scene/node.h"
 #include "platform/util/format.h"
-#include "shell/services/lua_mgr.h"
-#include "shell/services/sound_mgr.h"
+#include "services/lua_mgr.h"
+#include "services/sound_mgr.h"
 #include "ui/animation/ui_fx_data.h"
 #include "ui/window/ui_mgr.h"
 

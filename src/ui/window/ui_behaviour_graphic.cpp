@@ -1,14 +1,14 @@
 #include <functional>
 #include <optional>
 
-#include "base/tween/kinetra.h"
-#include "base/tween/kn_descr.h"
+#include "base/tween/tween_engine.h"
+#include "base/tween/tween_record.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/graphic.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
 #include "ui/animation/ui_ani_mgr.h"
-#include "ui/widgets/ui_fill_widgets.h"
+#include "ui/widgets/ui_custom_curve.h"
 #include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_helper.h"
 #include "ui/window/ui_mgr.h"

@@ -1,5 +1,5 @@
-#include "base/tween/kinetra.h"
-#include "base/tween/kn_descr.h"
+#include "base/tween/tween_engine.h"
+#include "base/tween/tween_record.h"
 #include "platform/canvas/canvas.h"
 #include "platform/scene/node.h"
 #include "ui/atlas/ui_atlas_mgr.h"

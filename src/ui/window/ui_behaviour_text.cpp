@@ -1,6 +1,6 @@
 #include "base/util/game_util.h"
 #include "platform/canvas/graphic.h"
-#include "shell/services/multi_lang_mgr.h"
+#include "services/multi_lang_mgr.h"
 #include "ui/widgets/ui_text.h"
 #include "ui/window/ui_behaviour.h"
 

@@ -3,8 +3,9 @@
 #include "base/time/time_mgr.h"
 #include "platform/math/scalar.h"
 #include "platform/scene/node.h"
-#include "ui/widgets/ui_fill_widgets.h"
+#include "ui/widgets/ui_fill_amount.h"
 #include "ui/widgets/ui_layout_group.h"
+#include "ui/widgets/ui_sprite_numbers.h"
 #include "ui/widgets/ui_text_cd.h"
 #include "ui/window/ui_behaviour.h"
 

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "base/tween/kinetra.h"
+#include "base/tween/tween_engine.h"
 #include "base/util/stage_ext.h"
 #include "platform/canvas/image.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/util/format.h"
-#include "shell/services/lua_mgr.h"
+#include "services/lua_mgr.h"
 #include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_mgr.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "base/tween/curve_lib.h"
+#include "base/tween/tween_ease.h"
 #include "platform/input/event_system.h"
 #include "platform/lua/lua.h"
 #include "platform/math/vector.h"

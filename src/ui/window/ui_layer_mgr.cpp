@@ -10,7 +10,7 @@
 #include "platform/scene/rect_transform.h"
 #include "platform/util/enum_names.h"
 #include "platform/util/error.h"
-#include "shell/services/camera_mgr.h"
+#include "services/camera_mgr.h"
 #include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_depth.h"
 #include "ui/window/ui_mgr.h"

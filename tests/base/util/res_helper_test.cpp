@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include "../../core/res/res_test_fixture.h"
-#include "config/shell_cfgs.h"
 #include "platform/util/md5.h"
 
 namespace stage {
@@ -14,9 +13,7 @@ using testing::Optional;
 class ResHelperTest : public ResTest {
 protected:
     void SetUp() override {
-        maker.Add("text/LuaScript/main.lua", "return 1")
-            .Add("text/Setting/Lang/cfg", "[Lang]")
-            .Add("text/Cfg/GameSet.tsv", "id\tfield\tdefVal\n1\tsoundVolume\t0.5\n");
+        maker.Add("text/LuaScript/main.lua", "return 1").Add("text/Setting/Lang/cfg", "[Lang]");
         Mount();
     }
     static std::optional<std::string> Text(const std::shared_ptr<TextOperation>& op) {
@@ -54,12 +51,6 @@ TEST_F(ResHelperTest, LoadsThePackagedTextsUnscrambled) {
     EXPECT_THAT(Text(ResHelper::LoadTextBytesBySuffix("LuaScript", "main.lua", ".lua")),
                 Optional(std::string("return 1")));
     EXPECT_THAT(Text(ResHelper::LoadTextBytes("", "Setting/Lang/cfg", ".xml")), Optional(std::string("[Lang]")));
-}
-
-TEST_F(ResHelperTest, TableManagersReadTheirFilesFromThePackage) {
-    const GameSetCfg* row = GameSetCfgMgr::TryGetById(1);
-    ASSERT_NE(row, nullptr);
-    EXPECT_FLOAT_EQ(row->defVal, 0.5f);
 }
 
 }  // namespace

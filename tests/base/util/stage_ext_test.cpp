@@ -67,16 +67,16 @@ TEST_F(StageExtTest, AddChildPlacesTheCloneAtTheParentsOriginWithItsLayer) {
     Node* parent = Node::Create("Parent");
     parent->SetLayer(3);
     parent->transform()->SetPosition(Vec3(5, 0, 0));
-    Node* prefab = Node::Create("Prefab");
-    prefab->SetLayer(7);
-    prefab->transform()->SetLocalPosition(Vec3(1, 2, 3));
+    Node* templateNode = Node::Create("Template");
+    templateNode->SetLayer(7);
+    templateNode->transform()->SetLocalPosition(Vec3(1, 2, 3));
 
-    EXPECT_EQ(StageExt::AddChild(parent, prefab)->layer(), 3);
-    Node* kept = StageExt::AddChild(parent, prefab, 40);
+    EXPECT_EQ(StageExt::AddChild(parent, templateNode)->layer(), 3);
+    Node* kept = StageExt::AddChild(parent, templateNode, 40);
     EXPECT_EQ(kept->layer(), 7);
     EXPECT_EQ(kept->parent(), parent);
     EXPECT_THAT(kept->transform()->position(), IsNear(Vec3(5, 0, 0)));
-    Node* loose = StageExt::AddChild(nullptr, prefab, 2);
+    Node* loose = StageExt::AddChild(nullptr, templateNode, 2);
     EXPECT_EQ(loose->layer(), 7);
     EXPECT_THAT(loose->transform()->localPosition(), IsNear(Vec3(1, 2, 3)));
 }

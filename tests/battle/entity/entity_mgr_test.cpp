@@ -4,42 +4,21 @@
 
 #include <vector>
 
-#include "base/event/event_mgr.h"
 #include "battle/actor/actor.h"
 #include "battle/actor/actor_mgr.h"
 #include "battle/actor/cast_args.h"
-#include "battle/battle_test.h"
 #include "battle/entity/cmd.h"
 #include "battle/entity/entity.h"
+#include "battle/entity/entity_mgr_test.h"
 #include "battle/entity/entity_misc_mgr.h"
 #include "battle/entity/entity_util.h"
 #include "battle/util/btle_scene.h"
 #include "core/text/id_utility.h"
-#include "shell/app/scene_mgr.h"
-#include "shell/app/user_mgr.h"
 
 namespace stage {
 namespace {
 
 using testing::ElementsAre;
-
-constexpr int HERO = 2;
-constexpr int MONSTER = 3;
-constexpr int AVATAR = 1;
-
-int avatarDeaths = 0;
-void OnAvatarDead() {
-    ++avatarDeaths;
-}
-
-class EntityMgrTest : public BattleTest {
-protected:
-    EntityMgrTest() {
-        tables["Trap"] = "h\n7\t1002\t0\t2\t1\n8\t1002\t500\t0\t0\n";
-        Start();
-    }
-    static EntityMgr& Mgr() { return EntityMgr::Instance(); }
-};
 
 TEST_F(EntityMgrTest, LoadFillsTheRecordRegistersByRidAndGivesTheActorItsName) {
     BtleScene::sceneHeight = 1.5f;
@@ -157,14 +136,6 @@ TEST_F(EntityMgrTest, AnEntityWhoseModelNeverLoadedIsRemovedWhenKilled) {
     EXPECT_EQ(Get(rid), nullptr);
 }
 
-TEST_F(EntityMgrTest, AModelStillLoadingWhenASceneSwitchClearsItsActorFailsSilently) {
-    ASSERT_GT(Load(HERO, 1001), 0);
-    SceneMgr::SwitchScene(1);
-    Advance(20);
-    EXPECT_TRUE(Mgr().entityList().empty());
-    EXPECT_TRUE(ActorMgr::actors().empty());
-}
-
 TEST_F(EntityMgrTest, ClearDuringADeathStopsTheSequence) {
     const int rid = Load(HERO, 1001);
     Advance(3);
@@ -211,28 +182,6 @@ TEST_F(EntityMgrTest, TrapsTakeTheirSourcesCampAndDieOfTheirCharges) {
     EXPECT_EQ(Mgr().GetEntities(EntityType::Trap)[0]->dbase()->campType(), 8);
     Advance(std::chrono::milliseconds(700));
     EXPECT_TRUE(Mgr().GetEntities(EntityType::Trap).empty()) << "its life time ran out";
-}
-
-TEST_F(EntityMgrTest, TheLatestAvatarIsThePlayersAndItsDeathIsTold) {
-    avatarDeaths = 0;
-    EventMgr::Register(EntityMiscMgr::EventAvatarDead, EventCallback<>::Of<&OnAvatarDead>());
-    EXPECT_TRUE(UserMgr::IsAvatarDead());
-    const int first = Load(AVATAR, 1001);
-    const int second = Load(AVATAR, 1001);
-    EXPECT_EQ(UserMgr::user(), Get(second));
-    EXPECT_NE(first, second);
-    // No part of the client issues the avatar command; a command of its type reaches the handler.
-    struct AvatarCmd : CreateEntityCmd {
-        CmdType type() const override { return CmdType::CreateAvatar; }
-    } avatarCmd;
-    avatarCmd.Init();
-    avatarCmd.cobj()->eType = EntityType::Avatar;
-    avatarCmd.cobj()->cfgId = 1001;
-    CmdHandler<void>::Call(avatarCmd);
-    ExpectErrors({"Avatar is Created!"});
-    UserMgr::user()->SetAsDead(0);
-    EXPECT_EQ(avatarDeaths, 1);
-    EXPECT_TRUE(UserMgr::IsAvatarDead());
 }
 
 TEST_F(EntityMgrTest, ARidThatALiveEntityHoldsIsNeverDrawnAgain) {

@@ -9,7 +9,7 @@
 #include "battle/entity/entity.h"
 #include "battle/movement/field_test.h"
 #include "platform/nav/nav_grid.h"
-#include "shell/services/scene_nav_util.h"
+#include "services/scene_nav_util.h"
 
 namespace stage {
 namespace {

@@ -1,8 +1,9 @@
 #include "battle/numbers/entity_ui_mgr.h"
+#include "battle/numbers/entity_ui_cache_mgr.h"
 
 #include <gmock/gmock.h>
 
-#include "base/tween/kinetra.h"
+#include "base/tween/tween_engine.h"
 #include "battle/battle_test.h"
 #include "battle/entity/entity.h"
 #include "battle/entity/entity_mgr.h"
@@ -14,8 +15,8 @@
 #include "platform/render/layers.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
-#include "ui/widgets/ui_fill_widgets.h"
 #include "ui/widgets/ui_image.h"
+#include "ui/widgets/ui_sprite_numbers.h"
 #include "ui/window/ui_mgr.h"
 
 namespace stage {

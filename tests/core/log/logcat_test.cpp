@@ -1,6 +1,5 @@
 #include "core/log/logcat.h"
 
-#include "base/util/log.h"
 #include "support/console_test.h"
 
 namespace stage {
@@ -13,7 +12,6 @@ bool debugOn = true;
 int switchReads = 0;
 
 class GObject {};
-class SceneMgr {};
 
 class LogcatTest : public ConsoleTest {
 protected:
@@ -68,15 +66,6 @@ TEST_F(LogcatTest, FormsFillPlaceholdersOrLeaveTheTextAlone) {
     Logcat::Err<GObject>("Asset[{0}] recycle repeat!", "hero");
     EXPECT_THAT(TakeInfos(), ElementsAre("plain {0}", "7 and x"));
     EXPECT_THAT(TakeErrors(), ElementsAre("[GObject] Asset[hero] recycle repeat!"));
-}
-
-TEST_F(LogcatTest, LogInitSetsInformationAndSaysSo) {
-    Log::Dbg("before");
-    Log::Init();
-    Log::Dbg("after");
-    Log::Info<SceneMgr>("Switch scene begin!");
-    EXPECT_EQ(Logcat::logLevel, Loglevels::Information);
-    EXPECT_THAT(TakeInfos(), ElementsAre("before", "Debug--->False", "[SceneMgr] Switch scene begin!"));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "core/res/res_deps_locater.h"
-#include "core/res/res_monitor.h"
+#include "core/update/res_monitor.h"
 #include "platform/assets/text_asset.h"
 #include "platform/scene/scene.h"
 #include "res_test_fixture.h"

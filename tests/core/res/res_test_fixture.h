@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/res/res_mgr.h"
-#include "core/res/res_monitor.h"
+#include "core/update/res_monitor.h"
 #include "platform/assets/package.h"
 #include "platform/assets/text_asset.h"
 #include "platform/util/file.h"

@@ -31,10 +31,10 @@ protected:
 
 TEST_F(FrameLoopTest, AFrameRunsItsStagesInOrder) {
     const auto note = [](const char* stage) { return [stage] { order.push_back(stage); }; };
-    Engine::AddHook(FrameStage::Input, note("input"));
-    Engine::AddHook(FrameStage::Animation, note("animation"));
-    Engine::AddHook(FrameStage::CanvasLayout, note("layout"));
-    Engine::AddHook(FrameStage::Drawing, note("drawing"));
+    Engine::AddStep(FrameStage::Input, note("input"));
+    Engine::AddStep(FrameStage::Animation, note("animation"));
+    Engine::AddStep(FrameStage::CanvasLayout, note("layout"));
+    Engine::AddStep(FrameStage::Drawing, note("drawing"));
     auto* recorder = Node::Create("N")->AddComponent<Recorder>();
     Completions::Post(note("completion"));
     Node::Create("Host")->AddComponent<RoutineHost>()->StartRoutine([]() -> Routine {
@@ -73,8 +73,8 @@ TEST_F(FrameLoopTest, TimeScaleSlowsScaledTimeAndFixedSteps) {
     EXPECT_EQ(std::ranges::count(order, "frame"), 7);
 }
 
-TEST_F(FrameLoopTest, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
-    Engine::AddHook(FrameStage::Animation, [] { throw Error("animator broke"); });
+TEST_F(FrameLoopTest, AnAddedStepThatThrowsIsLoggedAndTheFrameGoesOn) {
+    Engine::AddStep(FrameStage::Animation, [] { throw Error("animator broke"); });
     Node::Create("N")->AddComponent<Recorder>();
     Advance();
     ExpectErrors({"animator broke"});

@@ -62,7 +62,7 @@ Routine Waits(AsyncOperation& operation) {
 TEST_F(RoutineTest, EachWaitResumesAtItsStage) {
     AsyncOperation operation;
     host->StartRoutine(Waits(operation));
-    Engine::AddHook(FrameStage::Drawing, [] { steps.push_back("drawing"); });
+    Engine::AddStep(FrameStage::Drawing, [] { steps.push_back("drawing"); });
     Advance(100ms);  // 5 frames of 20 ms
     EXPECT_THAT(TakeSteps(), ElementsAre("drawing", "drawing", "drawing", "drawing", "seconds at 5", "drawing"));
     Advance();

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "core/res/res_monitor.h"
+#include "core/update/res_monitor.h"
 #include "platform/assets/package.h"
 #include "support/engine_test.h"
 #include "support/package_maker.h"

@@ -4,8 +4,8 @@
 #include "base/time/timer_heap.h"
 #include "platform/scene/component.h"
 #include "platform/scene/node.h"
-#include "shell/services/lua_mgr.h"
-#include "shell/services/multi_lang_mgr.h"
+#include "services/lua_mgr.h"
+#include "services/multi_lang_mgr.h"
 #include "ui/window/ui_behaviour.h"
 #include "ui/window/ui_mgr.h"
 

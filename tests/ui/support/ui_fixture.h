@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/support/script_package.h"
+#include "services/support/script_package.h"
 
 namespace stage {
 

@@ -4,7 +4,7 @@
 
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
-#include "shell/services/shader_mgr.h"
+#include "services/shader_mgr.h"
 #include "support/engine_test.h"
 
 namespace stage {

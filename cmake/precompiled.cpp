@@ -1,0 +1,1 @@
+// The precompiled standard headers are made for this otherwise empty file.

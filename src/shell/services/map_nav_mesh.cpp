@@ -1,7 +1,0 @@
-#include "shell/services/map_nav_mesh.h"
-
-namespace stage {
-
-STAGE_COMPONENT(MapNavMesh);
-
-}  // namespace stage
