@@ -123,3 +123,36 @@ function(stage_see_by_folder target folder)
         set_property(SOURCE ${source} TARGET_DIRECTORY ${target} APPEND PROPERTY INCLUDE_DIRECTORIES ${view})
     endforeach()
 endfunction()
+
+# STAGE_BELOW_ALL_<layer>: every layer below, lowest first.
+foreach(layer ${STAGE_LAYERS})
+    set(all "")
+    foreach(below ${stage_below_${layer}})
+        list(APPEND all ${STAGE_BELOW_ALL_${below}} ${below})
+    endforeach()
+    list(REMOVE_DUPLICATES all)
+    set(STAGE_BELOW_ALL_${layer} ${all})
+endforeach()
+
+# A program for each layer that links its objects with those of the layers below and nothing above: a call into a
+# later layer (through a declaration written by hand, say) fails to link, as an include of one fails to compile.
+# A layer that holds a seam of docs/architecture.md links with every layer. `stage-layers` makes them all; the
+# programs and the tests are made after them.
+add_custom_target(stage-layers)
+foreach(layer ${STAGE_LAYERS})
+    add_executable(stage-layer-${layer} ${CMAKE_SOURCE_DIR}/cmake/layer_check_main.cpp)
+    target_sources(stage-layer-${layer} PRIVATE $<TARGET_OBJECTS:stage_${layer}>)
+    set(linked ${STAGE_BELOW_ALL_${layer}})
+    foreach(seam ${STAGE_SEAMS})
+        if(seam MATCHES "^${CMAKE_SOURCE_DIR}/src/${layer}/")
+            set(linked ${STAGE_LAYERS})
+            list(REMOVE_ITEM linked ${layer})
+        endif()
+    endforeach()
+    foreach(below ${linked})
+        target_sources(stage-layer-${layer} PRIVATE $<TARGET_OBJECTS:stage_${below}>)
+    endforeach()
+    target_link_libraries(stage-layer-${layer} PRIVATE stage_libraries)
+    set_target_properties(stage-layer-${layer} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/layer-checks)
+    add_dependencies(stage-layers stage-layer-${layer})
+endforeach()
