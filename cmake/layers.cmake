@@ -31,17 +31,22 @@ foreach(row ${seam_rows})
     list(APPEND STAGE_SEAMS ${seam})
 endforeach()
 
-# STAGE_VIEW_<layer>: the include folders that the layer's sources see, its own and those of every layer below.
+# STAGE_BELOW_ALL_<layer>: every layer below, lowest first. STAGE_VIEW_<layer>: the include folders that the
+# layer's sources see, its own and those of every layer below.
 foreach(layer ${STAGE_LAYERS})
     set(root ${CMAKE_BINARY_DIR}/layers/${layer})
     file(MAKE_DIRECTORY ${root})
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${layer} ${root}/${layer} SYMBOLIC)
-    set(view ${root})
+    set(all "")
     foreach(below ${stage_below_${layer}})
-        list(APPEND view ${STAGE_VIEW_${below}})
+        list(APPEND all ${STAGE_BELOW_ALL_${below}} ${below})
     endforeach()
-    list(REMOVE_DUPLICATES view)
-    set(STAGE_VIEW_${layer} ${view})
+    list(REMOVE_DUPLICATES all)
+    set(STAGE_BELOW_ALL_${layer} ${all})
+    set(STAGE_VIEW_${layer} ${root})
+    foreach(below ${all})
+        list(APPEND STAGE_VIEW_${layer} ${CMAKE_BINARY_DIR}/layers/${below})
+    endforeach()
 endforeach()
 set(STAGE_VIEW_ALL ${STAGE_VIEW_pack})
 
@@ -123,16 +128,6 @@ function(stage_see_by_folder target folder)
         set_property(SOURCE ${source} TARGET_DIRECTORY ${target} APPEND PROPERTY INCLUDE_DIRECTORIES ${view})
     endforeach()
 endfunction()
-
-# STAGE_BELOW_ALL_<layer>: every layer below, lowest first.
-foreach(layer ${STAGE_LAYERS})
-    set(all "")
-    foreach(below ${stage_below_${layer}})
-        list(APPEND all ${STAGE_BELOW_ALL_${below}} ${below})
-    endforeach()
-    list(REMOVE_DUPLICATES all)
-    set(STAGE_BELOW_ALL_${layer} ${all})
-endforeach()
 
 # A program for each layer that links its objects with those of the layers below and nothing above: a call into a
 # later layer (through a declaration written by hand, say) fails to link, as an include of one fails to compile.

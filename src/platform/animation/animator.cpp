@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/engine/clock.h"
-#include "platform/engine/engine.h"
 #include "platform/scene/node.h"
 #include "platform/scene/transform.h"
 #include "platform/util/console.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/engine/clock.h"
-#include "platform/engine/engine.h"
 #include "platform/util/console.h"
 #include "platform/util/error.h"
 #include "platform/util/immortal.h"

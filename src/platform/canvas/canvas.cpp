@@ -7,7 +7,6 @@
 #include "platform/canvas/grid_layout_group.h"
 #include "platform/canvas/mask.h"
 #include "platform/engine/device.h"
-#include "platform/engine/engine.h"
 #include "platform/render/layers.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"

@@ -6,7 +6,6 @@
 
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/graphic.h"
-#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"

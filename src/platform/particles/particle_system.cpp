@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "platform/engine/clock.h"
-#include "platform/engine/engine.h"
 #include "platform/math/scalar.h"
 #include "platform/render/camera.h"
 #include "platform/scene/node.h"
