@@ -15,20 +15,37 @@ double SteppedSeconds() {
     return std::floor(std::chrono::duration<double>(Clock::UtcNow()).count());
 }
 
-// os.time(): the clock's date; os.time(t): the date `t` read as UTC rather than as the device's local time.
+// A field of os.time's date table, as the base library reads it: `missing` when absent, or an error for a required one.
+int DateField(lua_State* L, const char* key, int missing) {
+    lua_getfield(L, 1, key);
+    const bool absent = !lua_isnumber(L, -1);
+    const int value = absent ? missing : static_cast<int>(lua_tointeger(L, -1));
+    lua_pop(L, 1);
+    if (absent && missing < 0) luaL_error(L, "field '%s' missing in date table", key);
+    return value;
+}
+
+// os.time(): the clock's date; os.time(t): the date `t` read as UTC rather than as the device's local time, whatever
+// its summer time (the table's isdst is not read).
 int SteppedTime(lua_State* L) {
     if (lua_isnoneornil(L, 1)) {
         lua_pushnumber(L, SteppedSeconds());
         return 1;
     }
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_pushvalue(L, 1);
-    lua_call(L, 1, 1);
-    if (!lua_isnumber(L, -1)) return 1;
-    const auto local = static_cast<std::time_t>(lua_tonumber(L, -1));
+    luaL_checktype(L, 1, LUA_TTABLE);
     std::tm parts{};
-    if (!localtime_r(&local, &parts)) return 1;
-    lua_pushnumber(L, static_cast<double>(local) + static_cast<double>(parts.tm_gmtoff));
+    parts.tm_sec = DateField(L, "sec", 0);
+    parts.tm_min = DateField(L, "min", 0);
+    parts.tm_hour = DateField(L, "hour", 12);
+    parts.tm_mday = DateField(L, "day", -1);
+    parts.tm_mon = DateField(L, "month", -1) - 1;
+    parts.tm_year = DateField(L, "year", -1) - 1900;
+    const std::time_t seconds = timegm(&parts);
+    if (seconds == static_cast<std::time_t>(-1)) {
+        lua_pushnil(L);
+    } else {
+        lua_pushnumber(L, static_cast<double>(seconds));
+    }
     return 1;
 }
 
