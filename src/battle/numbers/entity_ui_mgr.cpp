@@ -1,20 +1,15 @@
 #include "battle/numbers/entity_ui_mgr.h"
 
-#include <array>
 #include <string>
 
 #include "base/util/layer_mgr.h"
-#include "base/util/log.h"
 #include "battle/actor/actor.h"
 #include "battle/entity/entity.h"
 #include "battle/numbers/entity_ui_cache_mgr.h"
 #include "battle/util/btle_scene.h"
-#include "config/shell_cfgs.h"
-#include "core/res/res_mgr.h"
 #include "core/text/id_utility.h"
 #include "platform/scene/node.h"
 #include "platform/scene/rect_transform.h"
-#include "platform/scene/template_asset.h"
 #include "services/camera_mgr.h"
 #include "ui/window/ui_layer_mgr.h"
 #include "ui/window/ui_mgr.h"

@@ -39,7 +39,6 @@ public:
     static const std::vector<std::string_view>* GetDepBundles(std::string_view bundleName) {
         return BundleDepTable::Find(bundleName);
     }
-    static bool isDepManifestBuilt() { return BundleDepTable::isBuilt(); }
     /// The updater's routine calls this as its last act, however it ends.
     static void _GetDepManifestInternal() { BundleDepTable::Load(); }
     static void BuildDepManifest(std::string_view text) { BundleDepTable::Build(text); }

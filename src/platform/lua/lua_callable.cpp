@@ -163,11 +163,6 @@ int LuaCallable::_Invoke(lua_State* L) const {
         first = 2;
         count = std::max(count - 1, 0);
     }
-    if (count < static_cast<int>(_byCount.size())) {
-        if (const LuaOverload* admitted = _byCount[static_cast<size_t>(count)]) {
-            return _CallReporting(*admitted, L, self, first, count);
-        }
-    }
     const LuaOverload* stumbled = nullptr;
     int stumbledAt = 0;
     bool shared = true;

@@ -12,10 +12,6 @@
 
 namespace stage {
 
-class LuaCallable;
-class Object;
-struct LuaClassInfo;
-
 /// One form of a bound function.
 class LuaOverload {
 public:

@@ -32,7 +32,6 @@ struct LuaClassInfo {
     int allSetters = LUA_NOREF;
     std::unordered_map<std::string, LuaCallable*> callables;  // by the name in its table, "get:x" for getters ...
 
-    size_t depth() const { return lineage.size() - 1; }
     /// Whether this is `other` or derives from it: one comparison.
     bool Is(const LuaClassInfo& other) const {
         return other.lineage.size() <= lineage.size() && lineage[other.lineage.size() - 1] == &other;

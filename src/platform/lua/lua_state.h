@@ -177,8 +177,6 @@ public:
     const std::shared_ptr<LuaVm>& vm() const { return _vm; }
     /// Blocks allocated by the VM since it was made.
     uint64_t allocationCount() const { return _vm->allocations; }
-    /// What the VM holds of memory now.
-    size_t heapBytes() const { return _vm->heapBytes; }
 
     /// Makes `require(name)` open the module with `open`.
     void Preload(const char* name, lua_CFunction open);

@@ -68,8 +68,7 @@ private:
 
     Vec2 _anchorMin{0.5f}, _anchorMax{0.5f}, _pivot{0.5f}, _sizeDelta{100}, _anchoredPosition{0};
     mutable Rect _rect;
-    mutable uint64_t _rectAt = 0;  // the size version and the hierarchy version that `_rect` was worked out at
-    mutable uint64_t _rectHierarchyAt = 0;
+    mutable uint64_t _rectAt = 0;  // the size version that `_rect` was worked out at
 };
 
 }  // namespace stage

@@ -1,5 +1,3 @@
-#include <limits>
-
 #include "base/time/time_mgr.h"
 #include "platform/math/scalar.h"
 #include "platform/scene/node.h"
