@@ -305,14 +305,14 @@ float EntityGrid::_Bound(const Rings& rings, int64_t k) {
     return static_cast<float>(std::max(0.0, bound * (1 - 1e-5) - 1e-4));
 }
 
-bool EntityGrid::Gather(float x, float z, float reach, std::vector<Entity*>& out, bool inOrder, Camps camps) {
+bool EntityGrid::Gather(float x, float z, float reach, std::vector<Entity*>& out, Camps camps) {
     out.clear();
     Rings rings;
     if (!_Begin(x, z, reach, camps, rings)) return false;
     _gathered.clear();
     _Extras(rings, _gathered);
     if (!rings.everyEntry) _Cells(rings, rings.cx0, rings.cx1, rings.cz0, rings.cz1, _gathered);
-    if (inOrder) std::ranges::sort(_gathered, {}, &Entry::order);
+    std::ranges::sort(_gathered, {}, &Entry::order);
     for (const Entry* entry : _gathered) out.push_back(entry->entity);
     return true;
 }

@@ -57,11 +57,9 @@ public:
     static void NoteCampChange() { ++_campChanges; }
 
     /// The candidates of a scan whose test passes only for entities whose x-z position is within `reach` (their
-    /// radius aside) of (`x`, `z`), and of `camps`, in registry order, into `out`; in no set order, which saves
-    /// sorting them, for a scan whose answer does not depend on the order (whether any passes). False, leaving `out`
-    /// empty, when the grid is off or the reach is not a finite size: the caller walks the registry instead.
-    bool Gather(float x, float z, float reach, std::vector<Entity*>& out, bool inOrder = true,
-                Camps camps = Camps::All());
+    /// radius aside) of (`x`, `z`), and of `camps`, in registry order, into `out`. False, leaving `out` empty, when
+    /// the grid is off or the reach is not a finite size: the caller walks the registry instead.
+    bool Gather(float x, float z, float reach, std::vector<Entity*>& out, Camps camps = Camps::All());
 
     /// The same candidates handed to `visit(entity, order)` ring of cells by ring of cells, outward from the cell of
     /// (`x`, `z`): every candidate of a ring before any of the next, in no set order within one. `order` follows the

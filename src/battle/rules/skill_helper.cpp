@@ -270,7 +270,7 @@ const std::vector<Entity*>& SkillHelper::RangeCandidates(const Entity* src, cons
     Vec3 at;
     float reach = 0;
     if (!_ScanArea(src, range, at, reach)) return registry.entityList();
-    return registry.Near(at.x, at.z, reach, scratch, true, CampsOf(type, src));
+    return registry.Near(at.x, at.z, reach, scratch, CampsOf(type, src));
 }
 
 bool SkillHelper::IsCanAttack4Height(float srcY, float dstY, float dstHeight, float upVal, float downVal) {
