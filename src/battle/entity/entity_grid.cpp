@@ -95,10 +95,7 @@ void EntityGrid::_Loosen(Entry& entry) {
 
 void EntityGrid::_Unbin(Entry& entry) {
     if (!entry.binned) return;
-    std::vector<Entry*>& bin =
-        entry.far
-            ? _far
-            : _layers[entry.layer].cells[static_cast<size_t>((entry.cz - _originZ) * _width + entry.cx - _originX)];
+    std::vector<Entry*>& bin = _BinOf(entry);
     Entry* last = bin.back();
     bin[entry.slot] = last;
     last->slot = entry.slot;
@@ -107,13 +104,8 @@ void EntityGrid::_Unbin(Entry& entry) {
 }
 
 void EntityGrid::_Bin(Entry& entry) {
-    const bool inside =
-        entry.cx >= _originX && entry.cx < _originX + _width && entry.cz >= _originZ && entry.cz < _originZ + _depth;
-    entry.far = !inside;
-    std::vector<Entry*>& bin =
-        entry.far
-            ? _far
-            : _layers[entry.layer].cells[static_cast<size_t>((entry.cz - _originZ) * _width + entry.cx - _originX)];
+    entry.far = !_Laid(entry.cx, entry.cz);
+    std::vector<Entry*>& bin = _BinOf(entry);
     entry.slot = bin.size();
     entry.binned = true;
     bin.push_back(&entry);
@@ -205,9 +197,8 @@ void EntityGrid::_Flush() {
         entry->cx = cx;
         entry->cz = cz;
         entry->layer = layer;
-        const bool outside = cx < _originX || cx >= _originX + _width || cz < _originZ || cz >= _originZ + _depth;
         // Not laid again for an entry at the limit of cell coordinates: its cell does not say where it is.
-        if (outside && !AtLimit(cx) && !AtLimit(cz)) _Lay(cx, cz, cx, cz);
+        if (!_Laid(cx, cz) && !AtLimit(cx) && !AtLimit(cz)) _Lay(cx, cz, cx, cz);
         _Bin(*entry);
     }
     _loose.resize(kept);
@@ -248,9 +239,9 @@ void EntityGrid::_Cells(const Rings& rings, int64_t x0, int64_t x1, int64_t z0, 
                         std::vector<Entry*>& out) const {
     for (const Layer* layer : _wanted) {
         for (int64_t cz = z0; cz <= z1; ++cz) {
-            const std::vector<Entry*>* row = layer->cells.data() + (cz - _originZ) * _width - _originX;
-            for (int64_t cx = x0; cx <= x1; ++cx) {
-                for (Entry* entry : row[cx]) {
+            const std::vector<Entry*>* cell = layer->cells.data() + _CellIndex(x0, cz);
+            for (int64_t cx = x0; cx <= x1; ++cx, ++cell) {
+                for (Entry* entry : *cell) {
                     if (rings.Near(*entry)) {
                         out.push_back(entry);
                     }

@@ -124,6 +124,18 @@ private:
         bool Near(const Entry& entry) const { return std::fabs(entry.x - x) <= r && std::fabs(entry.z - z) <= r; }
     };
 
+    /// Whether cell (`cx`, `cz`) is one of the laid cells.
+    bool _Laid(int64_t cx, int64_t cz) const {
+        return cx >= _originX && cx < _originX + _width && cz >= _originZ && cz < _originZ + _depth;
+    }
+    /// Where laid cell (`cx`, `cz`) lies in a layer's cells.
+    size_t _CellIndex(int64_t cx, int64_t cz) const {
+        return static_cast<size_t>((cz - _originZ) * _width + cx - _originX);
+    }
+    /// The list that holds the entry while it is binned: its cell, or `_far`.
+    std::vector<Entry*>& _BinOf(const Entry& entry) {
+        return entry.far ? _far : _layers[entry.layer].cells[_CellIndex(entry.cx, entry.cz)];
+    }
     static void _Detach(Entry& entry);
     void _Loosen(Entry& entry);
     void _Unbin(Entry& entry);
