@@ -167,6 +167,8 @@ private:
     std::vector<Entry*> _far;
     /// Entries to bin (again) at the next scan, in no order.
     std::vector<Entry*> _loose;
+    /// The loose entries that a flush bins.
+    std::vector<Entry*> _placing;
     std::vector<Entry*> _gathered;
     std::vector<Entry*> _spareRing;
     std::vector<const Layer*> _wanted;
