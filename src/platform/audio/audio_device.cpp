@@ -41,32 +41,25 @@ struct Mixer {
     decltype(&::Mix_Volume) Volume;
     decltype(&::Mix_Playing) Playing;
 
-    /// Loaded once for the run; throws Error naming the library or the function that is missing.
-    static const Mixer& Get() {
-        static const Mixer mixer = Load();
-        return mixer;
+    /// Loaded once for the run; null, after its error line, when it cannot be.
+    static const Mixer* Get() {
+        static const LoadedLibrary<Mixer> mixer("libSDL2_mixer-2.0.so.0", "The sound device cannot start", Find);
+        return mixer.functions();
     }
 
 private:
-    static Mixer Load() {
-        try {
-            const SharedLibrary library("libSDL2_mixer-2.0.so.0");
-            Mixer mixer{};
-            library.Find(mixer.Init, "Mix_Init");
-            library.Find(mixer.Quit, "Mix_Quit");
-            library.Find(mixer.OpenAudio, "Mix_OpenAudio");
-            library.Find(mixer.CloseAudio, "Mix_CloseAudio");
-            library.Find(mixer.AllocateChannels, "Mix_AllocateChannels");
-            library.Find(mixer.LoadWAV_RW, "Mix_LoadWAV_RW");
-            library.Find(mixer.FreeChunk, "Mix_FreeChunk");
-            library.Find(mixer.PlayChannel, "Mix_PlayChannel");
-            library.Find(mixer.HaltChannel, "Mix_HaltChannel");
-            library.Find(mixer.Volume, "Mix_Volume");
-            library.Find(mixer.Playing, "Mix_Playing");
-            return mixer;
-        } catch (const Error& failure) {
-            throw Error(Format("The sound device cannot start: {0}", failure.what()));
-        }
+    static void Find(const SharedLibrary& library, Mixer& mixer) {
+        library.Find(mixer.Init, "Mix_Init");
+        library.Find(mixer.Quit, "Mix_Quit");
+        library.Find(mixer.OpenAudio, "Mix_OpenAudio");
+        library.Find(mixer.CloseAudio, "Mix_CloseAudio");
+        library.Find(mixer.AllocateChannels, "Mix_AllocateChannels");
+        library.Find(mixer.LoadWAV_RW, "Mix_LoadWAV_RW");
+        library.Find(mixer.FreeChunk, "Mix_FreeChunk");
+        library.Find(mixer.PlayChannel, "Mix_PlayChannel");
+        library.Find(mixer.HaltChannel, "Mix_HaltChannel");
+        library.Find(mixer.Volume, "Mix_Volume");
+        library.Find(mixer.Playing, "Mix_Playing");
     }
 };
 
@@ -76,7 +69,8 @@ int MixerVolume(float volume) {
 
 class MixerAudioDevice : public AudioDevice {
 public:
-    MixerAudioDevice() : _mixer(Mixer::Get()) {
+    /// Throws Error "The sound device cannot start: REASON" (or "cannot open").
+    explicit MixerAudioDevice(const Mixer& mixer) : _mixer(mixer) {
         static uint32_t generations = 0;
         _generation = ++generations;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -126,7 +120,7 @@ private:
                 kept.data.reset();
             } else {
                 kept.data = std::shared_ptr<void>(
-                    chunk, [](void* data) { Mixer::Get().FreeChunk(static_cast<Mix_Chunk*>(data)); });
+                    chunk, [](void* data) { Mixer::Get()->FreeChunk(static_cast<Mix_Chunk*>(data)); });
             }
         }
         return static_cast<Mix_Chunk*>(kept.data.get());
@@ -146,11 +140,14 @@ public:
 
     void Start(int voice, const AudioClip& clip, bool loop, float volume) override {
         if (!_mixer && !_failed) {
-            try {
-                _mixer = std::make_unique<MixerAudioDevice>();
-            } catch (const Error& failure) {
-                _failed = true;
-                Console::Err(failure.what());
+            _failed = true;
+            if (const Mixer* mixer = Mixer::Get()) {
+                try {
+                    _mixer = std::make_unique<MixerAudioDevice>(*mixer);
+                    _failed = false;
+                } catch (const Error& failure) {
+                    Console::Err(failure.what());
+                }
             }
         }
         if (_mixer) _mixer->Start(voice, clip, loop, volume);
