@@ -11,6 +11,7 @@
 #include <span>
 
 #include "config/cfg_tables.h"
+#include "core/res/res_mgr.h"
 #include "core/text/ini_parser.h"
 #include "core/util/file_utility.h"
 #include "platform/assets/asset.h"
@@ -112,8 +113,9 @@ private:
             languages.Parse("LangSetting", found->second.text);
         }
         std::set<std::string> files;
-        for (const char* language : {"Chinese", "English", "Arabic"}) {
-            const std::string suffix = languages.GetString(language, "suffix", "");
+        for (const EnumNames::Entry& language : NamesOf(LangType{}).entries()) {
+            if (language.value == static_cast<int64_t>(LangType::Default)) continue;
+            const std::string suffix = languages.GetString(language.name, "suffix", "");
             if (!suffix.empty()) files.insert(MappingPath(suffix));
         }
         if (files.empty()) files.insert(MappingPath(""));
