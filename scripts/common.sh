@@ -11,6 +11,18 @@ build() {
     cmake --build "build/$preset" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" ${1:+--target "$@"}
 }
 
+# test_environment: what the test program runs with, for scripts/test and scripts/fuzz; sets $display to the command
+# that gives it a display (Xvfb when there is none), so that a window test opens a real window.
+test_environment() {
+    # The software renderer draws on the test's own thread: no driver threads are still starting or stopping when
+    # the leak checker stops the process's threads at its exit (its tracer has crashed on those under load).
+    export LP_NUM_THREADS=0
+    # The leak checker passes over what system libraries keep for the life of the process: tests/lsan.supp.
+    export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+    display=()
+    [[ -n ${DISPLAY:-} ]] || display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+}
+
 # start_sample_server LOG [SERVER OPTION...]: starts the sample's server on loopback, sets $server to its pid and
 # returns once it listens (it prints its addresses then); fails with its log when it cannot.
 start_sample_server() {

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "config/cfg_tables.h"
+#include "core/res/res_mgr.h"
 #include "core/text/ini_parser.h"
 #include "core/util/file_utility.h"
 #include "platform/assets/asset.h"
@@ -112,8 +113,9 @@ private:
             languages.Parse("LangSetting", found->second.text);
         }
         std::set<std::string> files;
-        for (const char* language : {"Chinese", "English", "Arabic"}) {
-            const std::string suffix = languages.GetString(language, "suffix", "");
+        for (const EnumNames::Entry& language : NamesOf(LangType{}).entries()) {
+            if (language.value == static_cast<int64_t>(LangType::Default)) continue;
+            const std::string suffix = languages.GetString(language.name, "suffix", "");
             if (!suffix.empty()) files.insert(MappingPath(suffix));
         }
         if (files.empty()) files.insert(MappingPath(""));
@@ -188,21 +190,31 @@ private:
         return names;
     }
 
-    // What is wrong with the sprite `sprite` of the atlas `name` in `bundle`, looked up in every language; empty when
-    // nothing is.
-    std::string AtlasProblem(std::string_view bundle, std::string_view name, std::string_view sprite) const {
+    // What is wrong with a reference to a sprite of an atlas, and whether it is the sprite (not the atlas).
+    struct AtlasProblem {
+        std::string message;
+        bool ofSprite = false;
+    };
+
+    // What is wrong with the sprite `sprite` of the atlas `name` in `bundle`, looked up in every language; nothing
+    // when nothing is.
+    std::optional<AtlasProblem> ProblemOfAtlas(std::string_view bundle, std::string_view name,
+                                               std::string_view sprite) const {
         for (const Mapping& mapping : _mappings) {
             const AssetPlace place = mapping.Relocate(bundle, name);
             const bool moved = place.bundle != bundle || place.name != name;
             const std::string by = moved ? fmt::format(" (where {} sends \"{}\")", mapping.file, name) : "";
             const auto sprites = SpritesOf(place.bundle, place.name);
-            if (!sprites) return fmt::format("no atlas \"{}\" in bundle \"{}\"{}", place.name, place.bundle, by);
+            if (!sprites) {
+                return AtlasProblem{fmt::format("no atlas \"{}\" in bundle \"{}\"{}", place.name, place.bundle, by)};
+            }
             if (!sprite.empty() && !sprites->contains(sprite)) {
-                return fmt::format("the atlas \"{}\" of bundle \"{}\"{} has no sprite \"{}\"", place.name, place.bundle,
-                                   by, sprite);
+                return AtlasProblem{fmt::format("the atlas \"{}\" of bundle \"{}\"{} has no sprite \"{}\"", place.name,
+                                                place.bundle, by, sprite),
+                                    true};
             }
         }
-        return "";
+        return std::nullopt;
     }
 
     // --- tables
@@ -248,6 +260,18 @@ private:
         });
     }
 
+    // Whether the row's `assetPath` and `assetName` name an asset of one of the kinds; when not, the row error says
+    // why.
+    template <class Row>
+    bool CheckRowAsset(const RowReader<Row>& rows, const TableSourceRow& row, std::span<const std::string_view> kinds,
+                       std::string_view what) {
+        const std::string_view bundle = rows.Cell(row, "assetPath"), name = rows.Cell(row, "assetName");
+        const std::string missing = MissingAsset(bundle, name, kinds, what);
+        if (missing.empty()) return true;
+        AddRowError(rows, row, _index.kinds.contains(bundle) ? "assetName" : "assetPath", missing);
+        return false;
+    }
+
     // Empty when `id` is no sound or names a Sound row, else why not.
     std::string SoundProblem(std::string_view id) const {
         const auto number = IntOf(id);
@@ -262,12 +286,8 @@ private:
         if (!rows.table) return;
         const auto& layerNames = NamesOf(UILayerType{}).entries();
         for (const TableSourceRow& row : rows.table->rows) {
-            const std::string_view bundle = rows.Cell(row, "assetPath"), name = rows.Cell(row, "assetName");
             static constexpr std::string_view TEMPLATE[] = {"template"};
-            std::string missing = MissingAsset(bundle, name, TEMPLATE, "template");
-            if (!missing.empty()) {
-                AddRowError(rows, row, _index.kinds.contains(bundle) ? "assetName" : "assetPath", missing);
-            }
+            const bool hasTemplate = CheckRowAsset(rows, row, TEMPLATE, "template");
 
             const std::string_view layer = rows.Cell(row, "layer");
             if (std::ranges::none_of(layerNames, [&](const EnumNames::Entry& entry) { return entry.name == layer; })) {
@@ -284,7 +304,8 @@ private:
                 }
             }
 
-            const JsonFile* templateFile = missing.empty() ? FindJson(bundle, name, "template") : nullptr;
+            const JsonFile* templateFile =
+                hasTemplate ? FindJson(rows.Cell(row, "assetPath"), rows.Cell(row, "assetName"), "template") : nullptr;
             for (const char* column : {"openAni", "closeAni"}) {
                 const std::string_view group = rows.Cell(row, column);
                 if (group.empty()) continue;
@@ -295,38 +316,53 @@ private:
         }
     }
 
-    // Empty when the window of the template plays the group in every language, else why not.
-    std::string AnimationProblem(const JsonFile* templateFile, std::string_view group) const {
-        if (!templateFile) return "";  // its template is reported missing
-        const auto json = Parse(*templateFile);
-        const Json* behaviour = nullptr;
-        if (json && json->IsObject()) {
-            const Json* nodes = json->Find("nodes");
-            if (nodes && nodes->IsArray() && !nodes->AsArray().empty() && nodes->AsArray()[0].IsObject()) {
-                const Json* components = nodes->AsArray()[0].Find("components");
-                behaviour = components && components->IsObject() ? components->Find("UIBehaviour") : nullptr;
-            }
-        }
-        if (!behaviour || !behaviour->IsObject()) {
-            return fmt::format("the root of {} has no UIBehaviour, so no animation asset", templateFile->file);
-        }
+    // The window's animation asset as its template's root names it in its UIBehaviour: the `uiClass` in the bundle
+    // of its `rootPath` below UI/UIFx.
+    struct WindowAnimation {
+        bool hasBehaviour = false;
+        std::string bundle, name;
+    };
+
+    static WindowAnimation WindowAnimationOf(const std::optional<Json>& json) {
+        WindowAnimation found;
+        const Json* nodes = json && json->IsObject() ? json->Find("nodes") : nullptr;
+        if (!nodes || !nodes->IsArray() || nodes->AsArray().empty() || !nodes->AsArray()[0].IsObject()) return found;
+        const Json* components = nodes->AsArray()[0].Find("components");
+        const Json* behaviour = components && components->IsObject() ? components->Find("UIBehaviour") : nullptr;
+        if (!behaviour || !behaviour->IsObject()) return found;
         const auto text = [&](const char* field) {
             const Json* value = behaviour->Find(field);
             return value && value->IsString() ? value->AsString() : std::string();
         };
-        const std::string uiClass = text("uiClass");
-        if (uiClass.empty()) {
+        found.hasBehaviour = true;
+        found.name = text("uiClass");
+        found.bundle = FileUtility::CombinePath("UI/UIFx", text("rootPath"));
+        return found;
+    }
+
+    // What a mapping file that does not list a window's animation asset needs.
+    static std::string ListingOf(const WindowAnimation& asset) {
+        return fmt::format("add \"{}={}={}\" to its section [{}]", asset.name, asset.name, asset.bundle, asset.bundle);
+    }
+
+    // Empty when the window of the template plays the group in every language, else why not.
+    std::string AnimationProblem(const JsonFile* templateFile, std::string_view group) const {
+        if (!templateFile) return "";  // its template is reported missing
+        const WindowAnimation window = WindowAnimationOf(Parse(*templateFile));
+        if (!window.hasBehaviour) {
+            return fmt::format("the root of {} has no UIBehaviour, so no animation asset", templateFile->file);
+        }
+        if (window.name.empty()) {
             return fmt::format("the UIBehaviour of {} names no uiClass, so the window has no animation asset",
                                templateFile->file);
         }
-        const std::string bundle = FileUtility::CombinePath("UI/UIFx", text("rootPath"));
+        const std::string& bundle = window.bundle;
+        const std::string& uiClass = window.name;
         for (const Mapping& mapping : _mappings) {
             if (!mapping.Lists(bundle, uiClass)) {
-                return fmt::format(
-                    "the window's animation asset \"{}\" of bundle \"{}\" is not listed in {}{}: add \"{}={}={}\" to "
-                    "its section [{}]",
-                    uiClass, bundle, mapping.file, mapping.exists ? "" : ", which does not exist", uiClass, uiClass,
-                    bundle, bundle);
+                return fmt::format("the window's animation asset \"{}\" of bundle \"{}\" is not listed in {}{}: {}",
+                                   uiClass, bundle, mapping.file, mapping.exists ? "" : ", which does not exist",
+                                   ListingOf(window));
             }
             const AssetPlace place = mapping.Relocate(bundle, uiClass);
             const JsonFile* asset = FindJson(place.bundle, place.name, "uifx");
@@ -354,22 +390,16 @@ private:
     void CheckSoundRows() {
         const auto rows = Rows<SoundCfg>();
         if (!rows.table) return;
-        for (const TableSourceRow& row : rows.table->rows) {
-            const std::string_view bundle = rows.Cell(row, "assetPath"), name = rows.Cell(row, "assetName");
-            if (auto missing = MissingAsset(bundle, name, SOUND_KINDS, "sound"); !missing.empty()) {
-                AddRowError(rows, row, _index.kinds.contains(bundle) ? "assetName" : "assetPath", missing);
-            }
-        }
+        for (const TableSourceRow& row : rows.table->rows) CheckRowAsset(rows, row, SOUND_KINDS, "sound");
     }
 
     void CheckResourceRows() {
         const auto rows = Rows<ResourceCfg>();
         if (!rows.table) return;
         for (const TableSourceRow& row : rows.table->rows) {
-            const std::string_view bundle = rows.Cell(row, "assetPath"), name = rows.Cell(row, "assetName");
-            if (auto problem = AtlasProblem(bundle, name, rows.Cell(row, "spriteName")); !problem.empty()) {
-                AddRowError(rows, row, problem.find("no sprite") != std::string::npos ? "spriteName" : "assetName",
-                            problem);
+            if (const auto problem = ProblemOfAtlas(rows.Cell(row, "assetPath"), rows.Cell(row, "assetName"),
+                                                    rows.Cell(row, "spriteName"))) {
+                AddRowError(rows, row, problem->ofSprite ? "spriteName" : "assetName", problem->message);
             }
         }
     }
@@ -384,7 +414,7 @@ private:
         const auto json = Parse(file);
         const Json* nodes = json && json->IsObject() ? json->Find("nodes") : nullptr;
         if (!nodes || !nodes->IsArray()) return;
-        if (AssetKinds::NameAndKind(file.file).second == "template") CheckListedAnimationAsset(file, *json);
+        if (AssetKinds::NameAndKind(file.file).second == "template") CheckListedAnimationAsset(file, json);
         for (size_t index = 0; index < nodes->AsArray().size(); ++index) {
             const Json& node = nodes->AsArray()[index];
             const Json* components = node.IsObject() ? node.Find("components") : nullptr;
@@ -399,50 +429,32 @@ private:
                 AddJsonError(file, *json, at + "/UIText/txtId",
                              fmt::format("there is no row \"{}\" in the Text table", txtId));
             }
-            if (const std::string atlas = field("UIImage", "atlasName"); !atlas.empty()) {
-                if (auto problem = AtlasProblem(_uiAtlasPath, atlas, field("UIImage", "spriteName"));
-                    !problem.empty()) {
+            // A component's sprite of an atlas in `folder`.
+            const auto checkSprite = [&](const char* component, std::string_view folder) {
+                const std::string atlas = field(component, "atlasName");
+                if (atlas.empty()) return;
+                if (const auto problem = ProblemOfAtlas(folder, atlas, field(component, "spriteName"))) {
                     AddJsonError(file, *json,
-                                 at + (problem.find("no sprite") != std::string::npos ? "/UIImage/spriteName"
-                                                                                      : "/UIImage/atlasName"),
-                                 problem);
+                                 fmt::format("{}/{}/{}", at, component, problem->ofSprite ? "spriteName" : "atlasName"),
+                                 problem->message);
                 }
-            }
-            if (const std::string atlas = field("SpriteRendererAgent", "atlasName"); !atlas.empty()) {
-                const std::string folder = field("SpriteRendererAgent", "atlasPath");
-                if (auto problem = AtlasProblem(folder, atlas, field("SpriteRendererAgent", "spriteName"));
-                    !problem.empty()) {
-                    AddJsonError(
-                        file, *json,
-                        at + (problem.find("no sprite") != std::string::npos ? "/SpriteRendererAgent/spriteName"
-                                                                             : "/SpriteRendererAgent/atlasName"),
-                        problem);
-                }
-            }
+            };
+            checkSprite("UIImage", _uiAtlasPath);
+            checkSprite("SpriteRendererAgent", field("SpriteRendererAgent", "atlasPath"));
         }
     }
 
     // A window whose animation asset is in the content, but which a language's mapping does not list, has neither
     // animations nor widget sounds in that language.
-    void CheckListedAnimationAsset(const JsonFile& file, const Json& json) {
-        const Json* nodes = json.Find("nodes");
-        if (nodes->AsArray().empty() || !nodes->AsArray()[0].IsObject()) return;
-        const Json* components = nodes->AsArray()[0].Find("components");
-        const Json* behaviour = components && components->IsObject() ? components->Find("UIBehaviour") : nullptr;
-        const Json* uiClass = behaviour && behaviour->IsObject() ? behaviour->Find("uiClass") : nullptr;
-        if (!uiClass || !uiClass->IsString() || uiClass->AsString().empty()) return;
-        const Json* rootPath = behaviour->Find("rootPath");
-        const std::string bundle =
-            FileUtility::CombinePath("UI/UIFx", rootPath && rootPath->IsString() ? rootPath->AsString() : "");
-        const std::string& name = uiClass->AsString();
-        if (!FindJson(bundle, name, "uifx")) return;
+    void CheckListedAnimationAsset(const JsonFile& file, const std::optional<Json>& json) {
+        const WindowAnimation window = WindowAnimationOf(json);
+        if (window.name.empty() || !FindJson(window.bundle, window.name, "uifx")) return;
         for (const Mapping& mapping : _mappings) {
-            if (mapping.Lists(bundle, name)) continue;
-            AddJsonError(file, json, "/nodes/0/components/UIBehaviour/uiClass",
+            if (mapping.Lists(window.bundle, window.name)) continue;
+            AddJsonError(file, *json, "/nodes/0/components/UIBehaviour/uiClass",
                          fmt::format("the animation asset \"{}\" of bundle \"{}\" is not listed in {}, so the window "
-                                     "has no animations or widget sounds in that language: add \"{}={}={}\" to its "
-                                     "section [{}]",
-                                     name, bundle, mapping.file, name, name, bundle, bundle));
+                                     "has no animations or widget sounds in that language: {}",
+                                     window.name, window.bundle, mapping.file, ListingOf(window)));
         }
     }
 

@@ -1,6 +1,5 @@
 #include "services/multi_lang_mgr.h"
 
-#include <array>
 #include <functional>
 #include <map>
 
@@ -17,8 +16,6 @@ namespace stage {
 namespace {
 
 using TextReader = std::function<std::string(std::string_view txtId)>;
-
-constexpr std::array<std::string_view, 4> LANG_NAMES{"Default", "Chinese", "English", "Arabic"};
 
 struct State {
     bool isInit = false;
@@ -103,8 +100,7 @@ std::string MultiLangMgr::GetLangSuffix(LangType type) {
 }
 
 std::string_view MultiLangMgr::NameOf(LangType type) {
-    const auto index = static_cast<size_t>(type);
-    return index < LANG_NAMES.size() ? LANG_NAMES[index] : std::string_view();
+    return EnumName(type);
 }
 
 std::optional<std::string> MultiLangMgr::GetTextId(std::string_view txtId) {

@@ -281,8 +281,13 @@ std::string AskedBy() {
 
 }  // namespace
 
-SoundMgr::Caller::Caller(std::string caller) : _caller(std::move(caller)), _outer(innermostCaller) {
+void SoundMgr::Caller::_Enter() {
+    _outer = innermostCaller;
     innermostCaller = this;
+}
+
+std::string SoundMgr::Caller::text() const {
+    return FormatList(_pattern, std::span<const FormatArg>(_args.data(), _count));
 }
 
 SoundMgr::Caller::~Caller() {

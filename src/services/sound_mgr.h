@@ -1,13 +1,17 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "base/util/i_flag_helper.h"
 #include "core/pool/obj_pool.h"
 #include "platform/math/vector.h"
 #include "platform/scene/object.h"
+#include "platform/util/format.h"
 
 namespace stage {
 
@@ -121,19 +125,41 @@ private:
 /// at all while it is 0 or less; music plays at the music volume. Main thread only.
 class SoundMgr {
 public:
-    /// While one lives, a sound id that the table lacks is logged as asked for by `caller` ("the openAudio of the UI
-    /// row Settings"); without one, by the Lua line that is running, if any. They nest; the innermost names the caller.
+    /// While one lives, a sound id that the table lacks is logged as asked for by the caller that it names, the
+    /// pattern filled with the arguments as `Format` fills it ("the openAudio of the UI row {0}"); without one, by
+    /// the Lua line that is running, if any. They nest; the innermost names the caller. The text is made only when
+    /// it is read: the pattern and the strings among the arguments are viewed, so they must outlive the caller (a
+    /// temporary string does not compile).
     class Caller {
     public:
-        explicit Caller(std::string caller);
+        static constexpr size_t MAX_ARGS = 4;
+
+        template <class... Args>
+        explicit Caller(std::string_view pattern, Args&&... args) requires(
+            sizeof...(Args) <= MAX_ARGS &&
+            !(... || (std::is_same_v<std::remove_cvref_t<Args>, std::string> && !std::is_lvalue_reference_v<Args>)))
+            : _pattern(pattern), _args(_Padded(FormatArg(args)...)), _count(sizeof...(Args)) {
+            _Enter();
+        }
         ~Caller();
         Caller(const Caller&) = delete;
         Caller& operator=(const Caller&) = delete;
-        const std::string& text() const { return _caller; }
+        std::string text() const;
 
     private:
-        std::string _caller;
-        const Caller* _outer;
+        template <class... Given>
+        static std::array<FormatArg, MAX_ARGS> _Padded(Given&&... given) {
+            return [&]<size_t... PAD>(std::index_sequence<PAD...>) {
+                return std::array<FormatArg, MAX_ARGS>{std::forward<Given>(given)..., FormatArg(((void)PAD, false))...};
+            }
+            (std::make_index_sequence<MAX_ARGS - sizeof...(Given)>());
+        }
+        void _Enter();
+
+        std::string_view _pattern;
+        std::array<FormatArg, MAX_ARGS> _args;
+        size_t _count;
+        const Caller* _outer = nullptr;
     };
 
     using SoundType = SoundFx::SoundType;

@@ -47,10 +47,10 @@ struct EventMgr::_State {
         _handlerParamType.reserve(50);
     }
 
+    // The raises running, the one whose end applies the queue among them until it is applied: a change asked for
+    // meanwhile (from a handler's text, say) joins the queue rather than changing the lists under the change being
+    // applied.
     int _trapInNotifyCallDepth = 0;
-    // Set while the queue is applied: a change asked for meanwhile (from a handler's text, say) joins the queue
-    // rather than changing the lists under the change being applied.
-    bool _applyingPendingOps = false;
     std::vector<_EventOpInfo> _pendingOps;
     std::unordered_map<int, std::vector<std::unique_ptr<_EventHandler>>> _handlers;
     std::unordered_map<int, std::vector<const std::type_info*>> _handlerParamType;
@@ -124,7 +124,7 @@ void EventMgr::UnRegisterAll() {
 // Applies the change at once when no raise runs, else queues it.
 void EventMgr::_Register(_EventOpInfo eventOp) {
     auto& state = _Get();
-    if (state._trapInNotifyCallDepth <= 0 && !state._applyingPendingOps) {
+    if (state._trapInNotifyCallDepth <= 0) {
         _DoEventOp(eventOp);
     } else {
         state._pendingOps.push_back(std::move(eventOp));
@@ -133,7 +133,7 @@ void EventMgr::_Register(_EventOpInfo eventOp) {
 
 void EventMgr::_UnRegister(_EventOpInfo eventOp) {
     auto& state = _Get();
-    if (state._trapInNotifyCallDepth <= 0 && !state._applyingPendingOps) {
+    if (state._trapInNotifyCallDepth <= 0) {
         _DoEventOp(eventOp);
         return;
     }
@@ -204,10 +204,6 @@ void EventMgr::_DoEventOp(_EventOpInfo& opInfo) {
 
 void EventMgr::_ProcessPendingOps() {
     auto& state = _Get();
-    // A raise nested in the application (a handler's text raising an event) leaves its changes to this loop.
-    if (state._applyingPendingOps) return;
-    state._applyingPendingOps = true;
-    ScopeExit applied([&state] { state._applyingPendingOps = false; });
     // The queue is taken before it is applied, so that what is asked for meanwhile goes to a fresh one, applied
     // after it in the order asked.
     while (!state._pendingOps.empty()) {
@@ -234,7 +230,10 @@ const std::vector<std::unique_ptr<EventMgr::_EventHandler>>* EventMgr::_BeginRai
 
 void EventMgr::_EndRaise() {
     auto& state = _Get();
-    if (--state._trapInNotifyCallDepth == 0) _ProcessPendingOps();
+    // The last raise counts until the queue is applied: a raise nested in the application (a handler's text
+    // raising an event) ends above it and leaves its changes to this loop.
+    const ScopeExit ended([&state] { --state._trapInNotifyCallDepth; });
+    if (state._trapInNotifyCallDepth == 1) _ProcessPendingOps();
 }
 
 void EventMgr::_LogFailure(int evId, const _EventHandler& handler, const std::exception& failure) {

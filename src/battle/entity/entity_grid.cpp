@@ -95,10 +95,7 @@ void EntityGrid::_Loosen(Entry& entry) {
 
 void EntityGrid::_Unbin(Entry& entry) {
     if (!entry.binned) return;
-    std::vector<Entry*>& bin =
-        entry.far
-            ? _far
-            : _layers[entry.layer].cells[static_cast<size_t>((entry.cz - _originZ) * _width + entry.cx - _originX)];
+    std::vector<Entry*>& bin = _BinOf(entry);
     Entry* last = bin.back();
     bin[entry.slot] = last;
     last->slot = entry.slot;
@@ -107,13 +104,8 @@ void EntityGrid::_Unbin(Entry& entry) {
 }
 
 void EntityGrid::_Bin(Entry& entry) {
-    const bool inside =
-        entry.cx >= _originX && entry.cx < _originX + _width && entry.cz >= _originZ && entry.cz < _originZ + _depth;
-    entry.far = !inside;
-    std::vector<Entry*>& bin =
-        entry.far
-            ? _far
-            : _layers[entry.layer].cells[static_cast<size_t>((entry.cz - _originZ) * _width + entry.cx - _originX)];
+    entry.far = !_Laid(entry.cx, entry.cz);
+    std::vector<Entry*>& bin = _BinOf(entry);
     entry.slot = bin.size();
     entry.binned = true;
     bin.push_back(&entry);
@@ -180,6 +172,10 @@ void EntityGrid::_CheckCamps() {
 void EntityGrid::_Flush() {
     _CheckCamps();
     size_t kept = 0;
+    // The cells that the entries to bin need laid, from (x0, z0) to (x1, z1): laid once for them all.
+    int64_t x0 = std::numeric_limits<int64_t>::max(), z0 = x0;
+    int64_t x1 = std::numeric_limits<int64_t>::min(), z1 = x1;
+    _placing.clear();
     for (Entry* entry : _loose) {
         Actor* actor = entry->entity->actor();
         if (actor && entry->actor.Get() != actor) {
@@ -205,12 +201,25 @@ void EntityGrid::_Flush() {
         entry->cx = cx;
         entry->cz = cz;
         entry->layer = layer;
-        const bool outside = cx < _originX || cx >= _originX + _width || cz < _originZ || cz >= _originZ + _depth;
         // Not laid again for an entry at the limit of cell coordinates: its cell does not say where it is.
-        if (outside && !AtLimit(cx) && !AtLimit(cz)) _Lay(cx, cz, cx, cz);
-        _Bin(*entry);
+        if (!_Laid(cx, cz) && !AtLimit(cx) && !AtLimit(cz)) {
+            x0 = std::min(x0, cx);
+            z0 = std::min(z0, cz);
+            x1 = std::max(x1, cx);
+            z1 = std::max(z1, cz);
+        }
+        _placing.push_back(entry);
     }
     _loose.resize(kept);
+    if (x0 <= x1 && !_Lay(x0, z0, x1, z1)) {
+        // Too many cells for them all: each one's cell as long as they fit, the rest far.
+        for (const Entry* entry : _placing) {
+            if (!_Laid(entry->cx, entry->cz) && !AtLimit(entry->cx) && !AtLimit(entry->cz)) {
+                _Lay(entry->cx, entry->cz, entry->cx, entry->cz);
+            }
+        }
+    }
+    for (Entry* entry : _placing) _Bin(*entry);
 }
 
 bool EntityGrid::_Begin(float x, float z, float reach, Camps camps, Rings& rings) {
@@ -248,9 +257,9 @@ void EntityGrid::_Cells(const Rings& rings, int64_t x0, int64_t x1, int64_t z0, 
                         std::vector<Entry*>& out) const {
     for (const Layer* layer : _wanted) {
         for (int64_t cz = z0; cz <= z1; ++cz) {
-            const std::vector<Entry*>* row = layer->cells.data() + (cz - _originZ) * _width - _originX;
-            for (int64_t cx = x0; cx <= x1; ++cx) {
-                for (Entry* entry : row[cx]) {
+            const std::vector<Entry*>* cell = layer->cells.data() + _CellIndex(x0, cz);
+            for (int64_t cx = x0; cx <= x1; ++cx, ++cell) {
+                for (Entry* entry : *cell) {
                     if (rings.Near(*entry)) {
                         out.push_back(entry);
                     }
@@ -305,14 +314,14 @@ float EntityGrid::_Bound(const Rings& rings, int64_t k) {
     return static_cast<float>(std::max(0.0, bound * (1 - 1e-5) - 1e-4));
 }
 
-bool EntityGrid::Gather(float x, float z, float reach, std::vector<Entity*>& out, bool inOrder, Camps camps) {
+bool EntityGrid::Gather(float x, float z, float reach, std::vector<Entity*>& out, Camps camps) {
     out.clear();
     Rings rings;
     if (!_Begin(x, z, reach, camps, rings)) return false;
     _gathered.clear();
     _Extras(rings, _gathered);
     if (!rings.everyEntry) _Cells(rings, rings.cx0, rings.cx1, rings.cz0, rings.cz1, _gathered);
-    if (inOrder) std::ranges::sort(_gathered, {}, &Entry::order);
+    std::ranges::sort(_gathered, {}, &Entry::order);
     for (const Entry* entry : _gathered) out.push_back(entry->entity);
     return true;
 }

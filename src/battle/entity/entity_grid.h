@@ -57,11 +57,9 @@ public:
     static void NoteCampChange() { ++_campChanges; }
 
     /// The candidates of a scan whose test passes only for entities whose x-z position is within `reach` (their
-    /// radius aside) of (`x`, `z`), and of `camps`, in registry order, into `out`; in no set order, which saves
-    /// sorting them, for a scan whose answer does not depend on the order (whether any passes). False, leaving `out`
-    /// empty, when the grid is off or the reach is not a finite size: the caller walks the registry instead.
-    bool Gather(float x, float z, float reach, std::vector<Entity*>& out, bool inOrder = true,
-                Camps camps = Camps::All());
+    /// radius aside) of (`x`, `z`), and of `camps`, in registry order, into `out`. False, leaving `out` empty, when
+    /// the grid is off or the reach is not a finite size: the caller walks the registry instead.
+    bool Gather(float x, float z, float reach, std::vector<Entity*>& out, Camps camps = Camps::All());
 
     /// The same candidates handed to `visit(entity, order)` ring of cells by ring of cells, outward from the cell of
     /// (`x`, `z`): every candidate of a ring before any of the next, in no set order within one. `order` follows the
@@ -126,6 +124,18 @@ private:
         bool Near(const Entry& entry) const { return std::fabs(entry.x - x) <= r && std::fabs(entry.z - z) <= r; }
     };
 
+    /// Whether cell (`cx`, `cz`) is one of the laid cells.
+    bool _Laid(int64_t cx, int64_t cz) const {
+        return cx >= _originX && cx < _originX + _width && cz >= _originZ && cz < _originZ + _depth;
+    }
+    /// Where laid cell (`cx`, `cz`) lies in a layer's cells.
+    size_t _CellIndex(int64_t cx, int64_t cz) const {
+        return static_cast<size_t>((cz - _originZ) * _width + cx - _originX);
+    }
+    /// The list that holds the entry while it is binned: its cell, or `_far`.
+    std::vector<Entry*>& _BinOf(const Entry& entry) {
+        return entry.far ? _far : _layers[entry.layer].cells[_CellIndex(entry.cx, entry.cz)];
+    }
     static void _Detach(Entry& entry);
     void _Loosen(Entry& entry);
     void _Unbin(Entry& entry);
@@ -157,6 +167,8 @@ private:
     std::vector<Entry*> _far;
     /// Entries to bin (again) at the next scan, in no order.
     std::vector<Entry*> _loose;
+    /// The loose entries that a flush bins.
+    std::vector<Entry*> _placing;
     std::vector<Entry*> _gathered;
     std::vector<Entry*> _spareRing;
     std::vector<const Layer*> _wanted;

@@ -38,11 +38,10 @@ public:
     IEntityAIMgr* GetEntityAI(int rid, std::string_view failPrefix = "") const;
     const std::vector<Entity*>& entityList() const { return _entityList; }
     /// The registered entities of `camps` whose actors may be within `reach` of (`x`, `z`) on the ground plane, in
-    /// registry order (in no set order unless `inOrder`), in `scratch`; or the whole list when the grid cannot narrow
-    /// it. The caller tests each one.
-    const std::vector<Entity*>& Near(float x, float z, float reach, std::vector<Entity*>& scratch, bool inOrder = true,
+    /// registry order, in `scratch`; or the whole list when the grid cannot narrow it. The caller tests each one.
+    const std::vector<Entity*>& Near(float x, float z, float reach, std::vector<Entity*>& scratch,
                                      EntityGrid::Camps camps = EntityGrid::Camps::All()) {
-        return _grid.Gather(x, z, reach, scratch, inOrder, camps) ? scratch : _entityList;
+        return _grid.Gather(x, z, reach, scratch, camps) ? scratch : _entityList;
     }
     /// The same entities by `EntityGrid::Scan`, nearest cells first; false when the caller must walk the list.
     template <class Visit, class More>

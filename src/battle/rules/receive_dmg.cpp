@@ -235,7 +235,7 @@ bool ReceiveDmg::_FindAmmoAttackTargets(Entity* attacker, const OnAmmoAttackCmd&
     const Vec3 at = trans->position();
     Targets* near = IListPool<Entity*>::Get(64);
     const EntityGrid::Camps camps = SkillHelper::CampsOf(skill.targetType(), attacker);
-    for (Entity* e : EntityMgr::Instance().Near(at.x, at.z, cmd.size, *near, true, camps)) {
+    for (Entity* e : EntityMgr::Instance().Near(at.x, at.z, cmd.size, *near, camps)) {
         if (!IsHittable(e) || !SkillHelper::IsMatchTargetType(skill.targetType(), attacker, e)) continue;
         if (cmd.OnHitCheck && !cmd.OnHitCheck(e->actor())) continue;
         if (!_IsInAmmoRange(cmd, *trans, e)) continue;

@@ -74,21 +74,12 @@ void Trim(Targets& targets, int maxNum) {
 // ---- One target ----
 
 Entity* SelectTargetByNearest(Entity* src, Targets& targets, int) {
-    Entity* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    bool hasSrc = false;
-    for (Entity* e : targets) {
-        if (e == src) {
-            hasSrc = true;
-            continue;
-        }
-        const float distance = SqrDistance(src, e);
-        if (!best || distance < bestDistance) {
-            best = e;
-            bestDistance = distance;
-        }
+    SkillHelper::NearestPick pick(src);
+    for (size_t at = 0; at < targets.size(); ++at) {
+        Entity* e = targets[at];
+        pick.Offer(e, e == src ? 0 : SqrDistance(src, e), at);
     }
-    return !best && hasSrc ? src : best;
+    return pick.Result();
 }
 
 // Among the candidates of that type value (the source included), the nearest; else the nearest of all.
@@ -270,7 +261,7 @@ const std::vector<Entity*>& SkillHelper::RangeCandidates(const Entity* src, cons
     Vec3 at;
     float reach = 0;
     if (!_ScanArea(src, range, at, reach)) return registry.entityList();
-    return registry.Near(at.x, at.z, reach, scratch, true, CampsOf(type, src));
+    return registry.Near(at.x, at.z, reach, scratch, CampsOf(type, src));
 }
 
 bool SkillHelper::IsCanAttack4Height(float srcY, float dstY, float dstHeight, float upVal, float downVal) {

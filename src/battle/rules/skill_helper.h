@@ -66,6 +66,28 @@ public:
     /// The target's foot at most `upVal` above the source, or its top at most `downVal` below it.
     static bool IsCanAttack4Height(float srcY, float dstY, float dstHeight, float upVal, float downVal);
 
+    /// The nearest pick's rule, over candidates offered in any order: the least distance, the earliest in registry
+    /// order among equals; the source only when no other candidate is offered.
+    struct NearestPick {
+        explicit NearestPick(Entity* source) : src(source) {}
+        void Offer(Entity* e, float distance, uint64_t order) {
+            if (e == src) {
+                hasSrc = true;
+            } else if (!best || distance < bestDistance || (distance == bestDistance && order < bestOrder)) {
+                best = e;
+                bestDistance = distance;
+                bestOrder = order;
+            }
+        }
+        Entity* Result() const { return best ? best : hasSrc ? src : nullptr; }
+
+        Entity* src;
+        Entity* best = nullptr;
+        float bestDistance = 0;
+        uint64_t bestOrder = 0;
+        bool hasSrc = false;
+    };
+
 private:
     /// Where a scan for the range row's shape at the source centres, and how far it reaches; false when the grid
     /// cannot narrow it (no actor, or an offset range, which is placed from the transform).
@@ -78,33 +100,21 @@ std::optional<Entity*> SkillHelper::FindNearest(Entity* src, const RangeCfg& ran
     Vec3 at;
     float reach = 0;
     if (!_ScanArea(src, range, at, reach)) return std::nullopt;
-    // As the pick over the list in registry order: the least distance, the earliest among equals; the source only
-    // when nothing else fits. A distance that is not a number makes the pick depend on the order: the list decides.
-    Entity* best = nullptr;
-    float bestDistance = 0;
-    uint64_t bestOrder = 0;
-    bool hasSrc = false;
+    // A distance that is not a number makes the pick depend on the order: the list decides.
+    NearestPick pick(src);
     bool unordered = false;
     const bool scanned = EntityMgr::Instance().Scan(
         at.x, at.z, reach, CampsOf(type, src),
         [&](Entity* e, uint64_t order) {
             if (!fits(e)) return false;
-            if (e == src) {
-                hasSrc = true;
-                return false;
-            }
-            const float distance = _SqrDistance(at, e);
+            const float distance = e == src ? 0 : _SqrDistance(at, e);
             if (std::isnan(distance)) return unordered = true;
-            if (!best || distance < bestDistance || (distance == bestDistance && order < bestOrder)) {
-                best = e;
-                bestDistance = distance;
-                bestOrder = order;
-            }
+            pick.Offer(e, distance, order);
             return false;
         },
-        [&](float bound) { return !best || bound * bound <= bestDistance; });
+        [&](float bound) { return !pick.best || bound * bound <= pick.bestDistance; });
     if (!scanned || unordered) return std::nullopt;
-    return best ? best : hasSrc ? src : nullptr;
+    return pick.Result();
 }
 
 }  // namespace stage

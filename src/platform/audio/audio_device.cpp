@@ -4,7 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
+#include "platform/engine/completions.h"
 #include "platform/util/console.h"
 #include "platform/util/error.h"
 #include "platform/util/format.h"
@@ -41,32 +44,27 @@ struct Mixer {
     decltype(&::Mix_Volume) Volume;
     decltype(&::Mix_Playing) Playing;
 
-    /// Loaded once for the run; throws Error naming the library or the function that is missing.
-    static const Mixer& Get() {
-        static const Mixer mixer = Load();
-        return mixer;
+    /// Loaded once for the run; null, after its error line, when it cannot be.
+    static const Mixer* Get() {
+        // Kept to the end of the process: a chunk may be freed, or the device closed, as it exits.
+        static const auto& mixer =
+            *new LoadedLibrary<Mixer>("libSDL2_mixer-2.0.so.0", "The sound device cannot start", Find);
+        return mixer.functions();
     }
 
 private:
-    static Mixer Load() {
-        try {
-            const SharedLibrary library("libSDL2_mixer-2.0.so.0");
-            Mixer mixer{};
-            library.Find(mixer.Init, "Mix_Init");
-            library.Find(mixer.Quit, "Mix_Quit");
-            library.Find(mixer.OpenAudio, "Mix_OpenAudio");
-            library.Find(mixer.CloseAudio, "Mix_CloseAudio");
-            library.Find(mixer.AllocateChannels, "Mix_AllocateChannels");
-            library.Find(mixer.LoadWAV_RW, "Mix_LoadWAV_RW");
-            library.Find(mixer.FreeChunk, "Mix_FreeChunk");
-            library.Find(mixer.PlayChannel, "Mix_PlayChannel");
-            library.Find(mixer.HaltChannel, "Mix_HaltChannel");
-            library.Find(mixer.Volume, "Mix_Volume");
-            library.Find(mixer.Playing, "Mix_Playing");
-            return mixer;
-        } catch (const Error& failure) {
-            throw Error(Format("The sound device cannot start: {0}", failure.what()));
-        }
+    static void Find(const SharedLibrary& library, Mixer& mixer) {
+        library.Find(mixer.Init, "Mix_Init");
+        library.Find(mixer.Quit, "Mix_Quit");
+        library.Find(mixer.OpenAudio, "Mix_OpenAudio");
+        library.Find(mixer.CloseAudio, "Mix_CloseAudio");
+        library.Find(mixer.AllocateChannels, "Mix_AllocateChannels");
+        library.Find(mixer.LoadWAV_RW, "Mix_LoadWAV_RW");
+        library.Find(mixer.FreeChunk, "Mix_FreeChunk");
+        library.Find(mixer.PlayChannel, "Mix_PlayChannel");
+        library.Find(mixer.HaltChannel, "Mix_HaltChannel");
+        library.Find(mixer.Volume, "Mix_Volume");
+        library.Find(mixer.Playing, "Mix_Playing");
     }
 };
 
@@ -76,8 +74,9 @@ int MixerVolume(float volume) {
 
 class MixerAudioDevice : public AudioDevice {
 public:
-    MixerAudioDevice() : _mixer(Mixer::Get()) {
-        static uint32_t generations = 0;
+    /// Throws Error "The sound device cannot start: REASON" (or "cannot open").
+    explicit MixerAudioDevice(const Mixer& mixer) : _mixer(mixer) {
+        static std::atomic<uint32_t> generations = 0;
         _generation = ++generations;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             throw Error(Format("The sound device cannot start: {0}", SDL_GetError()));
@@ -126,7 +125,7 @@ private:
                 kept.data.reset();
             } else {
                 kept.data = std::shared_ptr<void>(
-                    chunk, [](void* data) { Mixer::Get().FreeChunk(static_cast<Mix_Chunk*>(data)); });
+                    chunk, [](void* data) { Mixer::Get()->FreeChunk(static_cast<Mix_Chunk*>(data)); });
             }
         }
         return static_cast<Mix_Chunk*>(kept.data.get());
@@ -136,24 +135,33 @@ private:
     uint32_t _generation = 0;
 };
 
-/// Opens the mixer when the first clip starts: a run that sounds nothing never waits on the system's sound (on a
-/// machine without a card, the driver's probing and its shutdown cost a tenth of a second). A device that cannot open
-/// is reported once; from then on the voices sound nothing, and the sources keep their time as with the null twin.
+/// Opens the mixer when the first clip starts, on a thread of its own: a run that sounds nothing never waits on the
+/// system's sound, and the frame that starts the first sound does not wait on it either (on a machine without a card,
+/// the driver's probing costs a tenth of a second). SDL's sound may be opened from any thread while the main thread
+/// goes on, as long as nothing else of SDL is started or stopped meanwhile: the window is opened before the first
+/// frame, and the device is closed, its opening ended first, before the window (`Audio::Start` sees to it at exit).
+/// Until it is open the device sounds nothing, as a closed one; once it is, in the completions stage (a stepped run
+/// waits for it before its next frame), `onOpen` starts again what still sounds. A device that cannot open is
+/// reported once, by the opening; from then on the voices sound nothing, and the sources keep their time as with
+/// the null twin.
 class DeferredMixerAudioDevice : public AudioDevice {
 public:
+    explicit DeferredMixerAudioDevice(std::function<void()> onOpen) : _onOpen(std::move(onOpen)) {}
+
+    ~DeferredMixerAudioDevice() override {
+        if (!_opener.joinable()) return;
+        _opening->owner = nullptr;
+        _opener.join();
+        // Closed here, on the main thread, whether or not its completion has run.
+        _opening->device.reset();
+    }
+
     bool isReal() const override { return _mixer != nullptr; }
     int voiceCount() const override { return VOICES; }
 
     void Start(int voice, const AudioClip& clip, bool loop, float volume) override {
-        if (!_mixer && !_failed) {
-            try {
-                _mixer = std::make_unique<MixerAudioDevice>();
-            } catch (const Error& failure) {
-                _failed = true;
-                Console::Err(failure.what());
-            }
-        }
-        if (_mixer) _mixer->Start(voice, clip, loop, volume);
+        if (_mixer) return _mixer->Start(voice, clip, loop, volume);
+        if (!_opening) _Open();
     }
     void Halt(int voice) override {
         if (_mixer) _mixer->Halt(voice);
@@ -164,8 +172,41 @@ public:
     int soundingVoices() const override { return _mixer ? _mixer->soundingVoices() : 0; }
 
 private:
+    /// What the opening thread hands over: the device it opened, or null after the error line.
+    struct Opening {
+        std::unique_ptr<MixerAudioDevice> device;
+        /// Main thread only; null once the device that asked has gone.
+        DeferredMixerAudioDevice* owner = nullptr;
+    };
+
+    void _Open() {
+        _opening = std::make_shared<Opening>();
+        _opening->owner = this;
+        // The result is posted before the pending work lets go, so a stepped run takes it before its next frame.
+        _opener = std::thread([opening = _opening, work = PendingWork()] {
+            if (const Mixer* mixer = Mixer::Get()) {
+                try {
+                    opening->device = std::make_unique<MixerAudioDevice>(*mixer);
+                } catch (const Error& failure) {
+                    Console::Err(failure.what());
+                }
+            }
+            Completions::Post([opening] {
+                if (opening->owner) opening->owner->_Opened();
+            });
+        });
+    }
+
+    void _Opened() {
+        _opener.join();
+        _mixer = std::move(_opening->device);
+        if (_mixer && _onOpen) _onOpen();
+    }
+
+    std::function<void()> _onOpen;
     std::unique_ptr<MixerAudioDevice> _mixer;
-    bool _failed = false;
+    std::shared_ptr<Opening> _opening;
+    std::thread _opener;
 };
 
 }  // namespace
@@ -174,8 +215,8 @@ std::unique_ptr<AudioDevice> MakeNullAudioDevice() {
     return std::make_unique<NullAudioDevice>();
 }
 
-std::unique_ptr<AudioDevice> MakeDeferredMixerAudioDevice() {
-    return std::make_unique<DeferredMixerAudioDevice>();
+std::unique_ptr<AudioDevice> MakeDeferredMixerAudioDevice(std::function<void()> onOpen) {
+    return std::make_unique<DeferredMixerAudioDevice>(std::move(onOpen));
 }
 
 }  // namespace stage

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/audio/audio_clip.h"
@@ -26,9 +27,11 @@ public:
 
 /// Sounds nothing, on 32 voices.
 std::unique_ptr<AudioDevice> MakeNullAudioDevice();
-/// The system's sound output through the mixer (SDL_AUDIODRIVER chooses the driver), opened when the first clip
-/// starts, so that start-up never waits on the system's sound. Until then it is not real and sounds nothing; one
-/// that cannot open is reported once, as an error line, and stays silent.
-std::unique_ptr<AudioDevice> MakeDeferredMixerAudioDevice();
+/// The system's sound output through the mixer (SDL_AUDIODRIVER chooses the driver), which begins to open when the
+/// first clip starts, on a thread of its own, so that neither start-up nor that frame waits on the system's sound.
+/// Until it is open it is not real and sounds nothing; then, in a frame's completions stage (a stepped run's next
+/// frame), it calls `onOpen` to start again what should sound. One that cannot open is reported once, as an error
+/// line, and stays silent. Closing it waits for its opening to end.
+std::unique_ptr<AudioDevice> MakeDeferredMixerAudioDevice(std::function<void()> onOpen);
 
 }  // namespace stage

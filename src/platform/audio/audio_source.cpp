@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/engine/clock.h"
@@ -101,7 +102,21 @@ void AudioListener::SetVolume(float volume) {
 void Audio::Start(bool withDevice) {
     AudioState& state = State();
     Stop();
-    if (withDevice) state.device = MakeDeferredMixerAudioDevice();
+    if (withDevice) {
+        // What was started while the device opened sounds from its beginning once it is open.
+        state.device = MakeDeferredMixerAudioDevice([] {
+            AudioState& opened = State();
+            for (int voice = 0; voice < static_cast<int>(opened.voices.size()); ++voice) {
+                AudioSource* source = opened.voices[voice].Get();
+                if (source && source->isPlaying()) {
+                    opened.device->Start(voice, *source->clip, source->_loop, source->_volume * opened.listenerVolume);
+                }
+            }
+        });
+        // The device is closed as the process exits, its opening ended first, while the rest of SDL still stands.
+        static const bool closedAtExit = std::atexit([] { State().device = MakeNullAudioDevice(); }) == 0;
+        static_cast<void>(closedAtExit);
+    }
     state.voices.assign(static_cast<size_t>(state.device->voiceCount()), nullptr);
 }
 

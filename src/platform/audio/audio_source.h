@@ -74,8 +74,8 @@ public:
 /// The sound device of the run. Until Start, and in headless runs, the null twin plays. Main thread only.
 class Audio {
 public:
-    /// Takes the sound device when `withDevice`, which opens when a source first sounds; where none can be had the
-    /// error is logged then and nothing sounds.
+    /// Takes the sound device when `withDevice`, which begins to open when a source first sounds and starts the
+    /// sources that still play once it is open; where none can be had the error is logged then and nothing sounds.
     /// From now on the voices of ended sources are freed at the frame's animation stage.
     static void Start(bool withDevice);
     static void Stop();

@@ -126,14 +126,16 @@ TypedValues SaveStore::_Read(std::string_view store) {
     const auto* text = std::get_if<std::string>(&*entry);
     const auto sealed = text ? FromBase64(*text) : std::nullopt;
     const auto plain = sealed ? Open(_Key(), store, *sealed) : std::nullopt;
-    std::string damage = Format("{0} in {1}: damaged: it does not decrypt with this installation's key {2}",
-                                PlaceOf(store), _preferences.file().string(), _keyFile.filename().string());
+    std::string damage;
     if (plain) {
         try {
             return DecodeTypedValues(*plain, PlaceOf(store));
         } catch (const StoreError& failure) {
             damage = Format("{0} in {1}", failure.what(), _preferences.file().string());
         }
+    } else {
+        damage = Format("{0} in {1}: damaged: it does not decrypt with this installation's key {2}", PlaceOf(store),
+                        _preferences.file().string(), _keyFile.filename().string());
     }
     // The store goes on empty; the file as it was is kept for diagnosis.
     const fs::path aside = _preferences.KeepCopy();

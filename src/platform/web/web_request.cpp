@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/engine/completions.h"
@@ -39,45 +40,35 @@ struct Curl {
     decltype(&::curl_multi_wakeup) multi_wakeup;
     decltype(&::curl_multi_cleanup) multi_cleanup;
 
-    /// Loaded once for the run, or null with `failure` set to why it cannot be.
-    static const Curl* Get(std::string* failure) {
-        static std::string why;
-        static const std::optional<Curl> curl = Load(why);
-        if (!curl && failure) *failure = why;
-        return curl ? &*curl : nullptr;
+    /// Loaded once for the run; null, after its error line, when it cannot be.
+    static const LoadedLibrary<Curl>& Get() {
+        static const LoadedLibrary<Curl> curl("libcurl.so.4", "web requests cannot be made", Find);
+        return curl;
     }
 
 private:
-    static std::optional<Curl> Load(std::string& failure) {
-        try {
-            const SharedLibrary library("libcurl.so.4");
-            Curl curl{};
-            library.Find(curl.global_init, "curl_global_init");
-            library.Find(curl.url, "curl_url");
-            library.Find(curl.url_set, "curl_url_set");
-            library.Find(curl.url_get, "curl_url_get");
-            library.Find(curl.url_cleanup, "curl_url_cleanup");
-            library.Find(curl.free, "curl_free");
-            library.Find(curl.easy_init, "curl_easy_init");
-            library.Find(curl.easy_setopt, "curl_easy_setopt");
-            library.Find(curl.easy_getinfo, "curl_easy_getinfo");
-            library.Find(curl.easy_strerror, "curl_easy_strerror");
-            library.Find(curl.easy_cleanup, "curl_easy_cleanup");
-            library.Find(curl.multi_init, "curl_multi_init");
-            library.Find(curl.multi_add_handle, "curl_multi_add_handle");
-            library.Find(curl.multi_remove_handle, "curl_multi_remove_handle");
-            library.Find(curl.multi_perform, "curl_multi_perform");
-            library.Find(curl.multi_info_read, "curl_multi_info_read");
-            library.Find(curl.multi_poll, "curl_multi_poll");
-            library.Find(curl.multi_wakeup, "curl_multi_wakeup");
-            library.Find(curl.multi_cleanup, "curl_multi_cleanup");
-            // Once, before any other call and before the worker thread starts.
-            curl.global_init(CURL_GLOBAL_DEFAULT);
-            return curl;
-        } catch (const Error& error) {
-            failure = Format("web requests cannot be made: {0}", error.what());
-            return std::nullopt;
-        }
+    static void Find(const SharedLibrary& library, Curl& curl) {
+        library.Find(curl.global_init, "curl_global_init");
+        library.Find(curl.url, "curl_url");
+        library.Find(curl.url_set, "curl_url_set");
+        library.Find(curl.url_get, "curl_url_get");
+        library.Find(curl.url_cleanup, "curl_url_cleanup");
+        library.Find(curl.free, "curl_free");
+        library.Find(curl.easy_init, "curl_easy_init");
+        library.Find(curl.easy_setopt, "curl_easy_setopt");
+        library.Find(curl.easy_getinfo, "curl_easy_getinfo");
+        library.Find(curl.easy_strerror, "curl_easy_strerror");
+        library.Find(curl.easy_cleanup, "curl_easy_cleanup");
+        library.Find(curl.multi_init, "curl_multi_init");
+        library.Find(curl.multi_add_handle, "curl_multi_add_handle");
+        library.Find(curl.multi_remove_handle, "curl_multi_remove_handle");
+        library.Find(curl.multi_perform, "curl_multi_perform");
+        library.Find(curl.multi_info_read, "curl_multi_info_read");
+        library.Find(curl.multi_poll, "curl_multi_poll");
+        library.Find(curl.multi_wakeup, "curl_multi_wakeup");
+        library.Find(curl.multi_cleanup, "curl_multi_cleanup");
+        // Once, before any other call and before the worker thread starts.
+        curl.global_init(CURL_GLOBAL_DEFAULT);
     }
 };
 
@@ -223,9 +214,9 @@ private:
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url, Options options) {
     std::shared_ptr<WebRequest> request(new WebRequest(std::move(url)));
-    std::string failure;
-    const Curl* curl = Curl::Get(&failure);
-    if (const auto refusal = curl ? Refusal(*curl, request->_url) : failure) {
+    const LoadedLibrary<Curl>& library = Curl::Get();
+    const Curl* curl = library.functions();
+    if (const auto refusal = curl ? Refusal(*curl, request->_url) : library.failure()) {
         // Refused before any connection: it still finishes in the completions stage, as every request does.
         request->_response.error = *refusal;
         Completions::Post([request] { request->Finish(); });

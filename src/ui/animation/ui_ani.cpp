@@ -511,8 +511,9 @@ bool UIAni_Sound::OnLoad(const UIAnimSettingData& setting, UIBehaviour*) {
 }
 
 void UIAni_Sound::OnPlay() {
-    const SoundMgr::Caller caller(Format("the sound step {0} of the window {1}", _aniName,
-                                         _bindUI.Get() ? _bindUI.Get()->uiName() : std::string()));
+    const UIBehaviour* window = _bindUI.Get();
+    const SoundMgr::Caller caller("the sound step {0} of the window {1}", _aniName,
+                                  window ? std::string_view(window->uiName()) : std::string_view());
     _soundPlayId = SoundMgr::PlaySound(_soundId, true);
     OnComplete();
 }

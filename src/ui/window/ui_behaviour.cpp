@@ -158,16 +158,16 @@ void UIBehaviour::PlayUISound(UISoundEventType type, std::string_view uiName) {
         const int own = _uiFxData->GetUISound(type, uiName);
         if (own == 1) return;
         if (own > 1) {
-            const SoundMgr::Caller caller(
-                Format("the sound of the widget {0} of the window {1} in its animation asset", uiName, this->uiName()));
+            const SoundMgr::Caller caller("the sound of the widget {0} of the window {1} in its animation asset",
+                                          uiName, this->uiName());
             SoundMgr::PlaySound(own, true);
             return;
         }
     }
     const int id = UIDefaultSound::GetSound(type);
     if (id <= 0) return;
-    const SoundMgr::Caller caller(
-        Format("the default sound of {0} events, for the widget {1} of the window {2}", type, uiName, this->uiName()));
+    const SoundMgr::Caller caller("the default sound of {0} events, for the widget {1} of the window {2}", type, uiName,
+                                  this->uiName());
     SoundMgr::PlaySound(id, true);
 }
 

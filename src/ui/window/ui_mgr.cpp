@@ -266,7 +266,7 @@ void UIMgr::_OpenUIImmediate(UIBehaviour* ui, int posX, int posY) {
     const UICfg* row = ui->dbase()->cfg;
     // A silent show skips only the open animation: the open sound plays.
     if (row && row->openAudio > 0) {
-        const SoundMgr::Caller caller(Format("the openAudio of the UI row {0}", row->assetName));
+        const SoundMgr::Caller caller("the openAudio of the UI row {0}", row->assetName);
         SoundMgr::PlaySound(row->openAudio, true);
     }
 }
@@ -319,7 +319,7 @@ void UIMgr::HideUI(const std::string& uiName, bool isSilent) {
     ui->StopAllAnis();
     const UICfg* row = ui->dbase()->cfg;
     if (!isSilent && row && row->closeAudio > 0) {
-        const SoundMgr::Caller caller(Format("the closeAudio of the UI row {0}", row->assetName));
+        const SoundMgr::Caller caller("the closeAudio of the UI row {0}", row->assetName);
         SoundMgr::PlaySound(row->closeAudio, true);
     }
     if (!isSilent && row && !row->closeAni.empty()) {

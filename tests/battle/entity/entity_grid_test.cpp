@@ -153,9 +153,7 @@ TEST_F(EntityGridTest, ScansForACampFindItsEntitiesAsTheirCampsAreNow) {
     Entity* other = Spawn(HERO, KNIGHT, 1);
     Entity* monster = Spawn(MONSTER, KNIGHT, 2);
     std::vector<Entity*> scratch;
-    const auto near = [&](EntityGrid::Camps camps) {
-        return EntityMgr::Instance().Near(0, 0, 3, scratch, true, camps);
-    };
+    const auto near = [&](EntityGrid::Camps camps) { return EntityMgr::Instance().Near(0, 0, 3, scratch, camps); };
     EXPECT_THAT(near(EntityGrid::Camps::EnemiesOf(hero)), ElementsAre(monster));
     EXPECT_THAT(near(EntityGrid::Camps::FriendsOf(hero)), ElementsAre(hero, other));
     EXPECT_THAT(near(EntityGrid::Camps::All()), ElementsAre(hero, other, monster));

@@ -158,8 +158,18 @@ TEST_F(AudioSourceTest, TheDummyDriverOpensTheRealMixerAndPlays) {
     // Nothing opens until a source sounds.
     EXPECT_FALSE(Audio::device().isReal());
     AudioSource* source = AddSource(Tone(0.25f), true);
+    AudioSource* stopped = AddSource(Tone(0.25f), true);
+    AudioSource* ended = AddSource(Tone(0.01f));
     source->Play();
+    // It opens on a thread of its own while the frame goes on; what still plays of what was started meanwhile
+    // sounds once it is open, and a stepped run has it open by its next frame.
+    EXPECT_FALSE(Audio::device().isReal());
+    stopped->Play();
+    ended->Play();
+    stopped->Stop();
+    Advance(1);
     ASSERT_TRUE(Audio::device().isReal());
+    EXPECT_FALSE(ended->isPlaying());
     EXPECT_EQ(Audio::device().soundingVoices(), 1);
     source->SetVolume(0.5f);
     AudioListener::SetVolume(0.5f);
@@ -175,7 +185,7 @@ TEST_F(AudioSourceTest, TheDummyDriverOpensTheRealMixerAndPlays) {
     EXPECT_FALSE(Audio::device().isReal());
 }
 
-TEST_F(AudioSourceTest, ADeviceThatCannotOpenIsReportedOnceAtTheFirstSoundAndTheSourcesKeepTheirTime) {
+TEST_F(AudioSourceTest, ADeviceThatCannotOpenIsReportedOnceByTheFirstSoundAndTheSourcesKeepTheirTime) {
     setenv("SDL_AUDIODRIVER", "no such driver", 1);
     Audio::Start(true);
     ExpectErrors({});
@@ -183,7 +193,9 @@ TEST_F(AudioSourceTest, ADeviceThatCannotOpenIsReportedOnceAtTheFirstSoundAndThe
     AudioSource* second = AddSource(Tone(0.25f));
     first->Play();
     second->Play();
+    Advance(1);
     ExpectErrors({"The sound device cannot start"});
+    first->Play();
     EXPECT_FALSE(Audio::device().isReal());
     EXPECT_TRUE(first->isAudible());
     Advance(13);

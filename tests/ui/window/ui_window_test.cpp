@@ -19,7 +19,9 @@
 #include "services/camera_mgr.h"
 #include "services/lua_mgr.h"
 #include "services/shader_mgr.h"
+#include "services/sound_mgr.h"
 #include "services/support/script_package.h"
+#include "support/allocations.h"
 #include "ui/atlas/ui_atlas_mgr.h"
 #include "ui/support/widget_window.h"
 #include "ui/widgets/ui_button.h"
@@ -166,6 +168,7 @@ protected:
             .Add("bundles/sounds/Click.wav", MakeSineWav(0.05f, 440, 8000))
             .Add("text/Cfg/Sound.tsv",
                  "id\tassetPath\tassetName\tisLoop\tisMusic\tpriority\n1\tsounds\tClick\t0\t0\t0\n")
+            .Add("text/Cfg/GameSet.tsv", "id\tfield\tdefVal\n1\tsoundVolume\t0.8\n2\tmusicVolume\t0.6\n")
             .Add("text/Cfg/UIFx.tsv", "id\tassetPath\tassetName\n")
             .Add("text/Cfg/UIMisc.tsv", "name\toverrrideSorting\tsortingOrder\tsiblingIndex\teventType\n");
         Script("main.lua", UI_MODULE);
@@ -227,6 +230,26 @@ TEST_F(UIWindowTest, AWrongSpriteLayerOrSoundIsBlamedOnItsWindowNodeAndRowBeside
     Open("Loud");
     EXPECT_THAT(TakeErrors(),
                 testing::ElementsAre("[SoundMgr] Sound id is error:77, asked for by the openAudio of the UI row Loud"));
+}
+
+// Who asked for a sound is put in words only for a sound id that the table lacks: a click's sound makes no text.
+TEST_F(UIWindowTest, AClickSoundAllocatesNoMoreThanItsSoundPlayedDirectly) {
+    SoundMgr::Init();
+    Open();
+    UIBehaviour* window = UIMgr::GetUI("Hello");
+    ASSERT_NE(window, nullptr);
+    // Each play finds the clip loaded and the instance of the last one ended.
+    const auto allocations = [this](const auto& play) {
+        const int64_t before = AllocationCount();
+        play();
+        const int64_t counted = AllocationCount() - before;
+        Advance(std::chrono::seconds(1));
+        return counted;
+    };
+    const auto click = [window] { window->PlayUISound(UISoundEventType::SoundOnClick, "okBtn"); };
+    allocations(click);
+    const int64_t direct = allocations([] { EXPECT_GT(SoundMgr::PlaySound(1, true), 0); });
+    EXPECT_EQ(allocations(click), direct);
 }
 
 TEST_F(UIWindowTest, LuaOpensAWindowAndHearsARealClickOnItsButton) {
