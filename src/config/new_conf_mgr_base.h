@@ -1,19 +1,17 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "base/util/log.h"
+#include "config/cfg_rows.h"
 #include "config/new_byte_converter.h"
 #include "config/new_tab_conf_reader.h"
 #include "platform/util/immortal.h"
@@ -117,16 +115,12 @@ class CfgTable {
 public:
     using Key = CfgKey<Row>;
 
-    const Row* Find(const Key& key) const {
-        const auto entry = _index.find(key);
-        return entry == _index.end() ? nullptr : entry->second;
-    }
-    const std::deque<Row>& rows() const { return _rows; }
+    const Row* Find(const Key& key) const { return _index.Find(key); }
+    const CfgRows<Row>& rows() const { return _rows; }
 
     /// Adds the rows of a table file's bytes, undoing their escapes in place. A bad cell or a repeated key throws an
     /// error that names `path` and the line; the rows before it stay.
     void Read(std::span<uint8_t> bytes, std::string_view path) {
-        _index.reserve(_index.size() + static_cast<size_t>(std::count(bytes.begin(), bytes.end(), uint8_t{'\n'})));
         NewTabConfReader::ReadBytes(bytes, [&](const TableRow& cells) { _Add(cells, path); });
     }
 
@@ -139,22 +133,24 @@ public:
     }
 
 private:
+    /// Fills the row where it is kept, and takes it back when a cell or its key is refused.
     void _Add(const TableRow& cells, std::string_view path) {
-        Row row;
+        Row& row = _rows.emplace_back();
         try {
             FillHostCfg(row, cells);
         } catch (const std::exception& error) {
+            _rows.pop_back();
             throw Error(Format("{0}:{1}: {2}", path, cells.line(), error.what()));
         }
-        if (_index.contains(KeyOf(row))) {
-            throw Error(Format("{0}:{1}: repeated key {2}", path, cells.line(), KeyOf(row)));
+        if (!_index.Add(KeyOf(row), &row)) {
+            const Key key = KeyOf(row);
+            _rows.pop_back();
+            throw Error(Format("{0}:{1}: repeated key {2}", path, cells.line(), key));
         }
-        const Row& kept = _rows.emplace_back(std::move(row));
-        _index.emplace(KeyOf(kept), &kept);
     }
 
-    std::deque<Row> _rows;
-    std::unordered_map<Key, const Row*> _index;
+    CfgRows<Row> _rows;
+    CfgIndex<Key, Row> _index;
 };
 
 /// The static manager of one table: it reads the table file on the first lookup that misses, once, and keeps every
@@ -180,7 +176,7 @@ protected:
         if (!row) Log::Err(Row::TABLE.failureLine, key);
         return row;
     }
-    static const std::deque<Row>& _All() {
+    static const CfgRows<Row>& _All() {
         _LoadReadConfig();
         return _State().table.rows();
     }
