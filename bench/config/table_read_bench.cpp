@@ -49,8 +49,8 @@ public:
         return Read([](auto&& read) { read(); });
     }
 
-    /// Reads the table once and keeps the time a row.
-    void Sample() {
+    /// Reads the table once and keeps the time a row, which it returns.
+    double Sample() {
         double seconds = 0;
         const size_t rows = Read([&](auto&& read) {
             const auto start = std::chrono::steady_clock::now();
@@ -59,13 +59,17 @@ public:
         });
         _perRow.push_back(seconds / static_cast<double>(rows));
         _rows = rows;
+        return _perRow.back();
     }
 
-    double MedianPerRow() {
-        std::sort(_perRow.begin(), _perRow.end());
-        return _perRow.empty() ? 0 : _perRow[_perRow.size() / 2];
-    }
+    double MedianPerRow() const { return Median(_perRow); }
     size_t rows() const { return _rows; }
+
+    static double Median(std::vector<double> values) {
+        if (values.empty()) return 0;
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+        return values[values.size() / 2];
+    }
 
 private:
     std::string _text;
@@ -75,7 +79,7 @@ private:
 };
 
 // The 2 MiB hero table against a small one of 16 KiB, a row of each: both read in the same process, in turns (each
-// going first every other round), each read timed alone, medians of the rounds.
+// going first every other round), each read timed alone; the figures are medians of the rounds.
 void ReadHeroTable(benchmark::State& state) {
     HeroTableRead small(16 * 1024, 100001), large(2 * 1024 * 1024, 200001);
     // The first reads intern the texts and bring the heap to the size that the later reads reuse.
@@ -90,20 +94,23 @@ void ReadHeroTable(benchmark::State& state) {
         large.Read([&](auto&& read) { Instructions::Count(figure, "2 MiB", largeRows, 1.0, read); });
         small.Read([&](auto&& read) { Instructions::Count(figure, "16 KiB", smallRows, 1.0, read); });
     }
+    // Each round's two reads are close in time, so the median of the rounds' ratios holds when the machine's load
+    // changes within a run.
+    std::vector<double> ratios;
     bool smallFirst = true;
     for (auto _ : state) {
-        if (smallFirst) small.Sample();
-        large.Sample();
-        if (!smallFirst) small.Sample();
+        const double first = smallFirst ? small.Sample() : large.Sample();
+        const double second = smallFirst ? large.Sample() : small.Sample();
+        ratios.push_back(smallFirst ? second / first : first / second);
         smallFirst = !smallFirst;
     }
-    const double smallRow = small.MedianPerRow(), largeRow = large.MedianPerRow();
+    const double largeRow = large.MedianPerRow();
     state.counters["rows"] = static_cast<double>(large.rows());
     state.counters["large_ms"] = largeRow * static_cast<double>(large.rows()) * 1e3;
     state.counters["large_row_ns"] = largeRow * 1e9;
-    state.counters["small_row_ns"] = smallRow * 1e9;
-    state.counters["ratio"] = largeRow / smallRow;
-    state.SetLabel("target: large_ms 30 or less, ratio 1 (a large table's row costs a small one's)");
+    state.counters["small_row_ns"] = small.MedianPerRow() * 1e9;
+    state.counters["ratio"] = HeroTableRead::Median(ratios);
+    state.SetLabel("target: large_ms 30 or less; ratio at most 1, a large table's row costing a small one's");
 }
 BENCHMARK(ReadHeroTable)->Unit(benchmark::kMillisecond);
 

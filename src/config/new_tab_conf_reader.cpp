@@ -84,14 +84,19 @@ void NewTabConfReader::ReadBytes(std::span<uint8_t> source, const ReaderDelegate
     size_t s = static_cast<size_t>(headerEnd - source.begin()) + 1;
     if (s >= size) return;
 
+    // The file's last LF: no row ends after it, and as an LF it stops the run over ordinary bytes below without a test
+    // of the end.
+    size_t last = size - 1;
+    while (source[last] != LF) --last;
+
     TableRow row;
     row._line = 2;
     uint8_t flag = source[s];
     size_t rowStart = s + 1, cellStart = rowStart;
     int k = 0;  // cells ended so far in this row
-    for (size_t p = rowStart; p < size; ++p) {
-        const uint8_t kind = SCAN_KINDS[source[p]];
-        if (kind == 0) continue;
+    for (size_t p = rowStart; p <= last; ++p) {
+        uint8_t kind = 0;
+        while ((kind = SCAN_KINDS[source[p]]) == 0) ++p;
         if (kind < ENDS_CELL) {
             p += kind;
             continue;
@@ -108,7 +113,7 @@ void NewTabConfReader::ReadBytes(std::span<uint8_t> source, const ReaderDelegate
         row._cells = k;
         if (varCfgReader) varCfgReader(row);
         ++row._line;
-        if (p + 1 >= size) return;
+        if (p == last) return;
         flag = source[p + 1];
         rowStart = p + 2;
         cellStart = rowStart;
