@@ -140,8 +140,9 @@ private:
 template <class Key, class Row>
 class CfgIndex {
 public:
+    CfgIndex() : _slots(16), _shift(60) {}
+
     const Row* Find(const Key& key) const {
-        if (_slots.empty()) return nullptr;
         for (size_t at = _Home(key);; at = (at + 1) & (_slots.size() - 1)) {
             const Slot& slot = _slots[at];
             if (!slot.row) return nullptr;
@@ -163,6 +164,9 @@ public:
         }
     }
 
+    /// Starts fetching the slot where `key` is looked for first. (Never guarded by a test: g++ drops such a prefetch.)
+    void Prefetch(const Key& key) const { __builtin_prefetch(&_slots[_Home(key)]); }
+
     size_t size() const { return _count; }
 
 private:
@@ -179,7 +183,7 @@ private:
 
     void _Grow() {
         std::vector<Slot> old = std::move(_slots);
-        _slots.assign(old.empty() ? 16 : 2 * old.size(), Slot{});
+        _slots.assign(2 * old.size(), Slot{});
         _shift = 64 - std::countr_zero(_slots.size());
         for (const Slot& slot : old) {
             if (!slot.row) continue;
@@ -190,8 +194,8 @@ private:
     }
 
     std::vector<Slot> _slots;
+    int _shift;
     size_t _count = 0;
-    int _shift = 64;
 };
 
 }  // namespace stage

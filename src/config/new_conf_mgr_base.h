@@ -71,9 +71,11 @@ std::vector<std::string_view> CfgColumnNames() {
 
 /// Fills the fields from the cells, one converter per field by its type. Text fields come last: their lookups in the
 /// run's interned texts start first and complete while the other cells convert, so that a large table, whose texts
-/// outgrow the cache, costs what a small one does a row.
-template <CfgRow Row>
-void FillHostCfg(Row& row, const TableRow& cells) {
+/// outgrow the cache, costs what a small one does a row. A key that is no text is filled first and given to `keyRead`,
+/// which can start fetching where the index keeps it.
+template <CfgRow Row, class KeyRead = void (*)(const CfgKey<Row>&)>
+void FillHostCfg(
+    Row& row, const TableRow& cells, KeyRead&& keyRead = [](const CfgKey<Row>&) {}) {
     [&]<size_t... Column>(std::index_sequence<Column...>) {
         std::array<size_t, sizeof...(Column)> hashes{};
         const auto fill = [&]<size_t C>(std::integral_constant<size_t, C>, bool texts) {
@@ -86,6 +88,7 @@ void FillHostCfg(Row& row, const TableRow& cells) {
                     hashes[C] = NewByteConverter::PrepareString(cell);
             } else if (!texts) {
                 ReadCell(cell, field);
+                if constexpr (C == 0) keyRead(field);
             }
         };
         (fill(std::integral_constant<size_t, Column>{}, false), ...);
@@ -137,7 +140,7 @@ private:
     void _Add(const TableRow& cells, std::string_view path) {
         Row& row = _rows.emplace_back();
         try {
-            FillHostCfg(row, cells);
+            FillHostCfg(row, cells, [this](const Key& key) { _index.Prefetch(key); });
         } catch (const std::exception& error) {
             _rows.pop_back();
             throw Error(Format("{0}:{1}: {2}", path, cells.line(), error.what()));
