@@ -49,18 +49,19 @@ public:
         return Read([](auto&& read) { read(); });
     }
 
-    /// Reads the table once and keeps the time a row, which it returns.
-    double Sample() {
+    /// Reads the table once and returns the time a row.
+    double Time() {
         double seconds = 0;
         const size_t rows = Read([&](auto&& read) {
             const auto start = std::chrono::steady_clock::now();
             read();
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         });
-        _perRow.push_back(seconds / static_cast<double>(rows));
         _rows = rows;
-        return _perRow.back();
+        return seconds / static_cast<double>(rows);
     }
+    /// The same, kept for `MedianPerRow`.
+    double Sample() { return _perRow.emplace_back(Time()); }
 
     double MedianPerRow() const { return Median(_perRow); }
     size_t rows() const { return _rows; }
@@ -78,8 +79,11 @@ private:
     size_t _rows = 0;
 };
 
-// The 2 MiB hero table against a small one of 16 KiB, a row of each: both read in the same process, in turns (each
-// going first every other round), each read timed alone; the figures are medians of the rounds.
+// The 2 MiB hero table against a small one of 16 KiB, a row of each, in one process, each read timed alone. In each
+// round the large table and then the small one are read, each just after the other, and the figures are medians of
+// the rounds, whose reads are close in time, so that a change of load within the run falls on both. `hot_ratio` is
+// the same against the small table at its best: read again at once, with all that it touches still in the core's
+// cache, which no large table's rows can be.
 void ReadHeroTable(benchmark::State& state) {
     HeroTableRead small(16 * 1024, 100001), large(2 * 1024 * 1024, 200001);
     // The first reads intern the texts and bring the heap to the size that the later reads reuse.
@@ -94,23 +98,25 @@ void ReadHeroTable(benchmark::State& state) {
         large.Read([&](auto&& read) { Instructions::Count(figure, "2 MiB", largeRows, 1.0, read); });
         small.Read([&](auto&& read) { Instructions::Count(figure, "16 KiB", smallRows, 1.0, read); });
     }
-    // Each round's two reads are close in time, so the median of the rounds' ratios holds when the machine's load
-    // changes within a run.
-    std::vector<double> ratios;
-    bool smallFirst = true;
+    std::vector<double> ratios, hotRatios, hotRows;
     for (auto _ : state) {
-        const double first = smallFirst ? small.Sample() : large.Sample();
-        const double second = smallFirst ? large.Sample() : small.Sample();
-        ratios.push_back(smallFirst ? second / first : first / second);
-        smallFirst = !smallFirst;
+        for (int read = 0; read < 4; ++read) small.Read();
+        const double hot = small.Time();
+        const double largeRow = large.Sample();
+        ratios.push_back(largeRow / small.Sample());
+        hotRatios.push_back(largeRow / hot);
+        hotRows.push_back(hot);
     }
     const double largeRow = large.MedianPerRow();
     state.counters["rows"] = static_cast<double>(large.rows());
     state.counters["large_ms"] = largeRow * static_cast<double>(large.rows()) * 1e3;
     state.counters["large_row_ns"] = largeRow * 1e9;
     state.counters["small_row_ns"] = small.MedianPerRow() * 1e9;
+    state.counters["small_hot_row_ns"] = HeroTableRead::Median(hotRows) * 1e9;
     state.counters["ratio"] = HeroTableRead::Median(ratios);
-    state.SetLabel("target: large_ms 30 or less; ratio at most 1, a large table's row costing a small one's");
+    state.counters["hot_ratio"] = HeroTableRead::Median(hotRatios);
+    state.SetLabel(
+        "target: large_ms 30 or less; ratio and hot_ratio at most 1, a large table's row costing a small one's");
 }
 BENCHMARK(ReadHeroTable)->Unit(benchmark::kMillisecond);
 
