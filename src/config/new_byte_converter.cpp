@@ -54,48 +54,57 @@ CellBytes TakePart(CellBytes& rest, const char* error) {
 }
 
 /// Every distinct text once, for the run: an open-addressed table of views into large blocks that are never freed.
-/// The tables hold tens of thousands of texts, so one probe into a flat array beats a node-based set.
+/// The tables hold tens of thousands of texts, so one probe into a flat array beats a node-based set. A slot is 16
+/// bytes, four to a cache line, so that the one line that a lookup's prefetch fetches holds the whole slot.
 class InternTable {
 public:
+    InternTable() : _slots(1024) {}
+
     static size_t Hash(std::string_view text) { return std::hash<std::string_view>()(text); }
 
     /// Starts fetching the slot where a text of this hash is looked for. A table of tens of thousands of texts is far
-    /// larger than the cache, so each lookup would otherwise wait on memory.
-    void Prefetch(size_t hash) const {
-        if (!_slots.empty()) __builtin_prefetch(&_slots[hash & (_slots.size() - 1)]);
-    }
+    /// larger than the cache, so each lookup would otherwise wait on memory. (The slots are never empty: g++ drops a
+    /// prefetch that a test of that guards.)
+    void Prefetch(size_t hash) const { __builtin_prefetch(&_slots[hash & (_slots.size() - 1)]); }
 
     std::string_view Intern(std::string_view text, size_t hash) {
         if ((_count + 1) * 2 > _slots.size()) _Grow();
+        // The slots are fewer than 2^32, so a hash's low 32 bits place it; a cell is shorter than 2 GiB.
+        const auto low = static_cast<uint32_t>(hash);
+        const auto size = static_cast<uint32_t>(text.size());
         for (size_t at = hash & (_slots.size() - 1);; at = (at + 1) & (_slots.size() - 1)) {
             Slot& slot = _slots[at];
-            if (!slot.text.data()) {
-                slot = {hash, _Store(text)};
+            if (!slot.data) {
+                slot = {_Store(text), size, low};
                 ++_count;
-                return slot.text;
+                return {slot.data, size};
             }
-            if (slot.hash == hash && slot.text == text) return slot.text;
+            if (slot.hash == low && slot.size == size && std::memcmp(slot.data, text.data(), size) == 0) {
+                return {slot.data, size};
+            }
         }
     }
 
 private:
     struct Slot {
-        size_t hash = 0;
-        std::string_view text;
+        const char* data = nullptr;
+        uint32_t size = 0;
+        uint32_t hash = 0;
     };
+    static_assert(sizeof(Slot) == 16);
 
     void _Grow() {
         std::vector<Slot> old = std::move(_slots);
-        _slots.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+        _slots.assign(old.size() * 2, Slot{});
         for (const Slot& slot : old) {
-            if (!slot.text.data()) continue;
+            if (!slot.data) continue;
             size_t at = slot.hash & (_slots.size() - 1);
-            while (_slots[at].text.data()) at = (at + 1) & (_slots.size() - 1);
+            while (_slots[at].data) at = (at + 1) & (_slots.size() - 1);
             _slots[at] = slot;
         }
     }
 
-    std::string_view _Store(std::string_view text) {
+    const char* _Store(std::string_view text) {
         if (_left < text.size()) {
             const size_t block = std::max<size_t>(64 * 1024, text.size());
             _blocks.push_back(std::make_unique<char[]>(block));
@@ -103,7 +112,7 @@ private:
             _left = block;
         }
         std::memcpy(_free, text.data(), text.size());
-        const std::string_view stored(_free, text.size());
+        const char* stored = _free;
         _free += text.size();
         _left -= text.size();
         return stored;

@@ -1,19 +1,17 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "base/util/log.h"
+#include "config/cfg_rows.h"
 #include "config/new_byte_converter.h"
 #include "config/new_tab_conf_reader.h"
 #include "platform/util/immortal.h"
@@ -73,9 +71,11 @@ std::vector<std::string_view> CfgColumnNames() {
 
 /// Fills the fields from the cells, one converter per field by its type. Text fields come last: their lookups in the
 /// run's interned texts start first and complete while the other cells convert, so that a large table, whose texts
-/// outgrow the cache, costs what a small one does a row.
-template <CfgRow Row>
-void FillHostCfg(Row& row, const TableRow& cells) {
+/// outgrow the cache, costs what a small one does a row. A key that is no text is filled first and given to `keyRead`,
+/// which can start fetching where the index keeps it.
+template <CfgRow Row, class KeyRead = void (*)(const CfgKey<Row>&)>
+void FillHostCfg(
+    Row& row, const TableRow& cells, KeyRead&& keyRead = [](const CfgKey<Row>&) {}) {
     [&]<size_t... Column>(std::index_sequence<Column...>) {
         std::array<size_t, sizeof...(Column)> hashes{};
         const auto fill = [&]<size_t C>(std::integral_constant<size_t, C>, bool texts) {
@@ -88,6 +88,7 @@ void FillHostCfg(Row& row, const TableRow& cells) {
                     hashes[C] = NewByteConverter::PrepareString(cell);
             } else if (!texts) {
                 ReadCell(cell, field);
+                if constexpr (C == 0) keyRead(field);
             }
         };
         (fill(std::integral_constant<size_t, Column>{}, false), ...);
@@ -117,16 +118,12 @@ class CfgTable {
 public:
     using Key = CfgKey<Row>;
 
-    const Row* Find(const Key& key) const {
-        const auto entry = _index.find(key);
-        return entry == _index.end() ? nullptr : entry->second;
-    }
-    const std::deque<Row>& rows() const { return _rows; }
+    const Row* Find(const Key& key) const { return _index.Find(key); }
+    const CfgRows<Row>& rows() const { return _rows; }
 
     /// Adds the rows of a table file's bytes, undoing their escapes in place. A bad cell or a repeated key throws an
     /// error that names `path` and the line; the rows before it stay.
     void Read(std::span<uint8_t> bytes, std::string_view path) {
-        _index.reserve(_index.size() + static_cast<size_t>(std::count(bytes.begin(), bytes.end(), uint8_t{'\n'})));
         NewTabConfReader::ReadBytes(bytes, [&](const TableRow& cells) { _Add(cells, path); });
     }
 
@@ -139,22 +136,24 @@ public:
     }
 
 private:
+    /// Fills the row where it is kept, and takes it back when a cell or its key is refused.
     void _Add(const TableRow& cells, std::string_view path) {
-        Row row;
+        Row& row = _rows.emplace_back();
         try {
-            FillHostCfg(row, cells);
+            FillHostCfg(row, cells, [this](const Key& key) { _index.Prefetch(key); });
         } catch (const std::exception& error) {
+            _rows.pop_back();
             throw Error(Format("{0}:{1}: {2}", path, cells.line(), error.what()));
         }
-        if (_index.contains(KeyOf(row))) {
-            throw Error(Format("{0}:{1}: repeated key {2}", path, cells.line(), KeyOf(row)));
+        if (!_index.Add(KeyOf(row), &row)) {
+            const Key key = KeyOf(row);
+            _rows.pop_back();
+            throw Error(Format("{0}:{1}: repeated key {2}", path, cells.line(), key));
         }
-        const Row& kept = _rows.emplace_back(std::move(row));
-        _index.emplace(KeyOf(kept), &kept);
     }
 
-    std::deque<Row> _rows;
-    std::unordered_map<Key, const Row*> _index;
+    CfgRows<Row> _rows;
+    CfgIndex<Key, Row> _index;
 };
 
 /// The static manager of one table: it reads the table file on the first lookup that misses, once, and keeps every
@@ -180,7 +179,7 @@ protected:
         if (!row) Log::Err(Row::TABLE.failureLine, key);
         return row;
     }
-    static const std::deque<Row>& _All() {
+    static const CfgRows<Row>& _All() {
         _LoadReadConfig();
         return _State().table.rows();
     }

@@ -66,14 +66,14 @@ public:
     static void ReadBytes(std::span<uint8_t> source, const ReaderDelegate& varCfgReader);
 
     /// True for a byte that is a whole character; for a lead byte of 2, 3 or 4 bytes adds 1, 2 or 3 to `postion`.
-    static bool IsSingleChar(uint8_t ch, int& postion) {
+    static constexpr bool IsSingleChar(uint8_t ch, int& postion) {
         const int following = _Following(ch);
         postion += following;
         return following == 0;
     }
 
     /// How many bytes a UTF-8 lead byte makes the scan step over.
-    static int _Following(uint8_t ch) {
+    static constexpr int _Following(uint8_t ch) {
         if ((ch & 0xE0) == 0xC0) return 1;
         if ((ch & 0xF0) == 0xE0) return 2;
         if ((ch & 0xF8) == 0xF0) return 3;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -170,7 +169,7 @@ struct UIFxCfg {
 class UIFxCfgMgr : public IdCfgMgr<UIFxCfg> {
 public:
     /// Every row in file order; it reads the table when needed.
-    static const std::deque<UIFxCfg>& GetAllCfgs() { return _All(); }
+    static const CfgRows<UIFxCfg>& GetAllCfgs() { return _All(); }
 };
 
 /// Child windows added into others at run time.

@@ -46,6 +46,9 @@ TEST(NewTabConfReaderTest, SplitsRowsAndCellsAfterTheHeader) {
          {{"A\t\nB"}, {"A\x07\x08"}}},
         {"h\n1x\n\n2y\x08\n"sv, {{"x"}, {"2y\n"}}},  // the empty line's LF is the next row's flag byte
         {"h\n0\xE4\tb\tc\n"sv, {{"\xE4\tb", "c"}}},  // a stray lead byte hides the TAB and the byte after it
+        {"h\n0\xC3\tb\n"sv, {{"\xC3\tb"}}},
+        {"h\n0\xF0\t\t\tb\tc\n"sv, {{"\xF0\t\t\tb", "c"}}},
+        {"h\n0\x80\t\xBF\t\xF8\t\xFF\n"sv, {{"\x80", "\xBF", "\xF8", "\xFF"}}},  // no lead bytes
         {"h\n0a\t\xF0"sv, {}},
     };
     for (const auto& [text, rows] : cases) EXPECT_EQ(ReadRows(text), rows) << testing::PrintToString(text);
