@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/lua/lua_stack.h"
 #include "platform/lua/lua_state.h"
 #include "platform/scene/object.h"
 
@@ -59,10 +60,16 @@ struct LuaObjectBox {
 
 /// The box of an object's userdata at `index`, or null for any other value.
 inline const LuaObjectBox* LuaBoxAt(lua_State* L, int index) {
-    // Only a userdata gives a pointer, and only a full one has the length of a box: a light one has none.
-    const auto* box = static_cast<const LuaObjectBox*>(lua_touserdata(L, index));
-    if (!box || lua_objlen(L, index) != sizeof(LuaObjectBox)) return nullptr;
-    return box->mark == LuaObjectBox::MARK ? box : nullptr;
+    const void* payload = nullptr;
+    size_t length = 0;
+    if (!LuaStack::Userdata(L, index, payload, length)) {
+        // Only a userdata gives a pointer, and only a full one has the length of a box: a light one has none.
+        payload = lua_touserdata(L, index);
+        if (!payload) return nullptr;
+        length = lua_objlen(L, index);
+    }
+    const auto* box = static_cast<const LuaObjectBox*>(payload);
+    return length == sizeof(LuaObjectBox) && box->mark == LuaObjectBox::MARK ? box : nullptr;
 }
 
 /// Pushes the one userdata of the object (nil for null): the same Lua value for as long as Lua keeps it, of the

@@ -7,6 +7,7 @@
 #include "platform/lua/lua_call.h"
 #include "platform/lua/lua_callable.h"
 #include "platform/lua/lua_object.h"
+#include "platform/lua/lua_stack.h"
 #include "platform/lua/stepped_os.h"
 #include "platform/protobuf/pb_module.h"
 #include "platform/sproto/sproto_module.h"
@@ -349,6 +350,7 @@ LuaState::LuaState() : _vm(std::make_shared<LuaVm>()) {
     Preload("pb", luaopen_pb);
     Preload("sproto.core", luaopen_sproto_core);
     lua_register(L, "collectgarbage", CollectGarbageInLua);
+    LuaStack::Learn(L);
     LuaCollect(L);
     lua_settop(L, LUA_STACK_BASE);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
