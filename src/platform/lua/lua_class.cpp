@@ -46,16 +46,6 @@ bool FindMember(lua_State* L, int slot) {
     return false;
 }
 
-// object[key]: a method, else a property. Upvalues: the members for methods and for getters (then the class's place,
-// which every closure of a class holds).
-int ObjectIndex(lua_State* L) {
-    if (FindMember(L, 1)) return 1;
-    if (!FindMember(L, 2)) return 0;
-    lua_pushvalue(L, 1);
-    LuaCallNested(L, 1, 1);
-    return 1;
-}
-
 // object[key] = value: only a property with a setter. Upvalues: the members for setters, and the class's place.
 int ObjectNewIndex(lua_State* L) {
     if (FindMember(L, 1)) {
@@ -236,7 +226,12 @@ LuaClassInfo* LuaMakeClass(lua_State* L, const std::string& name, const std::typ
     lua_rawset(L, LUA_GLOBALSINDEX);
 
     lua_createtable(L, 0, 5);
-    SetClosure(L, "__index", ObjectIndex, place, {info.methods, info.allGetters});
+    // object[key]: a method, else a property (lua_state.cpp).
+    LuaPushOwn(L, vm.objectIndexMaker, LUA_TFUNCTION);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, info.methods);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, info.allGetters);
+    lua_call(L, 2, 1);
+    lua_setfield(L, -2, "__index");
     SetClosure(L, "__newindex", ObjectNewIndex, place, {info.allSetters});
     SetClosure(L, "__tostring", ObjectToString, place);
     // Scripts see the class's name in place of the metatable, and cannot change it.
