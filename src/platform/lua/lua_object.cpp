@@ -7,6 +7,13 @@ namespace stage {
 
 using ObjectBox = LuaObjectBox;
 
+const LuaObjectBox* LuaBoxThroughApi(lua_State* L, int index) {
+    // Only a userdata gives a pointer, and only a full one has the length of a box: a light one has none.
+    const auto* box = static_cast<const LuaObjectBox*>(lua_touserdata(L, index));
+    if (!box || lua_objlen(L, index) != sizeof(LuaObjectBox)) return nullptr;
+    return box->mark == LuaObjectBox::MARK ? box : nullptr;
+}
+
 const LuaClassInfo* LuaFindClass(lua_State* L, const std::type_info& type) {
     auto& classes = LuaVm::Of(L).classes;
     const auto found = classes.find(type);

@@ -59,15 +59,11 @@ struct LuaObjectBox {
 };
 
 /// The box of an object's userdata at `index`, or null for any other value.
+[[gnu::noinline]] const LuaObjectBox* LuaBoxThroughApi(lua_State* L, int index);
 inline const LuaObjectBox* LuaBoxAt(lua_State* L, int index) {
     const void* payload = nullptr;
     size_t length = 0;
-    if (!LuaStack::Userdata(L, index, payload, length)) {
-        // Only a userdata gives a pointer, and only a full one has the length of a box: a light one has none.
-        payload = lua_touserdata(L, index);
-        if (!payload) return nullptr;
-        length = lua_objlen(L, index);
-    }
+    if (!LuaStack::Userdata(L, index, payload, length)) return LuaBoxThroughApi(L, index);
     const auto* box = static_cast<const LuaObjectBox*>(payload);
     return length == sizeof(LuaObjectBox) && box->mark == LuaObjectBox::MARK ? box : nullptr;
 }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/lua/lua_state.h"
+
 namespace stage {
 namespace {
 
@@ -268,8 +270,8 @@ int PushValues(lua_State* L) {
     lua_newtable(L);
     lua_pushcfunction(L, Probe);
     lua_pushthread(L);
-    if (luaL_loadstring(L, "return 1LL") != 0 || lua_pcall(L, 0, 1, 0) != 0) lua_pop(L, 1);
-    if (luaL_loadstring(L, "return function() end") != 0 || lua_pcall(L, 0, 1, 0) != 0) lua_pop(L, 1);
+    if (const int int64Type = LuaVm::Of(L).int64Type; int64Type != LUA_NOREF) lua_rawgeti(L, LUA_REGISTRYINDEX, int64Type);
+    if (luaL_loadstring(L, "return 1") != 0) lua_pop(L, 1);  // a Lua function
     return lua_gettop(L) - top;
 }
 
@@ -281,12 +283,12 @@ local function deep(n, ...)
     local r = deep(n - 1, ...)
     return r + 1
 end
-for i = 1, 300 do probe(i, -i, i + 0.5, text, box, t, nil, true, 0 / 0, 1 / 0, -0.0) end
-for n = 1, 8 do deep(n, n, text, box, -0.0, 1e308, t) end
+for i = 1, 70 do probe(i, text, box, 0 / 0, -0.0) end
+for n = 1, 4 do deep(n, n, text, box, t, 1e308) end
 )";
 
-// Runs the probe with `counts` arguments each (numbers only), then with values of every type, from C, from Lua and
-// in a coroutine. false when a call failed.
+// Runs the probe with a few counts of arguments (numbers only), then with values of every type, from C in the main
+// state and in a coroutine, and from Lua: nested, and in a loop that the compiler takes. false when a call failed.
 bool RunProbes(lua_State* L, Probing& probe, bool everyType) {
     const int top = lua_gettop(L);
     lua_checkstack(L, 100);
@@ -302,6 +304,7 @@ bool RunProbes(lua_State* L, Probing& probe, bool everyType) {
         probe.deref = true;
         lua_pushcfunction(state, Probe);
         ran = lua_pcall(state, PushValues(state), 0, 0) == 0 && ran;
+        if (state != L) continue;
         if (luaL_loadstring(state, FROM_LUA) != 0) return false;
         lua_pushcfunction(state, Probe);
         lua_pushliteral(state, "text");

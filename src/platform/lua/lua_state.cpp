@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/engine/clock.h"
 #include "platform/lua/lua_call.h"
 #include "platform/lua/lua_callable.h"
 #include "platform/lua/lua_object.h"
@@ -334,7 +335,8 @@ void LuaProtectedCall(lua_State* L, int handlerIndex, int argumentCount, int res
 }
 
 LuaState::LuaState() : _vm(std::make_shared<LuaVm>()) {
-    const auto start = std::chrono::steady_clock::now();
+    // On the engine's clock, which a stepped run holds still within a frame: the line is the same on every run.
+    const Clock::Duration start = Clock::Now();
     lua_State* L = lua_newstate(Allocate, _vm.get());
     if (!L) throw Error("the Lua VM could not be made");
     _vm->L = L;
@@ -386,7 +388,7 @@ LuaState::LuaState() : _vm(std::make_shared<LuaVm>()) {
     LuaStack::Learn(L);
     LuaCollect(L);
     lua_settop(L, LUA_STACK_BASE);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double> took = Clock::Now() - start;
     Console::Info(Format("Lua VM made in {0:0.000} s", took.count()));
 }
 

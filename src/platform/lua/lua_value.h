@@ -67,10 +67,10 @@ struct LuaValueSupport {
     }
     static double GetNumber(lua_State* L, int index, const char* expected) {
         double number = 0;
-        if (LuaStack::Number(L, index, number)) return number;
-        if (lua_type(L, index) != LUA_TNUMBER) Refuse(L, index, expected);
-        return lua_tonumber(L, index);
+        if (LuaStack::Number(L, index, number)) [[likely]] return number;
+        return GetNumberThroughApi(L, index, expected);
     }
+    [[gnu::noinline]] static double GetNumberThroughApi(lua_State* L, int index, const char* expected);
     /// 1 for an int64_t cdata, 2 for a uint64_t cdata, 0 otherwise; read from the value itself, so that nothing a
     /// script can reach decides it.
     static int Int64Kind(lua_State* L, int index);
@@ -166,13 +166,10 @@ struct LuaStringSupport {
     }
     static std::string_view Get(lua_State* L, int index, const char* expected) {
         std::string_view text;
-        if (LuaStack::String(L, index, text)) return text;
-        const int type = lua_type(L, index);
-        if (type != LUA_TSTRING && type != LUA_TNUMBER) LuaValueSupport::Refuse(L, index, expected);
-        size_t length = 0;
-        const char* chars = lua_tolstring(L, index, &length);
-        return {chars, length};
+        if (LuaStack::String(L, index, text)) [[likely]] return text;
+        return GetThroughApi(L, index, expected);
     }
+    [[gnu::noinline]] static std::string_view GetThroughApi(lua_State* L, int index, const char* expected);
     static void Push(lua_State* L, const void* bytes, size_t size) {
         lua_pushlstring(L, static_cast<const char*>(bytes), size);
     }
