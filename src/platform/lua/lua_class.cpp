@@ -200,6 +200,7 @@ LuaClassInfo* LuaMakeClass(lua_State* L, const std::string& name, const std::typ
     }
     const size_t place = vm.classStore.size();
     auto& info = *vm.classStore.emplace_back(new LuaClassInfo{name, type, baseInfo});
+    info.typeInfo = &type;
     if (baseInfo) info.lineage = baseInfo->lineage;
     info.lineage.push_back(&info);
     vm.classes.emplace(type, &info);

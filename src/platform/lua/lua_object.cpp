@@ -1,5 +1,7 @@
 #include "platform/lua/lua_object.h"
 
+#include <algorithm>
+
 #include "platform/lua/lua_value.h"
 #include "platform/util/type_name.h"
 
@@ -12,6 +14,10 @@ const LuaObjectBox* LuaBoxThroughApi(lua_State* L, int index) {
     const auto* box = static_cast<const LuaObjectBox*>(lua_touserdata(L, index));
     if (!box || lua_objlen(L, index) != sizeof(LuaObjectBox)) return nullptr;
     return box->mark == LuaObjectBox::MARK ? box : nullptr;
+}
+
+bool LuaClassInfo::_IsAByName(const std::type_info& other) const {
+    return std::any_of(lineage.begin(), lineage.end(), [&other](const LuaClassInfo* each) { return each->type == other; });
 }
 
 const LuaClassInfo* LuaFindClass(lua_State* L, const std::type_info& type) {

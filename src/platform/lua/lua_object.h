@@ -37,16 +37,18 @@ struct LuaClassInfo {
     bool Is(const LuaClassInfo& other) const {
         return other.lineage.size() <= lineage.size() && lineage[other.lineage.size() - 1] == &other;
     }
+    /// Whether this class is `other`'s or derives from it: a walk of the lineage's type records, by address.
     bool IsA(const std::type_info& other) const {
-        // The same type's record has the same name: found so without comparing names letter by letter.
-        for (const LuaClassInfo* c = this; c; c = c->base) {
-            if (c->type.name() == other.name()) return true;
+        for (const LuaClassInfo* each : lineage) {
+            if (each->typeInfo == &other) return true;
         }
-        for (const LuaClassInfo* c = this; c; c = c->base) {
-            if (c->type == other) return true;
-        }
-        return false;
+        return _IsAByName(other);
     }
+    const std::type_info* typeInfo = nullptr;  // `type`'s record
+
+private:
+    // A type can have two records where a shared library brings its own: told apart by name, off the common path.
+    [[gnu::cold]] bool _IsAByName(const std::type_info& other) const;
 };
 
 /// The userdata of an object. It names its class itself: a script can give it any metatable through the debug
