@@ -17,7 +17,8 @@ const LuaObjectBox* LuaBoxThroughApi(lua_State* L, int index) {
 }
 
 bool LuaClassInfo::_IsAByName(const std::type_info& other) const {
-    return std::any_of(lineage.begin(), lineage.end(), [&other](const LuaClassInfo* each) { return each->type == other; });
+    return std::any_of(lineage.begin(), lineage.end(),
+                       [&other](const LuaClassInfo* each) { return each->type == other; });
 }
 
 const LuaClassInfo* LuaFindClass(lua_State* L, const std::type_info& type) {

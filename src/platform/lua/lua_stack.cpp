@@ -270,7 +270,8 @@ int PushValues(lua_State* L) {
     lua_newtable(L);
     lua_pushcfunction(L, Probe);
     lua_pushthread(L);
-    if (const int int64Type = LuaVm::Of(L).int64Type; int64Type != LUA_NOREF) lua_rawgeti(L, LUA_REGISTRYINDEX, int64Type);
+    if (const int int64Type = LuaVm::Of(L).int64Type; int64Type != LUA_NOREF)
+        lua_rawgeti(L, LUA_REGISTRYINDEX, int64Type);
     if (luaL_loadstring(L, "return 1") != 0) lua_pop(L, 1);  // a Lua function
     return lua_gettop(L) - top;
 }

@@ -67,7 +67,8 @@ struct LuaValueSupport {
     }
     static double GetNumber(lua_State* L, int index, const char* expected) {
         double number = 0;
-        if (LuaStack::Number(L, index, number)) [[likely]] return number;
+        if (LuaStack::Number(L, index, number)) [[likely]]
+            return number;
         return GetNumberThroughApi(L, index, expected);
     }
     [[gnu::noinline]] static double GetNumberThroughApi(lua_State* L, int index, const char* expected);
@@ -166,7 +167,8 @@ struct LuaStringSupport {
     }
     static std::string_view Get(lua_State* L, int index, const char* expected) {
         std::string_view text;
-        if (LuaStack::String(L, index, text)) [[likely]] return text;
+        if (LuaStack::String(L, index, text)) [[likely]]
+            return text;
         return GetThroughApi(L, index, expected);
     }
     [[gnu::noinline]] static std::string_view GetThroughApi(lua_State* L, int index, const char* expected);

@@ -36,7 +36,9 @@ struct QuickStringHash {
         } else if (left >= 4) {
             mix(read(chars, uint32_t{}) << 32 | read(chars + left - 4, uint32_t{}));
         } else if (left > 0) {
-            const auto byte = [chars](size_t at) { return static_cast<uint64_t>(static_cast<unsigned char>(chars[at])); };
+            const auto byte = [chars](size_t at) {
+                return static_cast<uint64_t>(static_cast<unsigned char>(chars[at]));
+            };
             mix(byte(0) << 16 | byte(left / 2) << 8 | byte(left - 1));
         }
         return static_cast<size_t>(hash);

@@ -104,9 +104,9 @@ TEST(LuaStackTest, ACheckRefusesALayoutThatMisreadsAnyValue) {
     const LuaStackLayout right = LuaStack::layout();
     lua_State* L = lua.state();
     EXPECT_TRUE(LuaStack::Check(L, right));
-    for (auto wrong : {&LuaStackLayout::baseAt, &LuaStackLayout::topAt, &LuaStackLayout::tagShift,
-                       &LuaStackLayout::stringCharsAt, &LuaStackLayout::stringLengthAt,
-                       &LuaStackLayout::userdataPayloadAt, &LuaStackLayout::userdataLengthAt}) {
+    for (auto wrong :
+         {&LuaStackLayout::baseAt, &LuaStackLayout::topAt, &LuaStackLayout::tagShift, &LuaStackLayout::stringCharsAt,
+          &LuaStackLayout::stringLengthAt, &LuaStackLayout::userdataPayloadAt, &LuaStackLayout::userdataLengthAt}) {
         for (const int by : {-8, -4, 4, 8}) {
             LuaStackLayout layout = right;
             layout.*wrong += by;
@@ -150,16 +150,18 @@ protected:
     BoundCallPaths() {
         lua.Class<Calc>("Calc")
             .Static("Add", {"a", "b"}, [](int a, int b) { return static_cast<double>(a) + b; })
-            .Static("Scale", {"x", "by"}, [](float x, double by) { return x * by; }, 2.0)
+            .Static(
+                "Scale", {"x", "by"}, [](float x, double by) { return x * by; }, 2.0)
             .Static("Join", {"text", "key", "count"},
                     [](std::string_view text, LuaString key, int count) {
                         return std::string(text) + "|" + std::string(key) + "|" + std::to_string(count);
                     })
             .Static("Wide", {"value"}, [](int64_t value) { return static_cast<double>(value); });
-        lua.Class<Dot>("Dot").Method("Place", {"name", "x", "y"}, [](Dot& dot, std::string_view name, float x, float y) {
-            dot.Place(name, x, y);
-            return dot.placed;
-        });
+        lua.Class<Dot>("Dot").Method("Place", {"name", "x", "y"},
+                                     [](Dot& dot, std::string_view name, float x, float y) {
+                                         dot.Place(name, x, y);
+                                         return dot.placed;
+                                     });
         SetGlobal("dot", &_dot);
         SetGlobal("gone", &_gone);
         _gone.Destroy();
