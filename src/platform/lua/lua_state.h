@@ -42,7 +42,7 @@ struct LuaVm : std::enable_shared_from_this<LuaVm> {
     int uint64Type = LUA_NOREF;
     int vector2Meta = LUA_NOREF;
     int vector3Meta = LUA_NOREF;
-    int objectIndexMaker = LUA_NOREF;  // makes the __index of a class's objects from its members (lua_class.cpp)
+    int objectIndexMaker = LUA_NOREF;  // makes the __index of a class's objects from its members
     int callDepth = 0;                 // calls into Lua from C++ under way
     std::string traceback;             // left by the message handler for the protected call that it served
     std::string caught;                // what LuaGuard caught, until it raises it
