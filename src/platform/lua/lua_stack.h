@@ -95,7 +95,7 @@ private:
     static const char* _Slot(lua_State* L, int index) {
         const uintptr_t base = _Word(L, _layout.baseAt);
         const uintptr_t count = (_Word(L, _layout.topAt) - base) / SLOT;
-        const auto at = static_cast<uintptr_t>(static_cast<unsigned>(index - 1));
+        const auto at = static_cast<uintptr_t>(static_cast<unsigned>(index) - 1U);
         return at < count ? reinterpret_cast<const char*>(base + at * SLOT) : nullptr;
     }
     static const char* _Object(lua_State* L, int index, uint64_t tag) {
