@@ -46,6 +46,13 @@ bool FindMember(lua_State* L, int slot) {
     return false;
 }
 
+// getter(object), for an object's __index: from C, so that the getter's error names no place in the bindings' code.
+int CallGetter(lua_State* L) {
+    lua_settop(L, 2);
+    LuaCallNested(L, 1, 1);
+    return 1;
+}
+
 // object[key] = value: only a property with a setter. Upvalues: the members for setters, and the class's place.
 int ObjectNewIndex(lua_State* L) {
     if (FindMember(L, 1)) {
@@ -231,7 +238,8 @@ LuaClassInfo* LuaMakeClass(lua_State* L, const std::string& name, const std::typ
     LuaPushOwn(L, vm.objectIndexMaker, LUA_TFUNCTION);
     lua_rawgeti(L, LUA_REGISTRYINDEX, info.methods);
     lua_rawgeti(L, LUA_REGISTRYINDEX, info.allGetters);
-    lua_call(L, 2, 1);
+    lua_pushcfunction(L, CallGetter);
+    lua_call(L, 3, 1);
     lua_setfield(L, -2, "__index");
     SetClosure(L, "__newindex", ObjectNewIndex, place, {info.allSetters});
     SetClosure(L, "__tostring", ObjectToString, place);

@@ -144,14 +144,14 @@ return ffi, ffi.typeof("int64_t"), ffi.typeof("uint64_t"), 0LL, 0ULL
 )";
 
 // What an object's __index does, in Lua so that the compiler takes a method's lookup into the script's own code, with
-// no call of a C function: a method is one read of its class's members, a property a call of its getter. It runs
-// stripped of its lines, so that an error that a getter raises names no place of its own, as from C. The functions
-// it uses are taken as the VM starts, before any script can replace them. A script can swap its upvalues through the
-// debug library: for what is not a table, that is an error; another table finds what the script chose, which the
+// no call of a C function: a method is one read of its class's members. A property's getter is called from C, as
+// before, so that its error names no place and the call counts toward the nesting limit. The functions it uses are
+// taken as the VM starts, before any script can replace them. A script can swap its upvalues through the debug
+// library: for members that are not a table, that is an error; another table finds what the script chose, which the
 // bound functions check like any argument.
 constexpr const char* OBJECT_INDEX = R"(
 local type, error = type, error
-return function(methods, getters)
+return function(methods, getters, call)
     return function(object, key)
         local method = methods[key]
         if method ~= nil then return method end
@@ -159,8 +159,7 @@ return function(methods, getters)
         if type(kept) ~= "table" then error("a bound class was forged", 2) end
         local getter = kept[key]
         if getter == nil then return nil end
-        local value = getter(object)
-        return value
+        return call(getter, object)
     end
 end
 )";
@@ -374,17 +373,9 @@ LuaState::LuaState() : _vm(std::make_shared<LuaVm>()) {
     Preload("pb", luaopen_pb);
     Preload("sproto.core", luaopen_sproto_core);
     lua_register(L, "collectgarbage", CollectGarbageInLua);
-    lua_getglobal(L, "string");
-    lua_getfield(L, -1, "dump");
     Load(OBJECT_INDEX, "=bindings");
-    lua_pushboolean(L, 1);
-    lua_call(L, 2, 1);
-    size_t length = 0;
-    const char* stripped = lua_tolstring(L, -1, &length);
-    Load({stripped, length}, "=bindings");
     lua_call(L, 0, 1);
     _vm->objectIndexMaker = Store(L);
-    lua_pop(L, 2);
     LuaStack::Learn(L);
     LuaCollect(L);
     lua_settop(L, LUA_STACK_BASE);
