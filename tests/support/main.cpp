@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "platform/lua/lua_stack.h"
 #include "services/lua_mgr.h"
 
 // The leak checker cannot name the frames of a library that has been unloaded, so a leak inside a graphics driver
@@ -27,6 +29,8 @@ public:
 int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);
     testing::AddGlobalTestEnvironment(new LuaEnvironment);
+    // The tests registered a second time read every bound call's arguments through the Lua API.
+    if (std::getenv("STAGE_TEST_LUA_API_ONLY")) stage::LuaStack::UseApiOnly();
     const int status = RUN_ALL_TESTS();
     if (status != 0 && testing::UnitTest::GetInstance()->test_to_run_count() > 1) {
         std::puts("The managers are static, so each test needs a process of its own: run them through ctest.");

@@ -66,13 +66,10 @@ R LuaFunction::Invoke(const Args&... args) const {
 
 template <class V>
 V LuaTable::Get(std::string_view key) const {
-    if (!valid()) return V();
-    lua_State* L = _vm->L;
-    const int top = lua_gettop(L);
+    lua_State* L = _PushTable();
+    if (!L) return V();
+    const int top = lua_gettop(L) - 1;
     ScopeExit restore([&] { lua_settop(L, top); });
-    Push(L);
-    // The slot of the registry that holds the table is within a script's reach.
-    if (!lua_istable(L, -1)) return V();
     lua_pushlstring(L, key.data(), key.size());
     lua_rawget(L, -2);
     return LuaResult<V>(L, -1, key);
@@ -80,12 +77,10 @@ V LuaTable::Get(std::string_view key) const {
 
 template <class V>
 void LuaTable::Set(std::string_view key, const V& value) const {
-    if (!valid()) return;
-    lua_State* L = _vm->L;
-    const int top = lua_gettop(L);
+    lua_State* L = _PushTable();
+    if (!L) return;
+    const int top = lua_gettop(L) - 1;
     ScopeExit restore([&] { lua_settop(L, top); });
-    Push(L);
-    if (!lua_istable(L, -1)) return;
     lua_pushlstring(L, key.data(), key.size());
     LuaPush(L, value);
     lua_rawset(L, -3);

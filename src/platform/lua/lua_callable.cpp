@@ -145,7 +145,7 @@ void LuaCallable::RefuseArgument(const LuaOverload& overload, const LuaConversio
 // A family: the one form that admits the count is called at once, its conversions reporting a bad argument as the
 // choice in _Invoke would. Self is checked before the count, by the form or by _Invoke.
 int LuaCallable::_Choose(lua_State* L, const LuaCallable& callable) {
-    const int count = lua_gettop(L) - (callable.selfInfo ? 1 : 0);
+    const int count = LuaStack::Count(L) - (callable.selfInfo ? 1 : 0);
     if (count >= 0 && count < static_cast<int>(callable._byCount.size())) {
         if (const LuaOverload* admitted = callable._byCount[static_cast<size_t>(count)]) {
             return admitted->call(L, *admitted);

@@ -90,12 +90,12 @@ public:
         return object;
     }
     /// Throws "wrong number of arguments …" for a form that does not take `count` arguments.
-    [[noreturn]] void RefuseCount(const LuaOverload& overload, int count) const;
+    [[noreturn, gnu::cold]] void RefuseCount(const LuaOverload& overload, int count) const;
     /// Throws the error of a refused argument of `overload`.
-    [[noreturn]] void RefuseArgument(const LuaOverload& overload, const LuaConversionError& error) const;
+    [[noreturn, gnu::cold]] void RefuseArgument(const LuaOverload& overload, const LuaConversionError& error) const;
 
 private:
-    [[noreturn]] void _RefuseSelf(lua_State* L, const LuaObjectBox* box) const;
+    [[noreturn, gnu::cold]] void _RefuseSelf(lua_State* L, const LuaObjectBox* box) const;
     static int _Dispatch(lua_State* L);
     static int _Choose(lua_State* L, const LuaCallable& callable);
     static int _ChooseEntry(lua_State* L, const LuaOverload& first);

@@ -46,12 +46,9 @@ bool FindMember(lua_State* L, int slot) {
     return false;
 }
 
-// object[key]: a method, else a property. Upvalues: the members for methods and for getters (then the class's place,
-// which every closure of a class holds).
-int ObjectIndex(lua_State* L) {
-    if (FindMember(L, 1)) return 1;
-    if (!FindMember(L, 2)) return 0;
-    lua_pushvalue(L, 1);
+// getter(object), for an object's __index: from C, so that the getter's error names no place in the bindings' code.
+int CallGetter(lua_State* L) {
+    lua_settop(L, 2);
     LuaCallNested(L, 1, 1);
     return 1;
 }
@@ -210,6 +207,7 @@ LuaClassInfo* LuaMakeClass(lua_State* L, const std::string& name, const std::typ
     }
     const size_t place = vm.classStore.size();
     auto& info = *vm.classStore.emplace_back(new LuaClassInfo{name, type, baseInfo});
+    info.typeInfo = &type;
     if (baseInfo) info.lineage = baseInfo->lineage;
     info.lineage.push_back(&info);
     vm.classes.emplace(type, &info);
@@ -236,7 +234,13 @@ LuaClassInfo* LuaMakeClass(lua_State* L, const std::string& name, const std::typ
     lua_rawset(L, LUA_GLOBALSINDEX);
 
     lua_createtable(L, 0, 5);
-    SetClosure(L, "__index", ObjectIndex, place, {info.methods, info.allGetters});
+    // object[key]: a method, else a property (lua_state.cpp).
+    LuaPushOwn(L, vm.objectIndexMaker, LUA_TFUNCTION);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, info.methods);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, info.allGetters);
+    lua_pushcfunction(L, CallGetter);
+    lua_call(L, 3, 1);
+    lua_setfield(L, -2, "__index");
     SetClosure(L, "__newindex", ObjectNewIndex, place, {info.allSetters});
     SetClosure(L, "__tostring", ObjectToString, place);
     // Scripts see the class's name in place of the metatable, and cannot change it.

@@ -185,7 +185,7 @@ private:
     static int _Entry(lua_State* L, const LuaOverload& chosen) {
         const auto& overload = static_cast<const Overload&>(chosen);
         return LuaGuard(L, [&overload, L] {
-            int count = lua_gettop(L);
+            int count = LuaStack::Count(L);
             int first = 1;
             Self* self = nullptr;
             if constexpr (!std::is_void_v<T>) {

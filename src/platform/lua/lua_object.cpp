@@ -1,11 +1,25 @@
 #include "platform/lua/lua_object.h"
 
+#include <algorithm>
+
 #include "platform/lua/lua_value.h"
 #include "platform/util/type_name.h"
 
 namespace stage {
 
 using ObjectBox = LuaObjectBox;
+
+const LuaObjectBox* LuaBoxThroughApi(lua_State* L, int index) {
+    // Only a userdata gives a pointer, and only a full one has the length of a box: a light one has none.
+    const auto* box = static_cast<const LuaObjectBox*>(lua_touserdata(L, index));
+    if (!box || lua_objlen(L, index) != sizeof(LuaObjectBox)) return nullptr;
+    return box->mark == LuaObjectBox::MARK ? box : nullptr;
+}
+
+bool LuaClassInfo::_IsAByName(const std::type_info& other) const {
+    return std::any_of(lineage.begin(), lineage.end(),
+                       [&other](const LuaClassInfo* each) { return each->type == other; });
+}
 
 const LuaClassInfo* LuaFindClass(lua_State* L, const std::type_info& type) {
     auto& classes = LuaVm::Of(L).classes;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/lua/lua_stack.h"
 #include "platform/lua/lua_state.h"
 #include "platform/scene/object.h"
 
@@ -36,16 +37,18 @@ struct LuaClassInfo {
     bool Is(const LuaClassInfo& other) const {
         return other.lineage.size() <= lineage.size() && lineage[other.lineage.size() - 1] == &other;
     }
+    /// Whether this class is `other`'s or derives from it: a walk of the lineage's type records, by address.
     bool IsA(const std::type_info& other) const {
-        // The same type's record has the same name: found so without comparing names letter by letter.
-        for (const LuaClassInfo* c = this; c; c = c->base) {
-            if (c->type.name() == other.name()) return true;
+        for (const LuaClassInfo* each : lineage) {
+            if (each->typeInfo == &other) return true;
         }
-        for (const LuaClassInfo* c = this; c; c = c->base) {
-            if (c->type == other) return true;
-        }
-        return false;
+        return _IsAByName(other);
     }
+    const std::type_info* typeInfo = nullptr;  // `type`'s record
+
+private:
+    // A type can have two records where a shared library brings its own: told apart by name, off the common path.
+    [[gnu::cold]] bool _IsAByName(const std::type_info& other) const;
 };
 
 /// The userdata of an object. It names its class itself: a script can give it any metatable through the debug
@@ -58,11 +61,13 @@ struct LuaObjectBox {
 };
 
 /// The box of an object's userdata at `index`, or null for any other value.
+[[gnu::noinline]] const LuaObjectBox* LuaBoxThroughApi(lua_State* L, int index);
 inline const LuaObjectBox* LuaBoxAt(lua_State* L, int index) {
-    // Only a userdata gives a pointer, and only a full one has the length of a box: a light one has none.
-    const auto* box = static_cast<const LuaObjectBox*>(lua_touserdata(L, index));
-    if (!box || lua_objlen(L, index) != sizeof(LuaObjectBox)) return nullptr;
-    return box->mark == LuaObjectBox::MARK ? box : nullptr;
+    const void* payload = nullptr;
+    size_t length = 0;
+    if (!LuaStack::Userdata(L, index, payload, length)) return LuaBoxThroughApi(L, index);
+    const auto* box = static_cast<const LuaObjectBox*>(payload);
+    return length == sizeof(LuaObjectBox) && box->mark == LuaObjectBox::MARK ? box : nullptr;
 }
 
 /// Pushes the one userdata of the object (nil for null): the same Lua value for as long as Lua keeps it, of the

@@ -99,14 +99,18 @@ LuaFunction::LuaFunction(lua_State* L, int index) : LuaRef(L, index) {}
 
 LuaTable::LuaTable(lua_State* L, int index) : LuaRef(L, index) {}
 
-int LuaTable::Length() const {
-    if (!valid()) return 0;
+lua_State* LuaTable::_PushTable() const {
+    if (!valid()) return nullptr;
     lua_State* L = _vm->L;
     Push(L);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        return 0;
-    }
+    if (lua_istable(L, -1)) return L;
+    lua_pop(L, 1);
+    return nullptr;
+}
+
+int LuaTable::Length() const {
+    lua_State* L = _PushTable();
+    if (!L) return 0;
     const int length = static_cast<int>(lua_objlen(L, -1));
     lua_pop(L, 1);
     return length;

@@ -72,6 +72,11 @@ public:
     void Set(std::string_view key, const V& value) const;
     /// The length of the array part, as the `#` operator gives it.
     int Length() const;
+
+private:
+    /// Pushes the table and returns its state; null, pushing nothing, when it is not valid or its registry slot (which
+    /// a script can reach) no longer holds a table.
+    lua_State* _PushTable() const;
 };
 
 }  // namespace stage

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/engine/clock.h"
 #include "platform/lua/lua_call.h"
 #include "platform/lua/lua_callable.h"
 #include "platform/lua/lua_object.h"
+#include "platform/lua/lua_stack.h"
 #include "platform/lua/stepped_os.h"
 #include "platform/protobuf/pb_module.h"
 #include "platform/sproto/sproto_module.h"
@@ -139,6 +141,27 @@ int DoFileInLua(lua_State* L) {
 constexpr const char* INT64_SUPPORT = R"(
 local ffi = require("ffi")
 return ffi, ffi.typeof("int64_t"), ffi.typeof("uint64_t"), 0LL, 0ULL
+)";
+
+// What an object's __index does, in Lua so that the compiler takes a method's lookup into the script's own code, with
+// no call of a C function: a method is one read of its class's members. A property's getter is called from C, as
+// before, so that its error names no place and the call counts toward the nesting limit. The functions it uses are
+// taken as the VM starts, before any script can replace them. A script can swap its upvalues through the debug
+// library: for members that are not a table, that is an error; another table finds what the script chose, which the
+// bound functions check like any argument.
+constexpr const char* OBJECT_INDEX = R"(
+local type, error = type, error
+return function(methods, getters, call)
+    return function(object, key)
+        local method = methods[key]
+        if method ~= nil then return method end
+        local kept = getters
+        if type(kept) ~= "table" then error("a bound class was forged", 2) end
+        local getter = kept[key]
+        if getter == nil then return nil end
+        return call(getter, object)
+    end
+end
 )";
 
 int FullCollection(lua_State* L) {
@@ -311,7 +334,8 @@ void LuaProtectedCall(lua_State* L, int handlerIndex, int argumentCount, int res
 }
 
 LuaState::LuaState() : _vm(std::make_shared<LuaVm>()) {
-    const auto start = std::chrono::steady_clock::now();
+    // On the engine's clock, which a stepped run holds still within a frame: the line is the same on every run.
+    const Clock::Duration start = Clock::Now();
     lua_State* L = lua_newstate(Allocate, _vm.get());
     if (!L) throw Error("the Lua VM could not be made");
     _vm->L = L;
@@ -349,9 +373,13 @@ LuaState::LuaState() : _vm(std::make_shared<LuaVm>()) {
     Preload("pb", luaopen_pb);
     Preload("sproto.core", luaopen_sproto_core);
     lua_register(L, "collectgarbage", CollectGarbageInLua);
+    Load(OBJECT_INDEX, "=bindings");
+    lua_call(L, 0, 1);
+    _vm->objectIndexMaker = Store(L);
+    LuaStack::Learn(L);
     LuaCollect(L);
     lua_settop(L, LUA_STACK_BASE);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double> took = Clock::Now() - start;
     Console::Info(Format("Lua VM made in {0:0.000} s", took.count()));
 }
 

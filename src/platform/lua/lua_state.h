@@ -42,9 +42,10 @@ struct LuaVm : std::enable_shared_from_this<LuaVm> {
     int uint64Type = LUA_NOREF;
     int vector2Meta = LUA_NOREF;
     int vector3Meta = LUA_NOREF;
-    int callDepth = 0;      // calls into Lua from C++ under way
-    std::string traceback;  // left by the message handler for the protected call that it served
-    std::string caught;     // what LuaGuard caught, until it raises it
+    int objectIndexMaker = LUA_NOREF;  // makes the __index of a class's objects from its members
+    int callDepth = 0;                 // calls into Lua from C++ under way
+    std::string traceback;             // left by the message handler for the protected call that it served
+    std::string caught;                // what LuaGuard caught, until it raises it
     // The collector runs only where the host runs it (LuaCollect), so that a finalizer's error is caught there.
     size_t collectAt = 0;           // heapBytes at which the next collection is due
     int collectPause = 200;         // the next collection is due when the heap has grown to this percentage of the last

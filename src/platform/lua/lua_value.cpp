@@ -13,6 +13,19 @@ void LuaValueSupport::Refuse(lua_State* L, int index, std::string_view expected)
     throw LuaConversionError(std::string(expected), LuaDescribe(L, index));
 }
 
+double LuaValueSupport::GetNumberThroughApi(lua_State* L, int index, const char* expected) {
+    if (lua_type(L, index) != LUA_TNUMBER) Refuse(L, index, expected);
+    return lua_tonumber(L, index);
+}
+
+std::string_view LuaStringSupport::GetThroughApi(lua_State* L, int index, const char* expected) {
+    const int type = lua_type(L, index);
+    if (type != LUA_TSTRING && type != LUA_TNUMBER) LuaValueSupport::Refuse(L, index, expected);
+    size_t length = 0;
+    const char* chars = lua_tolstring(L, index, &length);
+    return {chars, length};
+}
+
 namespace {
 
 // LuaJIT's fixed type ids of the 64-bit integers and of a type object.

@@ -18,6 +18,7 @@
 
 #include "platform/lua/lua_object.h"
 #include "platform/lua/lua_ref.h"
+#include "platform/lua/lua_stack.h"
 #include "platform/math/color.h"
 #include "platform/math/scalar.h"
 #include "platform/math/vector.h"
@@ -59,14 +60,18 @@ struct LuaValueSupport {
 #else
     static constexpr bool FAST_TRUNCATION = false;
 #endif
-    [[noreturn]] static void Refuse(lua_State* L, int index, std::string_view expected);
+    [[noreturn, gnu::cold]] static void Refuse(lua_State* L, int index, std::string_view expected);
     static bool IsNumber(lua_State* L, int index) {
-        return lua_type(L, index) == LUA_TNUMBER;
+        double number = 0;
+        return LuaStack::Number(L, index, number) || lua_type(L, index) == LUA_TNUMBER;
     }
     static double GetNumber(lua_State* L, int index, const char* expected) {
-        if (lua_type(L, index) != LUA_TNUMBER) Refuse(L, index, expected);
-        return lua_tonumber(L, index);
+        double number = 0;
+        if (LuaStack::Number(L, index, number)) [[likely]]
+            return number;
+        return GetNumberThroughApi(L, index, expected);
     }
+    [[gnu::noinline]] static double GetNumberThroughApi(lua_State* L, int index, const char* expected);
     /// 1 for an int64_t cdata, 2 for a uint64_t cdata, 0 otherwise; read from the value itself, so that nothing a
     /// script can reach decides it.
     static int Int64Kind(lua_State* L, int index);
@@ -156,14 +161,17 @@ struct LuaValue<std::chrono::duration<Rep, Period>> {
 
 // Strings and byte buffers share their reading.
 struct LuaStringSupport {
-    static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TSTRING; }
-    static std::string_view Get(lua_State* L, int index, const char* expected) {
-        const int type = lua_type(L, index);
-        if (type != LUA_TSTRING && type != LUA_TNUMBER) LuaValueSupport::Refuse(L, index, expected);
-        size_t length = 0;
-        const char* chars = lua_tolstring(L, index, &length);
-        return {chars, length};
+    static bool Is(lua_State* L, int index) {
+        std::string_view text;
+        return LuaStack::String(L, index, text) || lua_type(L, index) == LUA_TSTRING;
     }
+    static std::string_view Get(lua_State* L, int index, const char* expected) {
+        std::string_view text;
+        if (LuaStack::String(L, index, text)) [[likely]]
+            return text;
+        return GetThroughApi(L, index, expected);
+    }
+    [[gnu::noinline]] static std::string_view GetThroughApi(lua_State* L, int index, const char* expected);
     static void Push(lua_State* L, const void* bytes, size_t size) {
         lua_pushlstring(L, static_cast<const char*>(bytes), size);
     }
@@ -189,6 +197,8 @@ struct LuaValue<LuaString> {
     static void Push(lua_State* L, LuaString value) { LuaStringSupport::Push(L, value.data(), value.size()); }
     static bool Is(lua_State* L, int index) { return LuaStringSupport::Is(L, index); }
     static LuaString Get(lua_State* L, int index) {
+        std::string_view text;
+        if (LuaStack::String(L, index, text)) return text;
         if (!Is(L, index)) LuaValueSupport::Refuse(L, index, Name());
         return LuaStringSupport::Get(L, index, "string");
     }

@@ -43,8 +43,12 @@ Rect RectTransform::rect() const {
 }
 
 Vec2 RectTransform::_AnchorReference() const {
-    const Rect area = _ParentRect();
-    return area.min() + area.size() * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
+    if (_anchorAt != SizeVersion()) {
+        const Rect area = _ParentRect();
+        _anchorReference = area.min() + area.size() * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
+        _anchorAt = SizeVersion();
+    }
+    return _anchorReference;
 }
 
 void RectTransform::_Layout() {

@@ -58,7 +58,7 @@ private:
     friend struct Cloner;
 
     Rect _ParentRect() const;
-    /// The point of the parent's rectangle that the anchored position counts from.
+    /// The point of the parent's rectangle that the anchored position counts from; kept as the rectangle is.
     Vec2 _AnchorReference() const;
     /// Places the node from its anchored position, then does the same for the child rectangles.
     void _Layout();
@@ -69,6 +69,8 @@ private:
     Vec2 _anchorMin{0.5f}, _anchorMax{0.5f}, _pivot{0.5f}, _sizeDelta{100}, _anchoredPosition{0};
     mutable Rect _rect;
     mutable uint64_t _rectAt = 0;  // the size version that `_rect` was worked out at
+    mutable Vec2 _anchorReference{0};
+    mutable uint64_t _anchorAt = 0;  // the same for `_anchorReference`
 };
 
 }  // namespace stage

@@ -50,33 +50,21 @@ void Transform::SetLocalScale(const Vec3& scale) {
 }
 
 const Mat4& Transform::_WorkOutWorld() const {
-    if (_isDirty && _localRotation == Quat(1, 0, 0, 0) && _localScale == Vec3(1)) {
+    if (!_isDirty) return _world;
+    const Transform* above = parent();
+    if (_localRotation == Quat(1, 0, 0, 0) && _localScale == Vec3(1)) {
         // Only moved, as most widgets are: the parent's axes, with the origin moved.
-        const Transform* above = parent();
-        if (above) {
-            _world = above->localToWorldMatrix();
-            _world[3] = _world * Vec4(_localPosition, 1);
-            _worldRotation = above->_worldRotation;
-        } else {
-            _world = glm::translate(Mat4(1), _localPosition);
-            _worldRotation = _localRotation;
-        }
-        _worldVersion = NextWorldVersion();
-        _isDirty = false;
+        _world = above ? above->localToWorldMatrix() : Mat4(1);
+        _world[3] = _world * Vec4(_localPosition, 1);
+        _worldRotation = above ? above->_worldRotation : _localRotation;
+    } else {
+        const Mat4 local =
+            glm::scale(glm::translate(Mat4(1), _localPosition) * glm::mat4_cast(_localRotation), _localScale);
+        _world = above ? above->localToWorldMatrix() * local : local;
+        _worldRotation = above ? above->_worldRotation * _localRotation : _localRotation;
     }
-    if (_isDirty) {
-        Mat4 local = glm::translate(Mat4(1), _localPosition) * glm::mat4_cast(_localRotation);
-        local = glm::scale(local, _localScale);
-        if (const Transform* above = parent()) {
-            _world = above->localToWorldMatrix() * local;
-            _worldRotation = above->_worldRotation * _localRotation;
-        } else {
-            _world = local;
-            _worldRotation = _localRotation;
-        }
-        _worldVersion = NextWorldVersion();
-        _isDirty = false;
-    }
+    _worldVersion = NextWorldVersion();
+    _isDirty = false;
     return _world;
 }
 

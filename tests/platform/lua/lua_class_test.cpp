@@ -117,6 +117,13 @@ TEST_F(LuaClassTest, MethodsPropertiesAndStaticsReachTheObject) {
     EXPECT_THAT(ErrorOf("getmetatable(button).__index = nil"), HasSubstr("attempt to index"));
 }
 
+// A property's error names no place in the bindings' own code.
+TEST_F(LuaClassTest, APropertyOfADestroyedObjectIsAnErrorThatNamesNoPlaceOfTheBindings) {
+    _button.Destroy();
+    EXPECT_EQ(ErrorOf("return button.text"), "the Button is missing or has been destroyed");
+    EXPECT_EQ(ErrorOf("local text = button.text"), "the Button is missing or has been destroyed");
+}
+
 // Objects find their members in copies made for their class: what is bound or added to a base later reaches them
 // too, and what their own class has shadows it.
 TEST_F(LuaClassTest, ObjectsSeeMembersAddedToTheirClassesLater) {

@@ -169,6 +169,24 @@ TEST_F(RectTransformTest, AKeptRectangleFollowsEveryChangeAboveIt) {
     }
 }
 
+// The point that a move counts from is kept, and follows its own anchors and pivot and its parent's size.
+TEST_F(RectTransformTest, AMoveCountsFromTheAnchorsAsTheyAreAtTheMove) {
+    RectTransform* rect = Child();
+    rect->SetAnchoredPosition({1, 2});
+    EXPECT_THAT(rect->localPosition(), IsNear(Vec3(1, 2, 0)));
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({0, 0});
+    rect->SetAnchoredPosition({1, 2});
+    EXPECT_THAT(rect->localPosition(), IsNear(Vec3(-399, -298, 0)));
+    rect->SetAnchorMax({1, 1});  // stretched: the pivot picks the point
+    rect->SetPivot({1, 0});
+    rect->SetAnchoredPosition({1, 2});
+    EXPECT_THAT(rect->localPosition(), IsNear(Vec3(401, -298, 0)));
+    canvas->SetSizeDelta({200, 100});
+    rect->SetAnchoredPosition({1, 2});
+    EXPECT_THAT(rect->localPosition(), IsNear(Vec3(101, -48, 0)));
+}
+
 TEST_F(RectTransformTest, SettingTheLocalPositionMovesTheAnchoredPosition) {
     RectTransform* rect = Child();
     rect->SetAnchorMin({0, 0});
