@@ -210,7 +210,8 @@ public:
     }
 
     void BeginFrame(Vec2i size) override {
-        _Present();
+        // The last frame is shown when this one starts drawing, not here: its recording is made while the driver's
+        // threads still draw the last.
         size = glm::max(size, Vec2i(1));
         // Straight into the window's back buffer when it fits: copying a picture into it each frame costs as much
         // as drawing an empty frame.
@@ -422,7 +423,10 @@ public:
         _recording = false;
         _frame_.resources = _resources;
         const bool damaged = _surface && _surface->damaged && _surface->damaged();
-        if (!_redraw && !damaged && _frame_.exact && _frame_ == _lastFrame) return;
+        if (!_redraw && !damaged && _frame_.exact && _frame_ == _lastFrame) {
+            _Present();
+            return;
+        }
         _Replay();
         _redraw = false;
         ++_framesDrawn;
@@ -490,8 +494,9 @@ private:
         _frame_.commands.push_back(command);
     }
 
-    /// Draws what has been recorded and not yet drawn.
+    /// Draws what has been recorded and not yet drawn, once the last frame is shown.
     void _Replay() {
+        _Present();
         glBindVertexArray(_vertexArray);
         if (_replayed == 0) {
             _replayTarget = 0;

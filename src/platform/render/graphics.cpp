@@ -123,6 +123,10 @@ void Lay(const ShaderProperties& properties, std::vector<Uniform>& uniforms, std
     }
 }
 
+bool AllWhite(std::span<const Vertex> vertices) {
+    return std::ranges::all_of(vertices, [](const Vertex& vertex) { return vertex.color == Rgba8{}; });
+}
+
 /// Draws the pieces of one batch, `items` of `list`: a piece alone straight from the list, when its indices keep
 /// within its vertices, else joined into one buffer.
 void DrawBatch(const BatchKey& key, const Mat4& viewProjection, const DrawList& list,
@@ -173,10 +177,12 @@ void DrawBatch(const BatchKey& key, const Mat4& viewProjection, const DrawList& 
     if (key.material) Lay(*key.material, uniforms, textures);
     if (key.block) Lay(*key.block, uniforms, textures);
     uint32_t keywords = key.keywords;
-    if (key.shader->hasWhiteVariant()) {
+    const uint32_t white = key.shader->whiteVariants();
+    if (white & Shader::WHITE_COLOR) {
         const auto color = std::ranges::find(uniforms, std::string_view("_Color"), &Uniform::name);
         if (color != uniforms.end() && color->value == Vec4(1)) keywords |= Shader::WHITE_COLOR;
     }
+    if ((white & Shader::WHITE_VERTICES) && AllWhite(vertices)) keywords |= Shader::WHITE_VERTICES;
     DrawCall call;
     call.program = key.shader->Program(keywords);
     call.vertices = vertices;

@@ -44,14 +44,18 @@ std::string Fragment(std::string_view body) {
 }
 
 // The software renderer draws a plain textured and coloured picture on a much faster road than one with a uniform
-// in it: a white _Color, the usual one, draws without the multiplication.
+// in it: a white _Color, the usual one, draws without the multiplication. Where every vertex is white, as most
+// pictures are, the vertex colour is neither multiplied nor interpolated: a fifth of a picture's cost.
 constexpr std::string_view TINTED = R"(
 void main() {
-#ifdef STAGE_WHITE_COLOR
-    o_color = texture(_MainTex, v_uv0) * v_color;
-#else
-    o_color = texture(_MainTex, v_uv0) * v_color * _Color;
+    vec4 color = texture(_MainTex, v_uv0);
+#ifndef STAGE_WHITE_VERTICES
+    color *= v_color;
 #endif
+#ifndef STAGE_WHITE_COLOR
+    color *= _Color;
+#endif
+    o_color = color;
 }
 )";
 
@@ -154,8 +158,9 @@ ShaderState& State() {
 
 }  // namespace
 
-Shader::Shader(ShaderSource source)
-    : _source(std::move(source)), _hasWhiteVariant(_source.fragment.find("STAGE_WHITE_COLOR") != std::string::npos) {
+Shader::Shader(ShaderSource source) : _source(std::move(source)) {
+    if (_source.fragment.find("STAGE_WHITE_COLOR") != std::string::npos) _whiteVariants |= WHITE_COLOR;
+    if (_source.fragment.find("STAGE_WHITE_VERTICES") != std::string::npos) _whiteVariants |= WHITE_VERTICES;
     if (_source.keywords.size() > MAX_KEYWORDS) {
         throw Error(Format("the shader \"{0}\" has {1} keywords, more than {2}", _source.name, _source.keywords.size(),
                            MAX_KEYWORDS));
@@ -200,6 +205,7 @@ ProgramId Shader::Program(uint32_t keywordMask) {
         if (keywordMask & (1u << index)) defines += "#define " + _source.keywords[index] + "\n";
     }
     if (keywordMask & WHITE_COLOR) defines += "#define STAGE_WHITE_COLOR\n";
+    if (keywordMask & WHITE_VERTICES) defines += "#define STAGE_WHITE_VERTICES\n";
     ProgramId program = 0;
     try {
         program = Graphics::device().CreateProgram(_source.name, defines + _source.vertex, defines + _source.fragment);

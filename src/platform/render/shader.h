@@ -53,8 +53,10 @@ class Shader {
 public:
     static constexpr uint32_t MAX_KEYWORDS = 16;
     /// Asks Program for the variant drawn where _Color is white, compiled with STAGE_WHITE_COLOR defined, for
-    /// shaders whose fragment source tests it (hasWhiteVariant).
+    /// shaders whose fragment source tests it (whiteVariants).
     static constexpr uint32_t WHITE_COLOR = 1u << 31;
+    /// The same for a draw whose every vertex colour is opaque white: STAGE_WHITE_VERTICES.
+    static constexpr uint32_t WHITE_VERTICES = 1u << 30;
 
     explicit Shader(ShaderSource source);
 
@@ -71,7 +73,8 @@ public:
 
     const std::string& name() const { return _source.name; }
     const ShaderSource& source() const { return _source; }
-    bool hasWhiteVariant() const { return _hasWhiteVariant; }
+    /// Which of WHITE_COLOR and WHITE_VERTICES its fragment source tests.
+    uint32_t whiteVariants() const { return _whiteVariants; }
     /// The keyword's bit, or 0 when the shader has no such keyword.
     uint32_t KeywordBit(std::string_view keyword) const;
 
@@ -81,7 +84,7 @@ public:
 
 private:
     ShaderSource _source;
-    bool _hasWhiteVariant = false;
+    uint32_t _whiteVariants = 0;
     struct Variant {
         uint32_t mask;
         ProgramId program;
