@@ -529,13 +529,11 @@ private:
         }
     }
 
-    /// A texture or program changes: a frame that draws from it is not the last one again. Drawing already recorded
-    /// is done first, so that it sees the texture as it was.
+    /// A texture or program changes: a frame that draws from it is not the last one again, as the count that it ends
+    /// with differs. Drawing already recorded is done first, so that it sees the texture as it was.
     void _ChangeResources() {
         ++_resources;
-        if (!_recording || _replayed == _frame_.commands.size()) return;
-        _Replay();
-        _redraw = true;
+        if (_recording && _replayed < _frame_.commands.size()) _Replay();
     }
 
     void _Present() {

@@ -128,7 +128,7 @@ bool AllWhite(std::span<const Vertex> vertices) {
 }
 
 /// Draws the pieces of one batch, `items` of `list`: a piece alone straight from the list, when its indices keep
-/// within its vertices, else joined into one buffer.
+/// within its vertices (a kept piece's source has made sure of it), else joined into one buffer.
 void DrawBatch(const BatchKey& key, const Mat4& viewProjection, const DrawList& list,
                std::vector<const DrawList::Item*>& items) {
     auto& state = State();
@@ -138,9 +138,8 @@ void DrawBatch(const BatchKey& key, const Mat4& viewProjection, const DrawList& 
         const DrawList::Item& item = *items.front();
         vertices = list.VerticesOf(item);
         indices = list.IndicesOf(item);
-        uint32_t highest = 0;
-        for (const uint32_t index : indices) highest = std::max(highest, index);
-        if (highest >= item.vertexCount) indices = {};
+        if (!item.keptIndices && std::ranges::any_of(indices, [&](uint32_t index) { return index >= item.vertexCount; }))
+            indices = {};
     }
     if (indices.empty()) {
         state.batchVertices.clear();
