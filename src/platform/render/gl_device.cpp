@@ -96,6 +96,9 @@ class GlDevice final : public RenderDevice {
 public:
     GlDevice(std::string_view name, std::optional<GlSurface> surface, std::function<void()> release)
         : _name(name), _surface(std::move(surface)), _release(std::move(release)) {
+        const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        _noPerspective = extensions && std::string_view(extensions).find("GL_NV_shader_noperspective_interpolation") !=
+                                           std::string_view::npos;
         glGenVertexArrays(1, &_vertexArray);
         glBindVertexArray(_vertexArray);
         glGenBuffers(1, &_vertexBuffer);
@@ -588,7 +591,9 @@ private:
 
     GLuint _Compile(std::string_view name, GLenum stage, std::string_view source) {
         const GLuint shader = glCreateShader(stage);
-        const std::string text = "#version 300 es\nprecision highp float;\n" + std::string(source);
+        // Sources can ask for straight interpolation where the driver offers it: they test the extension's name.
+        const std::string text = "#version 300 es\n" + std::string(_noPerspective ? NO_PERSPECTIVE : "") +
+                                 "precision highp float;\n" + std::string(source);
         const char* pointer = text.c_str();
         glShaderSource(shader, 1, &pointer, nullptr);
         glCompileShader(shader);
@@ -637,8 +642,11 @@ private:
         _frameSize = {0, 0};
     }
 
+    static constexpr std::string_view NO_PERSPECTIVE =
+        "#extension GL_NV_shader_noperspective_interpolation : enable\n";
     std::string _name;
     std::optional<GlSurface> _surface;
+    bool _noPerspective = false;
     bool _direct = false;
     bool _keepFrames = false;
     bool _presentPending = false;

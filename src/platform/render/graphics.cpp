@@ -176,12 +176,15 @@ void DrawBatch(const BatchKey& key, const Mat4& viewProjection, const DrawList& 
     if (key.material) Lay(*key.material, uniforms, textures);
     if (key.block) Lay(*key.block, uniforms, textures);
     uint32_t keywords = key.keywords;
-    const uint32_t white = key.shader->whiteVariants();
-    if (white & Shader::WHITE_COLOR) {
+    const uint32_t variants = key.shader->engineVariants();
+    if (variants & Shader::WHITE_COLOR) {
         const auto color = std::ranges::find(uniforms, std::string_view("_Color"), &Uniform::name);
         if (color != uniforms.end() && color->value == Vec4(1)) keywords |= Shader::WHITE_COLOR;
     }
-    if ((white & Shader::WHITE_VERTICES) && AllWhite(vertices)) keywords |= Shader::WHITE_VERTICES;
+    if ((variants & Shader::WHITE_VERTICES) && AllWhite(vertices)) keywords |= Shader::WHITE_VERTICES;
+    const Mat4& view = viewProjection;
+    if ((variants & Shader::AFFINE_VIEW) && Vec4(view[0][3], view[1][3], view[2][3], view[3][3]) == Vec4(0, 0, 0, 1))
+        keywords |= Shader::AFFINE_VIEW;
     DrawCall call;
     call.program = key.shader->Program(keywords);
     call.vertices = vertices;

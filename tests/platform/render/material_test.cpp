@@ -152,6 +152,28 @@ void main() {
     EXPECT_EQ(Graphics::drawCalls(), 3);
 }
 
+// A camera whose view keeps w at 1 draws with STAGE_AFFINE_VIEW defined, where the engine's shaders interpolate
+// straight (the same values for less work); one with perspective does not.
+TEST_F(MaterialTest, AnOrthographicCameraTakesTheAffineViewVariant) {
+    Shader::Register({"Test/AffineView", Shader::Find("Stage/UI")->source().vertex, R"(
+out vec4 o_color;
+void main() {
+#ifdef STAGE_AFFINE_VIEW
+    o_color = vec4(1.0, 0.0, 0.0, 1.0);
+#else
+    o_color = vec4(0.0, 1.0, 0.0, 1.0);
+#endif
+}
+)"});
+    Camera* camera = AddCamera();
+    AddSprite(Solid({255, 255, 255, 255}), {0, 0, 0}, std::make_shared<Material>("Test/AffineView"));
+    Graphics::Render();
+    EXPECT_EQ(Graphics::Screenshot().At(32, 32), (Rgba8{255, 0, 0, 255})) << "orthographic";
+    camera->orthographic = false;
+    Graphics::Render();
+    EXPECT_EQ(Graphics::Screenshot().At(32, 32), (Rgba8{0, 255, 0, 255})) << "with perspective";
+}
+
 TEST_F(MaterialTest, TheGreyShaderForSplitAtlasesTakesItsAlphaFromASecondTexture) {
     AddCamera()->backgroundColor = {0, 0, 1, 1};
     auto gray = std::make_shared<Material>("Game/UI/UIGrayColorEtc1");
