@@ -642,8 +642,7 @@ private:
         _frameSize = {0, 0};
     }
 
-    static constexpr std::string_view NO_PERSPECTIVE =
-        "#extension GL_NV_shader_noperspective_interpolation : enable\n";
+    static constexpr std::string_view NO_PERSPECTIVE = "#extension GL_NV_shader_noperspective_interpolation : enable\n";
     std::string _name;
     std::optional<GlSurface> _surface;
     bool _noPerspective = false;

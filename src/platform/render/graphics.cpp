@@ -138,7 +138,8 @@ void DrawBatch(const BatchKey& key, const Mat4& viewProjection, const DrawList& 
         const DrawList::Item& item = *items.front();
         vertices = list.VerticesOf(item);
         indices = list.IndicesOf(item);
-        if (!item.keptIndices && std::ranges::any_of(indices, [&](uint32_t index) { return index >= item.vertexCount; }))
+        if (!item.keptIndices &&
+            std::ranges::any_of(indices, [&](uint32_t index) { return index >= item.vertexCount; }))
             indices = {};
     }
     if (indices.empty()) {

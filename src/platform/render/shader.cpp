@@ -156,8 +156,8 @@ std::vector<ShaderSource> BuiltIns() {
 }
 
 constexpr std::pair<uint32_t, std::string_view> ENGINE_KEYWORDS[] = {{Shader::WHITE_COLOR, "STAGE_WHITE_COLOR"},
-                                                                      {Shader::WHITE_VERTICES, "STAGE_WHITE_VERTICES"},
-                                                                      {Shader::AFFINE_VIEW, "STAGE_AFFINE_VIEW"}};
+                                                                     {Shader::WHITE_VERTICES, "STAGE_WHITE_VERTICES"},
+                                                                     {Shader::AFFINE_VIEW, "STAGE_AFFINE_VIEW"}};
 
 struct ShaderState {
     StringMap<std::shared_ptr<Shader>> shaders = [] {

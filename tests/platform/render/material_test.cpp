@@ -41,6 +41,15 @@ public:
 
 class MaterialTest : public RenderTest {
 protected:
+    /// A shader that draws red where the engine defines `keyword`, green elsewhere.
+    static void RegisterProbe(const std::string& name, const std::string& keyword) {
+        Shader::Register(
+            {name, Shader::Find("Stage/UI")->source().vertex,
+             "out vec4 o_color;\nvoid main() {\n#ifdef " + keyword +
+                 "\n    o_color = vec4(1.0, 0.0, 0.0, 1.0);\n#else\n    o_color = vec4(0.0, 1.0, 0.0, 1.0);"
+                 "\n#endif\n}\n"});
+    }
+
     SpriteRenderer* AddSprite(std::shared_ptr<Texture> texture, Vec3 position, std::shared_ptr<Material> material) {
         Node* node = Node::Create("Sprite");
         node->transform()->SetPosition(position);
@@ -124,16 +133,7 @@ TEST_F(MaterialTest, PropertyBlocksLayOverASharedMaterialAndKeywordsSwitchVarian
 // The usual white is drawn by a variant of its own: a shader that tests STAGE_WHITE_VERTICES has it defined for a draw
 // whose every vertex is opaque white, and only then, a draw that joins white and tinted pieces included.
 TEST_F(MaterialTest, ADrawWhoseVerticesAreAllWhiteTakesTheWhiteVerticesVariant) {
-    Shader::Register({"Test/WhiteVertices", Shader::Find("Stage/UI")->source().vertex, R"(
-out vec4 o_color;
-void main() {
-#ifdef STAGE_WHITE_VERTICES
-    o_color = vec4(1.0, 0.0, 0.0, 1.0);
-#else
-    o_color = vec4(0.0, 1.0, 0.0, 1.0);
-#endif
-}
-)"});
+    RegisterProbe("Test/WhiteVertices", "STAGE_WHITE_VERTICES");
     AddCamera()->backgroundColor = {0, 0, 0, 1};
     const auto material = [] { return std::make_shared<Material>("Test/WhiteVertices"); };
     auto texture = Solid({255, 255, 255, 255});
@@ -155,16 +155,7 @@ void main() {
 // A camera whose view keeps w at 1 draws with STAGE_AFFINE_VIEW defined, where the engine's shaders interpolate
 // straight (the same values for less work); one with perspective does not.
 TEST_F(MaterialTest, AnOrthographicCameraTakesTheAffineViewVariant) {
-    Shader::Register({"Test/AffineView", Shader::Find("Stage/UI")->source().vertex, R"(
-out vec4 o_color;
-void main() {
-#ifdef STAGE_AFFINE_VIEW
-    o_color = vec4(1.0, 0.0, 0.0, 1.0);
-#else
-    o_color = vec4(0.0, 1.0, 0.0, 1.0);
-#endif
-}
-)"});
+    RegisterProbe("Test/AffineView", "STAGE_AFFINE_VIEW");
     Camera* camera = AddCamera();
     AddSprite(Solid({255, 255, 255, 255}), {0, 0, 0}, std::make_shared<Material>("Test/AffineView"));
     Graphics::Render();
