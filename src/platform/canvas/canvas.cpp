@@ -289,7 +289,8 @@ bool Canvas::_IsGathered() const {
         }
     }
     for (const Piece& piece : _pieces) {
-        if (piece.maskable && !static_cast<const MaskableGraphic*>(piece.graphic)->maskable) return false;
+        if (piece.isMaskableGraphic && static_cast<const MaskableGraphic*>(piece.graphic)->maskable != piece.maskable)
+            return false;
     }
     return true;
 }
@@ -358,7 +359,7 @@ void Canvas::_Visit(Node* at, Vec2 parentSize, float alpha, int stencilDepth, in
         area = {-rect->pivot().x * size.x, -rect->pivot().y * size.y, size.x, size.y};
     }
     Graphic* graphic = nullptr;
-    bool isMaskable = false;
+    bool isMaskableGraphic = false, isMaskable = false;
     const Mask* mask = nullptr;
     for (Component* component : at->components()) {
         if (component == placement || !component->isActiveAndEnabled()) continue;
@@ -367,7 +368,8 @@ void Canvas::_Visit(Node* at, Vec2 parentSize, float alpha, int stencilDepth, in
             case KIND_MASKABLE:
                 if (!graphic) {
                     graphic = static_cast<Graphic*>(component);
-                    isMaskable = KindOf(component) == KIND_MASKABLE && static_cast<MaskableGraphic*>(graphic)->maskable;
+                    isMaskableGraphic = KindOf(component) == KIND_MASKABLE;
+                    isMaskable = isMaskableGraphic && static_cast<MaskableGraphic*>(graphic)->maskable;
                 }
                 break;
             case KIND_GROUP: {
@@ -397,9 +399,10 @@ void Canvas::_Visit(Node* at, Vec2 parentSize, float alpha, int stencilDepth, in
         }
     }
     const bool masking = mask && graphic && stencilDepth < 255;
+    Piece unmask;  // for a mask: what takes its graphic out of the stencil again, where its own piece put it
     if (graphic) {
         Guarded([&] { graphic->_UpdateGeometry(area, scale); });
-        Piece piece{graphic, alpha, {}, isMaskable ? clip : -1, true, isMaskable};
+        Piece piece{graphic, alpha, {}, isMaskable ? clip : -1, true, isMaskable, isMaskableGraphic};
         const auto depth = static_cast<uint8_t>(stencilDepth);
         if (masking) {
             piece.stencil = {true, depth, 0xFF, 0xFF, CompareFunction::Equal, StencilOperation::IncrementSaturate};
@@ -411,11 +414,13 @@ void Canvas::_Visit(Node* at, Vec2 parentSize, float alpha, int stencilDepth, in
         _graphics.push_back(graphic);
         _areas.push_back(area);
         if (masking || alpha > 0) _pieces.push_back(piece);
+        unmask = piece;
     }
     const int below = masking ? stencilDepth + 1 : stencilDepth;
     for (Node* child : at->children()) _Visit(child, area.size(), alpha, below, clip, false, scale);
     if (masking) {
-        Piece unmask{graphic, 0, {}, _pieces.back().clip, false, _pieces.back().maskable};
+        unmask.alpha = 0;
+        unmask.colorWrite = false;
         unmask.stencil = {true, static_cast<uint8_t>(below), 0xFF,
                           0xFF, CompareFunction::Equal,      StencilOperation::DecrementSaturate};
         _pieces.push_back(unmask);

@@ -96,8 +96,9 @@ private:
         StencilState stencil;
         int clip = -1;
         bool colorWrite = true;
-        /// For a maskable graphic: its `maskable` when gathered.
+        /// Its `maskable` when gathered, for a maskable graphic; a change either way gathers again.
         bool maskable = false;
+        bool isMaskableGraphic = false;
         /// The versions of its transform's world matrix and of its mesh that its kept vertices were placed at.
         uint64_t worldAt = 0, meshAt = 0;
         uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;

@@ -77,7 +77,8 @@ public:
     /// Room for a piece of geometry, to be filled in by the caller before anything else is added.
     Geometry Add(const DrawSubmission& submission, size_t vertexCount, size_t indexCount);
     /// A piece whose source keeps its vertices and indices, unchanged until the frame is drawn: nothing is copied.
-    /// Its indices count from `firstIndexed`, the vertex that `vertices` begins with.
+    /// Its indices count from `firstIndexed`, the vertex that `vertices` begins with, and the source has made sure that
+    /// each lies within `vertices`.
     void AddKept(const DrawSubmission& submission, std::span<const Vertex> vertices, std::span<const uint32_t> indices,
                  uint32_t firstIndexed);
     /// Four corners, lower left, upper left, upper right, lower right: two triangles.

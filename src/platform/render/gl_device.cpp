@@ -96,6 +96,9 @@ class GlDevice final : public RenderDevice {
 public:
     GlDevice(std::string_view name, std::optional<GlSurface> surface, std::function<void()> release)
         : _name(name), _surface(std::move(surface)), _release(std::move(release)) {
+        const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        _noPerspective = extensions && std::string_view(extensions).find("GL_NV_shader_noperspective_interpolation") !=
+                                           std::string_view::npos;
         glGenVertexArrays(1, &_vertexArray);
         glBindVertexArray(_vertexArray);
         glGenBuffers(1, &_vertexBuffer);
@@ -210,7 +213,8 @@ public:
     }
 
     void BeginFrame(Vec2i size) override {
-        _Present();
+        // The last frame is shown when this one starts drawing, not here: its recording is made while the driver's
+        // threads still draw the last.
         size = glm::max(size, Vec2i(1));
         // Straight into the window's back buffer when it fits: copying a picture into it each frame costs as much
         // as drawing an empty frame.
@@ -422,7 +426,10 @@ public:
         _recording = false;
         _frame_.resources = _resources;
         const bool damaged = _surface && _surface->damaged && _surface->damaged();
-        if (!_redraw && !damaged && _frame_.exact && _frame_ == _lastFrame) return;
+        if (!_redraw && !damaged && _frame_.exact && _frame_ == _lastFrame) {
+            _Present();
+            return;
+        }
         _Replay();
         _redraw = false;
         ++_framesDrawn;
@@ -490,8 +497,9 @@ private:
         _frame_.commands.push_back(command);
     }
 
-    /// Draws what has been recorded and not yet drawn.
+    /// Draws what has been recorded and not yet drawn, once the last frame is shown.
     void _Replay() {
+        _Present();
         glBindVertexArray(_vertexArray);
         if (_replayed == 0) {
             _replayTarget = 0;
@@ -524,13 +532,11 @@ private:
         }
     }
 
-    /// A texture or program changes: a frame that draws from it is not the last one again. Drawing already recorded
-    /// is done first, so that it sees the texture as it was.
+    /// A texture or program changes: a frame that draws from it is not the last one again, as the count that it ends
+    /// with differs. Drawing already recorded is done first, so that it sees the texture as it was.
     void _ChangeResources() {
         ++_resources;
-        if (!_recording || _replayed == _frame_.commands.size()) return;
-        _Replay();
-        _redraw = true;
+        if (_recording && _replayed < _frame_.commands.size()) _Replay();
     }
 
     void _Present() {
@@ -585,7 +591,9 @@ private:
 
     GLuint _Compile(std::string_view name, GLenum stage, std::string_view source) {
         const GLuint shader = glCreateShader(stage);
-        const std::string text = "#version 300 es\nprecision highp float;\n" + std::string(source);
+        // Sources can ask for straight interpolation where the driver offers it: they test the extension's name.
+        const std::string text = "#version 300 es\n" + std::string(_noPerspective ? NO_PERSPECTIVE : "") +
+                                 "precision highp float;\n" + std::string(source);
         const char* pointer = text.c_str();
         glShaderSource(shader, 1, &pointer, nullptr);
         glCompileShader(shader);
@@ -634,8 +642,10 @@ private:
         _frameSize = {0, 0};
     }
 
+    static constexpr std::string_view NO_PERSPECTIVE = "#extension GL_NV_shader_noperspective_interpolation : enable\n";
     std::string _name;
     std::optional<GlSurface> _surface;
+    bool _noPerspective = false;
     bool _direct = false;
     bool _keepFrames = false;
     bool _presentPending = false;

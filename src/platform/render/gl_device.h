@@ -20,8 +20,9 @@ struct GlSurface {
 /// The GL ES 3.0 back end, on whatever context is current. Without a surface it draws every frame into a picture of
 /// its own, which stays for ReadPixels. On a surface it draws straight into the window's back buffer when the frame
 /// is the buffer's size (reading it back before showing it while frames are kept), and otherwise into its picture,
-/// which it then copies to the window. A frame is shown when the next one begins drawing, so that the driver draws it
-/// while the game works out the next, or at the next frame's input stage when the driver has drawn it by then. A frame
+/// which it then copies to the window. A frame is shown when the next one, wholly recorded, begins drawing, so that the
+/// driver draws it while the game works out and records the next, or at the next frame's input stage when the driver
+/// has drawn it by then. A frame
 /// is recorded as it is asked for and drawn when it ends; one that asks for exactly what the last drawn frame did, into
 /// buffers it wholly clears first, with no texture or program changed since, is not drawn or shown again: the picture
 /// already holds it. `release`, when given, runs last, once the device has let go of everything it made: the owner of

@@ -123,8 +123,12 @@ void Lay(const ShaderProperties& properties, std::vector<Uniform>& uniforms, std
     }
 }
 
+bool AllWhite(std::span<const Vertex> vertices) {
+    return std::ranges::all_of(vertices, [](const Vertex& vertex) { return vertex.color == Rgba8{}; });
+}
+
 /// Draws the pieces of one batch, `items` of `list`: a piece alone straight from the list, when its indices keep
-/// within its vertices, else joined into one buffer.
+/// within its vertices (a kept piece's source has made sure of it), else joined into one buffer.
 void DrawBatch(const BatchKey& key, const Mat4& viewProjection, const DrawList& list,
                std::vector<const DrawList::Item*>& items) {
     auto& state = State();
@@ -134,9 +138,9 @@ void DrawBatch(const BatchKey& key, const Mat4& viewProjection, const DrawList& 
         const DrawList::Item& item = *items.front();
         vertices = list.VerticesOf(item);
         indices = list.IndicesOf(item);
-        uint32_t highest = 0;
-        for (const uint32_t index : indices) highest = std::max(highest, index);
-        if (highest >= item.vertexCount) indices = {};
+        if (!item.keptIndices &&
+            std::ranges::any_of(indices, [&](uint32_t index) { return index >= item.vertexCount; }))
+            indices = {};
     }
     if (indices.empty()) {
         state.batchVertices.clear();
@@ -173,10 +177,15 @@ void DrawBatch(const BatchKey& key, const Mat4& viewProjection, const DrawList& 
     if (key.material) Lay(*key.material, uniforms, textures);
     if (key.block) Lay(*key.block, uniforms, textures);
     uint32_t keywords = key.keywords;
-    if (key.shader->hasWhiteVariant()) {
+    const uint32_t variants = key.shader->engineVariants();
+    if (variants & Shader::WHITE_COLOR) {
         const auto color = std::ranges::find(uniforms, std::string_view("_Color"), &Uniform::name);
         if (color != uniforms.end() && color->value == Vec4(1)) keywords |= Shader::WHITE_COLOR;
     }
+    if ((variants & Shader::WHITE_VERTICES) && AllWhite(vertices)) keywords |= Shader::WHITE_VERTICES;
+    const Mat4& view = viewProjection;
+    if ((variants & Shader::AFFINE_VIEW) && Vec4(view[0][3], view[1][3], view[2][3], view[3][3]) == Vec4(0, 0, 0, 1))
+        keywords |= Shader::AFFINE_VIEW;
     DrawCall call;
     call.program = key.shader->Program(keywords);
     call.vertices = vertices;

@@ -13,15 +13,25 @@
 namespace stage {
 namespace {
 
+// Where the view keeps w at 1 (an orthographic camera, as every 2D one is), interpolating for perspective gives the
+// same values at more cost: the varyings are interpolated straight where the device can.
+constexpr std::string_view INTERPOLATION = R"(
+#if defined(STAGE_AFFINE_VIEW) && defined(GL_NV_shader_noperspective_interpolation)
+#define STAGE_INTERPOLATED noperspective
+#else
+#define STAGE_INTERPOLATED
+#endif
+)";
+
 constexpr std::string_view VERTEX = R"(
 in vec3 a_position;
 in vec4 a_color;
 in vec2 a_uv0;
 in vec2 a_uv1;
 uniform mat4 u_viewProjection;
-out vec4 v_color;
-out vec2 v_uv0;
-out vec2 v_uv1;
+STAGE_INTERPOLATED out vec4 v_color;
+STAGE_INTERPOLATED out vec2 v_uv0;
+STAGE_INTERPOLATED out vec2 v_uv1;
 void main() {
     gl_Position = u_viewProjection * vec4(a_position, 1.0);
     v_color = a_color;
@@ -31,27 +41,35 @@ void main() {
 )";
 
 constexpr std::string_view FRAGMENT_HEAD = R"(
-in vec4 v_color;
-in vec2 v_uv0;
-in vec2 v_uv1;
+STAGE_INTERPOLATED in vec4 v_color;
+STAGE_INTERPOLATED in vec2 v_uv0;
+STAGE_INTERPOLATED in vec2 v_uv1;
 out vec4 o_color;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 )";
 
+std::string VertexSource() {
+    return std::string(INTERPOLATION) + std::string(VERTEX);
+}
+
 std::string Fragment(std::string_view body) {
-    return std::string(FRAGMENT_HEAD) + std::string(body);
+    return std::string(INTERPOLATION) + std::string(FRAGMENT_HEAD) + std::string(body);
 }
 
 // The software renderer draws a plain textured and coloured picture on a much faster road than one with a uniform
-// in it: a white _Color, the usual one, draws without the multiplication.
+// in it: a white _Color, the usual one, draws without the multiplication. Where every vertex is white, as most
+// pictures are, the vertex colour is neither multiplied nor interpolated: a fifth of a picture's cost.
 constexpr std::string_view TINTED = R"(
 void main() {
-#ifdef STAGE_WHITE_COLOR
-    o_color = texture(_MainTex, v_uv0) * v_color;
-#else
-    o_color = texture(_MainTex, v_uv0) * v_color * _Color;
+    vec4 color = texture(_MainTex, v_uv0);
+#ifndef STAGE_WHITE_VERTICES
+    color *= v_color;
 #endif
+#ifndef STAGE_WHITE_COLOR
+    color *= _Color;
+#endif
+    o_color = color;
 }
 )";
 
@@ -109,7 +127,7 @@ void main() { o_color = vec4(1.0, 0.0, 1.0, 1.0); }
 )";
 
 std::vector<ShaderSource> BuiltIns() {
-    const std::string vertex(VERTEX);
+    const std::string vertex = VertexSource();
     ShaderSource sprite{"Stage/Sprite", vertex, Fragment(TINTED)};
     ShaderSource ui = sprite;
     ui.name = "Stage/UI";
@@ -137,6 +155,10 @@ std::vector<ShaderSource> BuiltIns() {
     return {sprite, ui, gray, grayEtc1, guideMask, scrolling, unlit, additive};
 }
 
+constexpr std::pair<uint32_t, std::string_view> ENGINE_KEYWORDS[] = {{Shader::WHITE_COLOR, "STAGE_WHITE_COLOR"},
+                                                                     {Shader::WHITE_VERTICES, "STAGE_WHITE_VERTICES"},
+                                                                     {Shader::AFFINE_VIEW, "STAGE_AFFINE_VIEW"}};
+
 struct ShaderState {
     StringMap<std::shared_ptr<Shader>> shaders = [] {
         StringMap<std::shared_ptr<Shader>> made;
@@ -154,8 +176,13 @@ ShaderState& State() {
 
 }  // namespace
 
-Shader::Shader(ShaderSource source)
-    : _source(std::move(source)), _hasWhiteVariant(_source.fragment.find("STAGE_WHITE_COLOR") != std::string::npos) {
+Shader::Shader(ShaderSource source) : _source(std::move(source)) {
+    const auto tests = [&](std::string_view name) {
+        return _source.vertex.find(name) != std::string::npos || _source.fragment.find(name) != std::string::npos;
+    };
+    for (const auto& [bit, name] : ENGINE_KEYWORDS) {
+        if (tests(name)) _engineVariants |= bit;
+    }
     if (_source.keywords.size() > MAX_KEYWORDS) {
         throw Error(Format("the shader \"{0}\" has {1} keywords, more than {2}", _source.name, _source.keywords.size(),
                            MAX_KEYWORDS));
@@ -176,7 +203,7 @@ void Shader::Register(ShaderSource source) {
 
 const std::shared_ptr<Shader>& Shader::Placeholder() {
     static const auto& placeholder = *new std::shared_ptr<Shader>(
-        std::make_shared<Shader>(ShaderSource{"Stage/Placeholder", std::string(VERTEX), Fragment(MAGENTA)}));
+        std::make_shared<Shader>(ShaderSource{"Stage/Placeholder", VertexSource(), Fragment(MAGENTA)}));
     return placeholder;
 }
 
@@ -199,7 +226,9 @@ ProgramId Shader::Program(uint32_t keywordMask) {
     for (size_t index = 0; index < _source.keywords.size(); ++index) {
         if (keywordMask & (1u << index)) defines += "#define " + _source.keywords[index] + "\n";
     }
-    if (keywordMask & WHITE_COLOR) defines += "#define STAGE_WHITE_COLOR\n";
+    for (const auto& [bit, name] : ENGINE_KEYWORDS) {
+        if (keywordMask & bit) defines += "#define " + std::string(name) + "\n";
+    }
     ProgramId program = 0;
     try {
         program = Graphics::device().CreateProgram(_source.name, defines + _source.vertex, defines + _source.fragment);

@@ -16,7 +16,9 @@ namespace stage {
 /// o_color. Each property that a material or property block sets reaches the uniform of its name (a float as float,
 /// a vector or colour as vec4, a texture as sampler2D). Besides: _MainTex is the texture drawn (a sprite's, or the
 /// material's), _Time.x is the frame time in seconds, _SpriteRect the sprite's rectangle in texture coordinates
-/// (lower left u, v, width, height). Each enabled keyword is #defined before the sources.
+/// (lower left u, v, width, height). Each enabled keyword is #defined before the sources, and so are, for sources that
+/// test them, STAGE_WHITE_COLOR where _Color is white, STAGE_WHITE_VERTICES where every vertex colour of the draw is
+/// opaque white and STAGE_AFFINE_VIEW where the camera keeps w at 1: the engine's own shaders skip work there.
 struct ShaderSource {
     std::string name;
     std::string vertex;
@@ -53,8 +55,12 @@ class Shader {
 public:
     static constexpr uint32_t MAX_KEYWORDS = 16;
     /// Asks Program for the variant drawn where _Color is white, compiled with STAGE_WHITE_COLOR defined, for
-    /// shaders whose fragment source tests it (hasWhiteVariant).
+    /// shaders whose sources test it (engineVariants).
     static constexpr uint32_t WHITE_COLOR = 1u << 31;
+    /// The same for a draw whose every vertex colour is opaque white: STAGE_WHITE_VERTICES.
+    static constexpr uint32_t WHITE_VERTICES = 1u << 30;
+    /// The same for a camera whose view keeps w at 1, an orthographic one: STAGE_AFFINE_VIEW.
+    static constexpr uint32_t AFFINE_VIEW = 1u << 29;
 
     explicit Shader(ShaderSource source);
 
@@ -71,7 +77,8 @@ public:
 
     const std::string& name() const { return _source.name; }
     const ShaderSource& source() const { return _source; }
-    bool hasWhiteVariant() const { return _hasWhiteVariant; }
+    /// Which of WHITE_COLOR, WHITE_VERTICES and AFFINE_VIEW its sources test.
+    uint32_t engineVariants() const { return _engineVariants; }
     /// The keyword's bit, or 0 when the shader has no such keyword.
     uint32_t KeywordBit(std::string_view keyword) const;
 
@@ -81,7 +88,7 @@ public:
 
 private:
     ShaderSource _source;
-    bool _hasWhiteVariant = false;
+    uint32_t _engineVariants = 0;
     struct Variant {
         uint32_t mask;
         ProgramId program;

@@ -330,9 +330,11 @@ TEST_F(CanvasTest, MasksShowWhatIsBelowThemOnlyWhereTheirGraphicDraws) {
     EXPECT_THAT(At(20, 20), IsColor(BLACK));
     EXPECT_THAT(At(32, 32), IsColor(RED));
     EXPECT_THAT(At(2, 44), IsColor(BLUE)) << "not maskable";
+    wide->maskable = true;
+    Draw();
+    EXPECT_THAT(At(2, 44), IsColor(BLACK)) << "maskable again";
 
     // A mask within a mask shows only where both draw.
-    wide->maskable = true;
     Image* inner = Add(maskImage->node(), {16, 16}, {32, 32}, {1, 1, 1, 1});
     inner->node()->AddComponent<Mask>()->showMaskGraphic = false;
     Stretch(Add(inner->node(), {}, {}, {0, 1, 0, 1})->node());
@@ -340,6 +342,22 @@ TEST_F(CanvasTest, MasksShowWhatIsBelowThemOnlyWhereTheirGraphicDraws) {
     EXPECT_THAT(At(40, 40), IsColor(GREEN));
     EXPECT_THAT(At(52, 52), IsColor(BLACK));
     EXPECT_THAT(At(24, 24), IsColor(RED));
+}
+
+// A mask takes its graphic out of the stencil again where it put it in, whatever clip its last child has: what
+// follows it within the same outer mask draws over it.
+TEST_F(CanvasTest, AMaskWhoseLastChildIsClippedLeavesTheStencilAsItFoundIt) {
+    Image* outer = Add(root(), {}, {64, 64});
+    outer->node()->AddComponent<Mask>()->showMaskGraphic = false;
+    Image* inner = Add(outer->node(), {-8, 0}, {32, 32}, {1, 0, 0, 1});
+    inner->node()->AddComponent<Mask>();
+    Node* clip = Box(inner->node(), {8, 8}, {8, 8});
+    clip->AddComponent<RectMask2D>();
+    Add(clip, {}, {8, 8}, {0, 1, 0, 1});
+    Add(outer->node(), {}, {64, 64}, {0, 0, 1, 1});
+    Draw();
+    EXPECT_THAT(At(12, 32), IsColor(BLUE)) << "within the inner mask, outside its child's clip";
+    EXPECT_THAT(At(60, 32), IsColor(BLUE));
 }
 
 TEST_F(CanvasTest, RectMasksClipToTheirRectangleWithoutExtraDrawCalls) {

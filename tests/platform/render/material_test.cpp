@@ -1,6 +1,7 @@
 #include "platform/render/material.h"
 
 #include "platform/render/renderer.h"
+#include "platform/render/shader.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/node.h"
 #include "platform/scene/transform.h"
@@ -40,6 +41,15 @@ public:
 
 class MaterialTest : public RenderTest {
 protected:
+    /// A shader that draws red where the engine defines `keyword`, green elsewhere.
+    static void RegisterProbe(const std::string& name, const std::string& keyword) {
+        Shader::Register(
+            {name, Shader::Find("Stage/UI")->source().vertex,
+             "out vec4 o_color;\nvoid main() {\n#ifdef " + keyword +
+                 "\n    o_color = vec4(1.0, 0.0, 0.0, 1.0);\n#else\n    o_color = vec4(0.0, 1.0, 0.0, 1.0);"
+                 "\n#endif\n}\n"});
+    }
+
     SpriteRenderer* AddSprite(std::shared_ptr<Texture> texture, Vec3 position, std::shared_ptr<Material> material) {
         Node* node = Node::Create("Sprite");
         node->transform()->SetPosition(position);
@@ -118,6 +128,41 @@ TEST_F(MaterialTest, PropertyBlocksLayOverASharedMaterialAndKeywordsSwitchVarian
     EXPECT_EQ(grey.r, grey.g);
     EXPECT_NEAR(grey.g, 76, 2);  // the red's brightness
     EXPECT_EQ(frame.At(48, 32), (Rgba8{0, 0, 255, 255}));
+}
+
+// The usual white is drawn by a variant of its own: a shader that tests STAGE_WHITE_VERTICES has it defined for a draw
+// whose every vertex is opaque white, and only then, a draw that joins white and tinted pieces included.
+TEST_F(MaterialTest, ADrawWhoseVerticesAreAllWhiteTakesTheWhiteVerticesVariant) {
+    RegisterProbe("Test/WhiteVertices", "STAGE_WHITE_VERTICES");
+    AddCamera()->backgroundColor = {0, 0, 0, 1};
+    const auto material = [] { return std::make_shared<Material>("Test/WhiteVertices"); };
+    auto texture = Solid({255, 255, 255, 255});
+    AddSprite(texture, {-0.5f, 0.5f, 0}, material());
+    AddSprite(texture, {0.5f, 0.5f, 0}, material())->color = {1, 1, 0.5f, 1};
+    // One material and texture: the two are drawn in one call, which is not all white.
+    auto shared = material();
+    AddSprite(texture, {-0.5f, -0.5f, 0}, shared);
+    AddSprite(texture, {0.5f, -0.5f, 0}, shared)->color = {1, 0.5f, 1, 1};
+    Graphics::Render();
+    const Pixels frame = Graphics::Screenshot();
+    EXPECT_EQ(frame.At(16, 16), (Rgba8{255, 0, 0, 255})) << "white";
+    EXPECT_EQ(frame.At(48, 16), (Rgba8{0, 255, 0, 255})) << "tinted";
+    EXPECT_EQ(frame.At(16, 48), (Rgba8{0, 255, 0, 255})) << "white, drawn with a tinted piece";
+    EXPECT_EQ(frame.At(48, 48), (Rgba8{0, 255, 0, 255})) << "tinted, drawn with a white piece";
+    EXPECT_EQ(Graphics::drawCalls(), 3);
+}
+
+// A camera whose view keeps w at 1 draws with STAGE_AFFINE_VIEW defined, where the engine's shaders interpolate
+// straight (the same values for less work); one with perspective does not.
+TEST_F(MaterialTest, AnOrthographicCameraTakesTheAffineViewVariant) {
+    RegisterProbe("Test/AffineView", "STAGE_AFFINE_VIEW");
+    Camera* camera = AddCamera();
+    AddSprite(Solid({255, 255, 255, 255}), {0, 0, 0}, std::make_shared<Material>("Test/AffineView"));
+    Graphics::Render();
+    EXPECT_EQ(Graphics::Screenshot().At(32, 32), (Rgba8{255, 0, 0, 255})) << "orthographic";
+    camera->orthographic = false;
+    Graphics::Render();
+    EXPECT_EQ(Graphics::Screenshot().At(32, 32), (Rgba8{0, 255, 0, 255})) << "with perspective";
 }
 
 TEST_F(MaterialTest, TheGreyShaderForSplitAtlasesTakesItsAlphaFromASecondTexture) {
