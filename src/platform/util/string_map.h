@@ -9,14 +9,9 @@
 
 namespace stage {
 
+/// The hash of every map keyed by text: eight bytes at a time, one multiply each, quick for the short names that
+/// scripts look up on every call.
 struct StringHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-};
-
-/// A quicker hash for the short names that are looked up on every call of a script: eight bytes at a time, one
-/// multiply each.
-struct QuickStringHash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const {
         const char* chars = text.data();
@@ -49,8 +44,6 @@ struct QuickStringHash {
 template <class Value>
 using StringMap = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
 using StringSet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
-template <class Value>
-using QuickStringMap = std::unordered_map<std::string, Value, QuickStringHash, std::equal_to<>>;
 
 /// The value under `key` in any map, or null.
 template <class Map, class Key>

@@ -256,7 +256,7 @@ protected:
         Ref<Node> node;
         Ref<RectTransform> rect;
     };
-    QuickStringMap<CachedChild> _name2Trans;  // looked up on every transform call from Lua
+    StringMap<CachedChild> _name2Trans;  // looked up on every transform call from Lua
     std::map<std::string, std::string> _uiAssets;
 
 public:
