@@ -399,7 +399,8 @@ void LuaStack::UseApiOnly() {
 
 bool LuaStack::Learn(lua_State* L) {
     if (_refused) return false;
-    const std::optional<LuaStackLayout> layout = _known ? std::optional(_layout) : Find(L);
+    if (_known) return true;
+    const std::optional<LuaStackLayout> layout = Find(L);
     if (layout && Check(L, *layout)) return true;
     UseApiOnly();
     return false;

@@ -40,7 +40,8 @@ struct LuaStackLayout {
 class LuaStack {
 public:
     /// Finds the layout through probe calls in the VM (main thread only, as the VM starts), and checks it; true when
-    /// the direct reads are on. A layout found before is checked again. A failed check turns them off for the process.
+    /// the direct reads are on. A layout found and checked once serves every later VM of the process, which runs the
+    /// same library. A failed check turns them off for the process.
     static bool Learn(lua_State* L);
     /// Finds the layout by probe calls with arguments of every type; nothing when the stack is not as described.
     static std::optional<LuaStackLayout> Find(lua_State* L);
