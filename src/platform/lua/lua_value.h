@@ -199,8 +199,8 @@ struct LuaValue<LuaString> {
     static LuaString Get(lua_State* L, int index) {
         std::string_view text;
         if (LuaStack::String(L, index, text)) return text;
-        if (!Is(L, index)) LuaValueSupport::Refuse(L, index, Name());
-        return LuaStringSupport::Get(L, index, "string");
+        if (lua_type(L, index) != LUA_TSTRING) LuaValueSupport::Refuse(L, index, Name());
+        return LuaStringSupport::GetThroughApi(L, index, "string");
     }
     static std::string Name() { return "string"; }
 };
