@@ -175,6 +175,10 @@ void EntityGrid::_Flush() {
     // The cells that the entries to bin need laid, from (x0, z0) to (x1, z1): laid once for them all.
     int64_t x0 = std::numeric_limits<int64_t>::max(), z0 = x0;
     int64_t x1 = std::numeric_limits<int64_t>::min(), z1 = x1;
+    // Not laid for an entry at the limit of cell coordinates: its cell does not say where it is.
+    const auto wantsCell = [this](const Entry& entry) {
+        return !_Laid(entry.cx, entry.cz) && !AtLimit(entry.cx) && !AtLimit(entry.cz);
+    };
     _placing.clear();
     for (Entry* entry : _loose) {
         Actor* actor = entry->entity->actor();
@@ -201,8 +205,7 @@ void EntityGrid::_Flush() {
         entry->cx = cx;
         entry->cz = cz;
         entry->layer = layer;
-        // Not laid again for an entry at the limit of cell coordinates: its cell does not say where it is.
-        if (!_Laid(cx, cz) && !AtLimit(cx) && !AtLimit(cz)) {
+        if (wantsCell(*entry)) {
             x0 = std::min(x0, cx);
             z0 = std::min(z0, cz);
             x1 = std::max(x1, cx);
@@ -214,9 +217,7 @@ void EntityGrid::_Flush() {
     if (x0 <= x1 && !_Lay(x0, z0, x1, z1)) {
         // Too many cells for them all: each one's cell as long as they fit, the rest far.
         for (const Entry* entry : _placing) {
-            if (!_Laid(entry->cx, entry->cz) && !AtLimit(entry->cx) && !AtLimit(entry->cz)) {
-                _Lay(entry->cx, entry->cz, entry->cx, entry->cz);
-            }
+            if (wantsCell(*entry)) _Lay(entry->cx, entry->cz, entry->cx, entry->cz);
         }
     }
     for (Entry* entry : _placing) _Bin(*entry);
